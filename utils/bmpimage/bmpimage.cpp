@@ -1,0 +1,241 @@
+#include "bmpimage/bmpimage.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sys/fs.h"
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPaletteEntries = 256;
+constexpr std::uint16_t kBitmapType = 0x4D42;  // "BM"
+
+std::uint16_t GetU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t GetU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+void PutU16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// Bytes per pixel of a depth, 0 for depths we do not handle.
+int BytesPerPixel(int bits) { return bits == 8 ? 1 : bits == 24 ? 3 : 0; }
+
+// A stored row is padded with zero bytes to a multiple of four.
+std::uint64_t PaddedRowLength(int bytesPerPixel, std::int64_t width) {
+    return (std::uint64_t(bytesPerPixel) * std::uint64_t(width) + 3) / 4 * 4;
+}
+
+void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel) {
+    bool sidesOk = image.width >= 0 && image.width <= kMaxBMPSide && image.height >= -kMaxBMPSide &&
+                   image.height <= kMaxBMPSide;
+    std::int64_t rows = image.height < 0 ? -std::int64_t(image.height) : image.height;
+    if (!sidesOk || std::uint64_t(bytesPerPixel) * std::uint64_t(image.width) * std::uint64_t(rows) > kMaxBMPPixelBytes)
+        FatalError("Unsupported picture size %d x %d in %s.", image.width, image.height, path.c_str());
+}
+
+void ReadPalette(std::FILE* file, BMPImage* image) {
+    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+    if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        std::uint8_t bgrx[4];
+        if (std::fread(bgrx, 1, 4, file) != 4) {
+            std::fclose(file);
+            std::free(image->palette);
+            image->palette = nullptr;
+            FatalError("Unable to read palette.");
+        }
+        image->palette[i * 3 + 0] = bgrx[2];
+        image->palette[i * 3 + 1] = bgrx[1];
+        image->palette[i * 3 + 2] = bgrx[0];
+    }
+}
+
+void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int compression) {
+    bool topDown = image->height < 0;
+    if (topDown) image->height = -image->height;
+    std::size_t rowLength = std::size_t(bytesPerPixel) * std::size_t(image->width);
+    std::vector<std::uint8_t> row(PaddedRowLength(bytesPerPixel, image->width));
+    // Zeroed, so rows of a file that ends early stay black.
+    image->pixels = static_cast<std::uint8_t*>(std::calloc(rowLength * std::size_t(image->height) + 1, 1));
+    if (!image->pixels) FatalError("ReadBMP: unable to malloc pixels.");
+    for (int i = 0; i < image->height; ++i) {
+        std::fill(row.begin(), row.end(), 0);
+        BMPDecodeLine(file, row.data(), bytesPerPixel, image->width, compression);
+        int target = topDown ? i : image->height - 1 - i;
+        std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
+    }
+}
+
+}  // namespace
+
+void FatalError(const char* format, ...) {
+    std::fputs("\n************ ERROR ************\n", stdout);
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void ReadBMP(const std::string& path, BMPImage* image) {
+    std::FILE* file = sys::OpenFile(path, "rb");
+    if (!file) FatalError("Unable to open %s.", path.c_str());
+
+    std::uint8_t fileHeader[kFileHeaderSize];
+    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize) {
+        std::fclose(file);
+        FatalError("Unable to read in bitmap header.");
+    }
+    if (GetU16(fileHeader) != kBitmapType) {
+        std::fclose(file);
+        FatalError("Invalid BMP file: %s", path.c_str());
+    }
+    std::uint8_t info[kInfoHeaderSize];
+    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize) {
+        std::fclose(file);
+        FatalError("Unable to read bitmap info header.");
+    }
+    if (GetU32(info) != kInfoHeaderSize) {
+        std::fclose(file);
+        FatalError("We only support the info bitmap type.");
+    }
+
+    image->bits = GetU16(info + 14);
+    image->width = std::int32_t(GetU32(info + 4));
+    image->height = std::int32_t(GetU32(info + 8));
+    image->pixels = nullptr;
+    image->palette = nullptr;
+    int bytesPerPixel = BytesPerPixel(image->bits);
+    if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
+
+    if (image->bits == 8) ReadPalette(file, image);
+    std::fseek(file, long(GetU32(fileHeader + 10)), SEEK_SET);
+
+    RefuseAbsurdSize(path, *image, bytesPerPixel);
+    ReadPixelRows(file, image, bytesPerPixel, int(GetU32(info + 16)));
+    std::fclose(file);
+}
+
+void WriteBMP(const std::string& path, const BMPImage* image) {
+    int bytesPerPixel = BytesPerPixel(image->bits);
+    if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
+    std::FILE* file = sys::OpenFile(path, "wb");
+    if (!file) FatalError("Unable to open %s.", path.c_str());
+
+    std::uint8_t fileHeader[kFileHeaderSize] = {};
+    if (std::fwrite(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize) FatalError("Unable to fwrite.");
+
+    bool indexed = image->bits == 8;
+    std::uint8_t info[kInfoHeaderSize] = {};
+    PutU32(info, kInfoHeaderSize);
+    PutU32(info + 4, std::uint32_t(image->width));
+    PutU32(info + 8, std::uint32_t(image->height));
+    PutU16(info + 12, 1);
+    PutU16(info + 14, std::uint32_t(image->bits));
+    PutU32(info + 20, std::uint32_t(PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(image->height)));
+    PutU32(info + 32, indexed ? kPaletteEntries : 0);
+    PutU32(info + 36, indexed ? kPaletteEntries : 0);
+    if (std::fwrite(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize) FatalError("fwrite failed.");
+
+    if (indexed) {
+        std::uint8_t table[kPaletteEntries * 4];
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            table[i * 4 + 0] = image->palette[i * 3 + 2];
+            table[i * 4 + 1] = image->palette[i * 3 + 1];
+            table[i * 4 + 2] = image->palette[i * 3 + 0];
+            table[i * 4 + 3] = 0;
+        }
+        std::fwrite(table, 1, sizeof table, file);
+    }
+
+    std::uint32_t pixelOffset = std::uint32_t(std::ftell(file));
+    std::size_t rowLength = std::size_t(bytesPerPixel) * std::size_t(image->width);
+    for (int y = image->height - 1; y >= 0; --y)
+        BMPEncodeLine(file, image->pixels + std::size_t(y) * rowLength, image->width, bytesPerPixel);
+
+    PutU16(fileHeader, kBitmapType);
+    PutU32(fileHeader + 2, std::uint32_t(std::ftell(file)));
+    PutU32(fileHeader + 10, pixelOffset);
+    std::fseek(file, 0, SEEK_SET);
+    std::fwrite(fileHeader, 1, kFileHeaderSize, file);
+    std::fclose(file);
+}
+
+void NewBMP(int width, int height, int bits, BMPImage* image) {
+    int bytesPerPixel = BytesPerPixel(bits);
+    if (bytesPerPixel == 0) FatalError("NewBMP: 8 or 24 bit only.");
+    image->bits = bits;
+    image->width = width;
+    image->height = height;
+    image->pixels = nullptr;
+    if (width >= 0 && height >= 0)
+        image->pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t(width) * std::size_t(height) * bytesPerPixel + 1));
+    if (!image->pixels) FatalError("NewBMP: malloc failed.");
+    image->palette = nullptr;
+    if (bits == 8) {
+        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+        if (!image->palette) FatalError("NewBMP: unable to malloc palette.");
+    }
+}
+
+void FreeBMP(BMPImage* image) {
+    if (image->palette) {
+        std::free(image->palette);
+        image->palette = nullptr;
+    }
+    if (image->pixels) {
+        std::free(image->pixels);
+        image->pixels = nullptr;
+    }
+}
+
+void BMPDecodeLine(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width, int compression) {
+    switch (compression) {
+        case 0: BMPLineNone(file, row, bytesPerPixel, width); break;
+        case 1: BMPLineRLE8(file, row, bytesPerPixel, width); break;
+        case 2: BMPLineRLE4(file, row, bytesPerPixel, width); break;
+        default: FatalError("Unknown compression type.");
+    }
+}
+
+void BMPLineNone(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width) {
+    if (bytesPerPixel != 1 && bytesPerPixel != 3) FatalError("BMPLineNone failed.");
+    std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
+    std::fread(row, 1, length, file);
+    std::uint64_t padding = PaddedRowLength(bytesPerPixel, width) - length;
+    for (std::uint64_t i = 0; i < padding; ++i) std::fgetc(file);
+    if (bytesPerPixel == 3) {
+        for (std::size_t i = 0; i + 2 < length; i += 3) std::swap(row[i], row[i + 2]);
+    }
+}
+
+void BMPLineRLE8(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE8 not yet supported."); }
+
+void BMPLineRLE4(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE4 not yet supported."); }
+
+void BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel) {
+    if (bytesPerPixel != 1 && bytesPerPixel != 3) FatalError("BMPEncodeLine Failed.");
+    std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
+    std::vector<std::uint8_t> stored(PaddedRowLength(bytesPerPixel, width), 0);
+    if (bytesPerPixel == 1) {
+        std::memcpy(stored.data(), row, length);
+    } else {
+        for (std::size_t i = 0; i < length; i += 3) {
+            stored[i + 0] = row[i + 2];
+            stored[i + 1] = row[i + 1];
+            stored[i + 2] = row[i + 0];
+        }
+    }
+    std::fwrite(stored.data(), 1, stored.size(), file);
+}

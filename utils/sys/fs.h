@@ -1,0 +1,76 @@
+// The portable file-system layer. Programs build path texts the Windows way
+// (either separator, any letter case); only this layer turns them into native
+// paths, and every file access of the tool set goes through it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// Turns a path text into the native path: every backslash becomes '/', and
+// when the text names nothing that exists exactly, each part is looked up
+// ignoring ASCII letter case (exact spelling first, else the first match in
+// listing order). Parts that exist nowhere keep their spelling.
+std::string NativePath(std::string_view pathText);
+
+// The listing order of NTFS: names compared byte by byte after turning a-z
+// into A-Z; names equal under that rule follow plain byte order.
+bool ListingLess(std::string_view a, std::string_view b);
+
+// Windows wildcard match ('*' and '?'), ignoring ASCII letter case.
+// "*.*" matches every name.
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
+// Compares ASCII letters without regard to case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// The entries of a folder (without "." and "..") in listing order, or nothing
+// when the folder cannot be listed.
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText);
+
+// A Windows-style search: "folder/pattern" or "folder\pattern" (a bare pattern
+// searches the current folder). Entries whose names match the pattern, in
+// listing order, or nothing when the folder cannot be listed.
+std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText);
+
+enum class EntryKind { Missing, File, Folder };
+
+struct FileStatus {
+    EntryKind kind = EntryKind::Missing;
+    std::uint64_t size = 0;
+};
+
+FileStatus Stat(std::string_view pathText);
+
+// Creates one folder. False when it exists already or cannot be made.
+bool MakeFolder(std::string_view pathText);
+
+// Copies a file, replacing the target. False when either side fails.
+bool CopyFile(std::string_view sourceText, std::string_view targetText);
+
+// Opens a file with a C stdio mode ("rb", "wb", ...).
+std::FILE* OpenFile(std::string_view pathText, const char* mode);
+
+// Reads a whole file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(std::string_view pathText);
+
+// Replaces a file with the given bytes through a temporary file and a
+// rename, so the previous file survives a crash. False on failure.
+bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes);
+
+bool RemoveFile(std::string_view pathText);
+
+// The process's working folder as a native path.
+std::string CurrentFolder();
+
+}  // namespace sys
