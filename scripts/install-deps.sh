@@ -3,7 +3,8 @@
 # missing ones, so a prepared machine needs no network.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev)
+# python3-pil: an independent BMP reader that checks the files we write.
+packages=(g++ cmake ninja-build libgtest-dev python3-pil)
 
 missing=()
 for package in "${packages[@]}"; do
