@@ -192,7 +192,15 @@ bool CopyFile(std::string_view sourceText, std::string_view targetText) {
 }
 
 std::FILE* OpenFile(std::string_view pathText, const char* mode) {
-    return std::fopen(NativePath(pathText).c_str(), mode);
+    std::FILE* file = std::fopen(NativePath(pathText).c_str(), mode);
+    // Windows cannot open a folder as a file; neither do we.
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view pathText) {

@@ -58,7 +58,7 @@ bool MakeFolder(std::string_view pathText);
 // Copies a file, replacing the target. False when either side fails.
 bool CopyFile(std::string_view sourceText, std::string_view targetText);
 
-// Opens a file with a C stdio mode ("rb", "wb", ...).
+// Opens a file with a C stdio mode ("rb", "wb", ...); a folder never opens.
 std::FILE* OpenFile(std::string_view pathText, const char* mode);
 
 // Reads a whole file; nothing when it cannot be opened or read.

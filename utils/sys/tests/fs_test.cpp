@@ -107,6 +107,7 @@ TEST(FileOperations, StatMakeCopyReplace) {
     EXPECT_EQ(status.kind, sys::EntryKind::File);
     EXPECT_EQ(status.size, 3u);
     EXPECT_FALSE(sys::CopyFile(root + "/missing", root + "/c.bin"));
+    EXPECT_EQ(sys::OpenFile(root + "/new", "rb"), nullptr);
 
     EXPECT_TRUE(sys::ReplaceFileAtomically(root + "/a.bin", "new"));
     EXPECT_EQ(ReadFile(dir.path() / "a.bin"), "new");

@@ -1,0 +1,41 @@
+// Finding the palette entry nearest to a colour: the squared distance over
+// red, green and blue, unweighted, the lowest index winning among equally
+// near entries.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using Palette768 = std::array<std::uint8_t, 768>;
+
+// The reference search: every entry in index order, stopping at an exact
+// match. The tests and the benchmark hold the fast search to it.
+int FindNearestColorLiteral(const Palette768& palette, int red, int green, int blue);
+
+// Gives the same index as FindNearestColorLiteral for every colour, much
+// faster. The colour cube is cut into cells; each cell keeps, in index
+// order, only the entries that can be nearest to some colour inside it
+// (an entry whose nearest point of the cell is farther than some other
+// entry's farthest point can never win there, not even a tie). Cells are
+// filled on first use.
+class PaletteMatcher {
+public:
+    explicit PaletteMatcher(const Palette768& palette);
+    int Nearest(int red, int green, int blue);
+
+private:
+    struct Entry {
+        std::uint8_t red, green, blue, index;
+    };
+    static constexpr int kCellShift = 3;  // cells of 8 x 8 x 8 colours
+    static constexpr int kCellsPerSide = 256 >> kCellShift;
+    static constexpr std::uint32_t kNotBuilt = 0xFFFFFFFF;
+
+    void BuildCell(int cell, int cellRed, int cellGreen, int cellBlue);
+
+    std::vector<Entry> distinct_;  // lowest index of each colour, in index order
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint16_t> cellCount_;
+    std::vector<Entry> candidates_;
+};

@@ -1,0 +1,105 @@
+#include "palfit/palfit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "bmpimage/bmpimage.h"
+#include "sys/fs.h"
+
+PalfitState palfit;
+
+namespace {
+
+constexpr int kMagentaIndex = 255;
+
+void PrintUsage() {
+    std::fputs("Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n", stdout);
+    std::fputs("usage: palfit <dir1> <dir2>\n\n", stdout);
+    std::fputs("<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n", stdout);
+    std::fputs("       which must have colormap.bmp in it.\n", stdout);
+    std::fputs("<dir2> is the desitination directory where the converted images are placed.\n", stdout);
+    std::fputs("       If <dir2> does not exist, palfit will create it.\n", stdout);
+}
+
+std::string BaseName(const std::string& path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void MapToPalette(const BMPImage& input, BMPImage* output) {
+    const std::uint8_t* rgb = input.pixels;
+    size_t count = size_t(input.width) * size_t(input.height);
+    // Textures repeat colours from one pixel to the next; the last answer is kept.
+    int lastKey = -1, lastIndex = 0;
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+        int key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        if (key != lastKey) {
+            lastKey = key;
+            lastIndex = key == 0xFF00FF ? kMagentaIndex : FindNearestColor(rgb[0], rgb[1], rgb[2]);
+        }
+        output->pixels[i] = std::uint8_t(lastIndex);
+    }
+}
+
+}  // namespace
+
+void LoadPalette(const std::string& sourceFolder) {
+    if (std::FILE* act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
+        // A short file fills the palette as far as it goes; the rest stays black.
+        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act);
+        std::fclose(act);
+    } else {
+        std::fputs("Unable to find palette.act\n", stdout);
+        BMPImage colormap;
+        ReadBMP(sourceFolder + "/colormap.bmp", &colormap);
+        if (colormap.bits != 8) FatalError("Expected 8 bit colormap.bmp");
+        std::copy_n(colormap.palette, palfit.palette.size(), palfit.palette.begin());
+        FreeBMP(&colormap);
+    }
+    palfit.matcher.emplace(palfit.palette);
+}
+
+int FindNearestColor(int red, int green, int blue) {
+    if (!palfit.matcher) palfit.matcher.emplace(palfit.palette);
+    return palfit.matcher->Nearest(red, green, blue);
+}
+
+void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
+    sys::MakeFolder(destinationFolder);  // it may exist already
+    auto names = sys::FindEntries(sourceFolder + "/*.bmp");
+    if (!names) return;
+    for (const sys::FolderEntry& entry : *names) {
+        if (sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) continue;
+        ConvertImage(sourceFolder + "/" + entry.name, destinationFolder);
+    }
+}
+
+void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
+    std::string outputPath = destinationFolder + "/" + BaseName(inputPath);
+    BMPImage input;
+    ReadBMP(inputPath, &input);
+    if (input.bits == 24) {
+        BMPImage output;
+        NewBMP(input.width, input.height, 8, &output);
+        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
+        MapToPalette(input, &output);
+        WriteBMP(outputPath, &output);
+        FreeBMP(&output);
+    } else {
+        std::printf("THE FILE %s is 8 bit\n", outputPath.c_str());
+        WriteBMP(outputPath, &input);
+    }
+    FreeBMP(&input);
+    std::printf("Wrote %s\n", outputPath.c_str());
+}
+
+int PalfitMain(int argc, const char* const* argv) {
+    std::fputs("Palfit v. 1.1\n\n", stdout);
+    if (argc != 3) {
+        PrintUsage();
+        return 1;
+    }
+    LoadPalette(argv[1]);
+    ConvertFolder(argv[1], argv[2]);
+    return 0;
+}

@@ -1,0 +1,29 @@
+// palfit: converts every BMP picture of a folder to an 8-bit picture through
+// one 256-colour palette, taken from palette.act or colormap.bmp.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "palfit/nearest_color.h"
+
+struct PalfitState {
+    Palette768 palette{};                   // the working palette, all black until loaded
+    std::optional<PaletteMatcher> matcher;  // built from the palette once it is loaded
+};
+
+// The one state of the process; tests reset it with `palfit = PalfitState{}`.
+extern PalfitState palfit;
+
+// Fills the working palette from <source>/palette.act, else from the colour
+// table of <source>/colormap.bmp.
+void LoadPalette(const std::string& sourceFolder);
+// Creates the destination folder and converts every *.bmp of the source
+// folder except colormap.bmp.
+void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder);
+void ConvertImage(const std::string& inputPath, const std::string& destinationFolder);
+// The working palette's index for a colour: nearest, lowest index on ties.
+int FindNearestColor(int red, int green, int blue);
+
+// The whole program; returns its exit status (fatal errors end the process).
+int PalfitMain(int argc, const char* const* argv);

@@ -1,0 +1,204 @@
+// palfit as a program: console output, exit status and every byte it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using kvtest::ReadFile;
+using kvtest::TempDir;
+using kvtest::WriteFile;
+
+namespace {
+
+const std::string kBanner = "Palfit v. 1.1\n\n";
+const std::string kNoAct = "Unable to find palette.act\n";
+const std::string kFatal = "\n************ ERROR ************\n";
+
+std::string Le32(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Le16(std::uint32_t v) { return {char(v), char(v >> 8)}; }
+
+using Rgb = std::array<int, 3>;
+using Palette = std::vector<Rgb>;  // missing entries are black
+
+std::string Header(int bits, int width, int height) {
+    int bytesPerPixel = bits / 8;
+    std::uint32_t stride = (bytesPerPixel * width + 3) / 4 * 4;
+    std::uint32_t offset = bits == 8 ? 1078 : 54;
+    std::uint32_t imageSize = stride * std::uint32_t(height);
+    std::uint32_t colours = bits == 8 ? 256 : 0;
+    return "BM" + Le32(offset + imageSize) + Le32(0) + Le32(offset) + Le32(40) + Le32(width) + Le32(height) +
+           Le16(1) + Le16(bits) + Le32(0) + Le32(imageSize) + Le32(0) + Le32(0) + Le32(colours) + Le32(colours);
+}
+
+std::string Padding(int rowBytes) { return std::string((4 - rowBytes % 4) % 4, '\0'); }
+
+// An 8-bit BMP file as it must be written; rows are given top to bottom.
+std::string Bmp8(const Palette& palette, const std::vector<std::vector<int>>& rows) {
+    std::string bytes = Header(8, int(rows[0].size()), int(rows.size()));
+    for (int i = 0; i < 256; ++i) {
+        Rgb c = i < int(palette.size()) ? palette[i] : Rgb{0, 0, 0};
+        bytes += {char(c[2]), char(c[1]), char(c[0]), '\0'};
+    }
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        for (int index : *row) bytes += char(index);
+        bytes += Padding(int(row->size()));
+    }
+    return bytes;
+}
+
+std::string Bmp24(const std::vector<std::vector<Rgb>>& rows) {
+    std::string bytes = Header(24, int(rows[0].size()), int(rows.size()));
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        for (const Rgb& c : *row) bytes += {char(c[2]), char(c[1]), char(c[0])};
+        bytes += Padding(int(row->size() * 3));
+    }
+    return bytes;
+}
+
+std::string Act(const Palette& palette, size_t length = 768) {
+    std::string bytes(768, '\0');
+    for (size_t i = 0; i < palette.size(); ++i)
+        for (int c = 0; c < 3; ++c) bytes[i * 3 + c] = char(palette[i][c]);
+    return bytes.substr(0, length);
+}
+
+// A palette where the answers are known: black at 0..255 except these.
+Palette TiePalette() {
+    Palette palette(256, Rgb{0, 0, 0});
+    palette[3] = palette[7] = {100, 100, 100};
+    palette[5] = {255, 0, 255};
+    palette[10] = {0, 0, 200};
+    palette[20] = {0, 0, 220};
+    palette[255] = {1, 2, 3};
+    return palette;
+}
+
+class Palfit : public ::testing::Test {
+protected:
+    kvtest::RunResult Run(const std::vector<std::string>& args) {
+        return kvtest::Run(kvtest::ToolPath("palfit"), args, dir.path());
+    }
+    void Put(const std::string& name, const std::string& bytes) {
+        fs::create_directories((dir.path() / name).parent_path());
+        WriteFile(dir.path() / name, bytes);
+    }
+    std::string Get(const std::string& name) { return ReadFile(dir.path() / name); }
+    TempDir dir;
+};
+
+TEST_F(Palfit, UsageForAnyOtherArgumentCount) {
+    const std::string usage =
+        "Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n"
+        "usage: palfit <dir1> <dir2>\n\n"
+        "<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n"
+        "       which must have colormap.bmp in it.\n"
+        "<dir2> is the desitination directory where the converted images are placed.\n"
+        "       If <dir2> does not exist, palfit will create it.\n";
+    for (auto args : {std::vector<std::string>{}, {"gfx"}, {"gfx", "gfx8", "extra"}}) {
+        auto result = Run(args);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, kBanner + usage);
+    }
+}
+
+TEST_F(Palfit, NearestColoursTiesAndMagenta) {
+    Put("gfx/palette.act", Act(TiePalette()));
+    Put("gfx/pic.bmp", Bmp24({{{100, 100, 100}, {0, 0, 210}, {255, 0, 255}},
+                              {{0, 0, 0}, {90, 95, 100}, {254, 0, 255}}}));
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner + "Wrote gfx8/pic.bmp\n");
+    // 3: first of two equal entries; 10: tie between 10 and 20; 255: magenta
+    // although entry 5 is magenta too; 5: nearest to almost-magenta.
+    EXPECT_EQ(Get("gfx8/pic.bmp"), Bmp8(TiePalette(), {{3, 10, 255}, {0, 3, 5}}));
+}
+
+TEST_F(Palfit, PaletteFromColormapAndSkipsItInAnyCase) {
+    Palette palette = {{10, 20, 30}, {200, 100, 50}};
+    std::vector<std::vector<int>> mapRows(16, std::vector<int>(16, 1));
+    Put("gfx/colormap.bmp", Bmp8(palette, mapRows));
+    Put("gfx/COLORMAP.BMP", "not even a picture");
+    Put("gfx/wall.BMP", Bmp24({{{190, 90, 60}, {12, 22, 28}}}));
+    Put("gfx/notes.txt", "");
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner + kNoAct + "Wrote gfx8/wall.BMP\n");
+    EXPECT_EQ(Get("gfx8/wall.BMP"), Bmp8(palette, {{1, 0}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "gfx8"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Palfit, EightBitPicturesPassThroughWithTheirOwnPalette) {
+    Put("gfx/palette.act", Act(TiePalette()));
+    std::string eight = Bmp8({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, {{0, 1, 2, 1, 0}, {2, 2, 2, 2, 2}});
+    Put("gfx/eight.bmp", eight);
+    Put("gfx8/eight.bmp", "an older file to replace");
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner + "THE FILE gfx8/eight.bmp is 8 bit\nWrote gfx8/eight.bmp\n");
+    EXPECT_EQ(Get("gfx8/eight.bmp"), eight);
+}
+
+TEST_F(Palfit, ShortOrEmptyPaletteActLeavesTheRestBlack) {
+    std::vector<std::vector<Rgb>> rows = {{{190, 0, 0}, {0, 0, 0}, {255, 0, 255}, {8, 8, 8}}};
+    Palette shortPalette = {{9, 9, 9}, {200, 0, 0}};
+    Put("gfx/palette.act", Act(shortPalette, 6));
+    Put("gfx/pic.bmp", Bmp24(rows));
+    EXPECT_EQ(Run({"gfx", "out1"}).exitStatus, 0);
+    EXPECT_EQ(Get("out1/pic.bmp"), Bmp8(shortPalette, {{1, 2, 255, 0}}));
+
+    Put("gfx/palette.act", "");
+    EXPECT_EQ(Run({"gfx", "out2"}).exitStatus, 0);
+    EXPECT_EQ(Get("out2/pic.bmp"), Bmp8({}, {{0, 0, 255, 0}}));
+}
+
+TEST_F(Palfit, PaletteActWinsOverAnyColormap) {
+    Put("gfx/palette.act", Act({{1, 2, 3}}));
+    Put("gfx/colormap.bmp", Bmp24({{{1, 2, 3}}}));  // would be refused if it were read
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "gfx8"));
+}
+
+TEST_F(Palfit, FolderWithOnlyColormapWritesNothing) {
+    Put("gfx/colormap.bmp", Bmp8({}, {{0}}));
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner + kNoAct);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "gfx8"));
+}
+
+TEST_F(Palfit, FatalErrors) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string output;
+        bool destinationMade;
+    } cases[] = {
+        {"no palette at all", {}, kNoAct + kFatal + "Unable to open gfx/colormap.bmp.\n", false},
+        {"24-bit colormap", {{"gfx/colormap.bmp", Bmp24({{{1, 2, 3}}})}},
+         kNoAct + kFatal + "Expected 8 bit colormap.bmp\n", false},
+        {"bad picture",
+         {{"gfx/palette.act", ""}, {"gfx/a.bmp", "XX is not a picture at all"}, {"gfx/b.bmp", Bmp24({{{0, 0, 0}}})}},
+         kFatal + "Invalid BMP file: gfx/a.bmp\n", true},
+        {"destination is a file", {{"gfx/palette.act", ""}, {"gfx/a.bmp", Bmp24({{{0, 0, 0}}})}, {"gfx8", ""}},
+         kFatal + "Unable to open gfx8/a.bmp.\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir scratch;
+        for (const auto& [name, bytes] : c.files) {
+            fs::create_directories((scratch.path() / name).parent_path());
+            WriteFile(scratch.path() / name, bytes);
+        }
+        auto result = kvtest::Run(kvtest::ToolPath("palfit"), {"gfx", "gfx8"}, scratch.path());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, kBanner + c.output);
+        EXPECT_EQ(fs::is_directory(scratch.path() / "gfx8"), c.destinationMade);
+        EXPECT_FALSE(fs::exists(scratch.path() / "gfx8" / "b.bmp"));
+    }
+}
+
+}  // namespace
