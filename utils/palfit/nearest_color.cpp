@@ -1,7 +1,6 @@
 #include "palfit/nearest_color.h"
 
 #include <algorithm>
-#include <climits>
 
 int FindNearestColorLiteral(const Palette768& palette, int red, int green, int blue) {
     double best = 9999999;
@@ -60,25 +59,9 @@ void PaletteMatcher::BuildCell(int cell, int cellRed, int cellGreen, int cellBlu
     for (const Entry& e : distinct_) {
         int near = NearSquared(e.red, lowR, lowR + size - 1) + NearSquared(e.green, lowG, lowG + size - 1) +
                    NearSquared(e.blue, lowB, lowB + size - 1);
-        if (near <= bound) candidates_.push_back(e);
+        if (near <= bound) candidates_.push_back({e, near});
     }
+    std::stable_sort(candidates_.begin() + cellStart_[cell], candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.nearestInCell < b.nearestInCell; });
     cellCount_[cell] = std::uint16_t(candidates_.size() - cellStart_[cell]);
-}
-
-int PaletteMatcher::Nearest(int red, int green, int blue) {
-    int cr = red >> kCellShift, cg = green >> kCellShift, cb = blue >> kCellShift;
-    int cell = (cr * kCellsPerSide + cg) * kCellsPerSide + cb;
-    if (cellStart_[cell] == kNotBuilt) BuildCell(cell, cr, cg, cb);
-    const Entry* candidate = candidates_.data() + cellStart_[cell];
-    const Entry* end = candidate + cellCount_[cell];
-    int best = INT_MAX, bestIndex = 0;
-    for (; candidate != end; ++candidate) {
-        int dr = candidate->red - red, dg = candidate->green - green, db = candidate->blue - blue;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < best) {
-            best = d;
-            bestIndex = candidate->index;
-        }
-    }
-    return bestIndex;
 }

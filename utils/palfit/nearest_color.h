@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +15,12 @@ using Palette768 = std::array<std::uint8_t, 768>;
 int FindNearestColorLiteral(const Palette768& palette, int red, int green, int blue);
 
 // Gives the same index as FindNearestColorLiteral for every colour, much
-// faster. The colour cube is cut into cells; each cell keeps, in index
-// order, only the entries that can be nearest to some colour inside it
-// (an entry whose nearest point of the cell is farther than some other
-// entry's farthest point can never win there, not even a tie). Cells are
-// filled on first use.
+// faster. The colour cube is cut into cells; each cell keeps only the
+// entries that can be nearest to some colour inside it (an entry whose
+// nearest point of the cell is farther than some other entry's farthest
+// point can never win there, not even a tie), ordered by that nearest
+// distance, so a search stops as soon as no further entry can come as close
+// as the best one found. Cells are filled on first use.
 class PaletteMatcher {
 public:
     explicit PaletteMatcher(const Palette768& palette);
@@ -28,7 +30,11 @@ private:
     struct Entry {
         std::uint8_t red, green, blue, index;
     };
-    static constexpr int kCellShift = 3;  // cells of 8 x 8 x 8 colours
+    struct Candidate {
+        Entry entry;
+        int nearestInCell;  // squared distance to the cell's nearest colour
+    };
+    static constexpr int kCellShift = 4;  // cells of 16 x 16 x 16 colours
     static constexpr int kCellsPerSide = 256 >> kCellShift;
     static constexpr std::uint32_t kNotBuilt = 0xFFFFFFFF;
 
@@ -37,5 +43,24 @@ private:
     std::vector<Entry> distinct_;  // lowest index of each colour, in index order
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint16_t> cellCount_;
-    std::vector<Entry> candidates_;
+    std::vector<Candidate> candidates_;
 };
+
+inline int PaletteMatcher::Nearest(int red, int green, int blue) {
+    int cr = red >> kCellShift, cg = green >> kCellShift, cb = blue >> kCellShift;
+    int cell = (cr * kCellsPerSide + cg) * kCellsPerSide + cb;
+    if (cellStart_[cell] == kNotBuilt) BuildCell(cell, cr, cg, cb);
+    const Candidate* candidate = candidates_.data() + cellStart_[cell];
+    const Candidate* end = candidate + cellCount_[cell];
+    int best = INT_MAX, bestIndex = 0;
+    for (; candidate != end && candidate->nearestInCell <= best; ++candidate) {
+        const Entry& e = candidate->entry;
+        int dr = e.red - red, dg = e.green - green, db = e.blue - blue;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best || (d == best && e.index < bestIndex)) {
+            best = d;
+            bestIndex = e.index;
+        }
+    }
+    return bestIndex;
+}

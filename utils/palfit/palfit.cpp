@@ -27,6 +27,7 @@ std::string BaseName(const std::string& path) {
 }
 
 void MapToPalette(const BMPImage& input, BMPImage* output) {
+    PaletteMatcher& matcher = *palfit.matcher;
     const std::uint8_t* rgb = input.pixels;
     size_t count = size_t(input.width) * size_t(input.height);
     // Textures repeat colours from one pixel to the next; the last answer is kept.
@@ -35,7 +36,7 @@ void MapToPalette(const BMPImage& input, BMPImage* output) {
         int key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
         if (key != lastKey) {
             lastKey = key;
-            lastIndex = key == 0xFF00FF ? kMagentaIndex : FindNearestColor(rgb[0], rgb[1], rgb[2]);
+            lastIndex = key == 0xFF00FF ? kMagentaIndex : matcher.Nearest(rgb[0], rgb[1], rgb[2]);
         }
         output->pixels[i] = std::uint8_t(lastIndex);
     }
