@@ -1,0 +1,193 @@
+#include "palgen/brute.h"
+
+#include <vector>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+
+namespace {
+
+constexpr float kFarAway = 9999999.0f;
+
+// The squared distance that e's search measures to candidate x.
+double CandidateDistance(const ColorNode* x, const ColorNode* e) {
+    return DistanceGBFirst(x->red, x->green, x->blue, e->red, e->green, e->blue);
+}
+
+struct SavedColor {
+    float red, green, blue;
+};
+
+double CandidateDistance(const SavedColor& x, const ColorNode* e) {
+    return DistanceGBFirst(x.red, x.green, x.blue, e->red, e->green, e->blue);
+}
+
+// Keeps every entry's nearest neighbour between merges.
+//
+// A search keeps the first candidate of least distance, comparing each
+// distance with the best so far as stored in a float. Its result depends only
+// on F, the float of the least distance, and on the candidates whose float
+// distance equals F: the first of them wins, unless a later one lies strictly
+// below F before rounding. So after a merge an entry's neighbour stands unless
+// the removed entry, or the merged one before or after the merge, was its
+// neighbour or lies at float distance F; the merged entry alone can also
+// become the new neighbour by coming strictly nearer. Every other case
+// searches again.
+class NeighbourTable {
+public:
+    explicit NeighbourTable(ColorList* list) {
+        for (ColorNode* n = list->head; n; n = n->next) nodes_.push_back(n);
+        closest_.assign(nodes_.size(), kNone);
+        dist_.assign(nodes_.size(), kFarAway);
+        alive_.assign(nodes_.size(), true);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) Search(i);
+    }
+
+    // The pair Brute_FindClosest would return, by position.
+    bool Nearest(std::size_t* a, std::size_t* b) const {
+        float best = kFarAway;
+        std::size_t found = kNone;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!alive_[i] || closest_[i] == kNone || !(dist_[i] < best)) continue;
+            best = dist_[i];
+            found = i;
+        }
+        if (found == kNone) return false;
+        *a = found;
+        *b = closest_[found];
+        return true;
+    }
+
+    ColorNode* Node(std::size_t i) const { return nodes_[i]; }
+    float Dist(std::size_t i) const { return dist_[i]; }
+
+    // Call after a's colour has changed from aBefore and b (whose colour was
+    // bBefore) has left the list.
+    void AfterMerge(std::size_t a, const SavedColor& aBefore, std::size_t b, const SavedColor& bBefore) {
+        alive_[b] = false;
+        closest_[b] = kNone;
+        for (std::size_t x = 0; x < nodes_.size(); ++x) {
+            if (!alive_[x] || Pinned(x)) continue;
+            if (x == a || closest_[x] == a || closest_[x] == b || closest_[x] == kNone) {
+                Search(x);
+                continue;
+            }
+            float f = dist_[x];
+            const ColorNode* e = nodes_[x];
+            if (float(CandidateDistance(bBefore, e)) == f || float(CandidateDistance(aBefore, e)) == f) {
+                Search(x);
+                continue;
+            }
+            float toA = float(CandidateDistance(nodes_[a], e));
+            if (toA == f) {
+                Search(x);
+            } else if (toA < f) {
+                closest_[x] = a;
+                dist_[x] = toA;
+            }
+        }
+    }
+
+    // Leaves the neighbours in the entries' scratch fields.
+    void Store() const {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!alive_[i]) continue;
+            nodes_[i]->closest = closest_[i] == kNone ? nullptr : nodes_[closest_[i]];
+            if (!Pinned(i)) nodes_[i]->dist = dist_[i];
+        }
+    }
+
+private:
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
+    bool Pinned(std::size_t i) const { return (nodes_[i]->flags & COLOR_PERM) != 0; }
+
+    // Brute_Closest over the live entries.
+    void Search(std::size_t e) {
+        closest_[e] = kNone;
+        if (Pinned(e)) return;
+        float best = kFarAway;
+        for (std::size_t x = 0; x < nodes_.size(); ++x) {
+            if (x == e || !alive_[x] || Pinned(x)) continue;
+            double d = CandidateDistance(nodes_[x], nodes_[e]);
+            if (d < best) {
+                best = float(d);
+                closest_[e] = x;
+            }
+        }
+        dist_[e] = best;
+    }
+
+    std::vector<ColorNode*> nodes_;
+    std::vector<std::size_t> closest_;
+    std::vector<float> dist_;
+    std::vector<bool> alive_;
+};
+
+}  // namespace
+
+ColorNode* Brute_Closest(const ColorList* list, const ColorNode* e, float* dist) {
+    float best = kFarAway;
+    ColorNode* found = nullptr;
+    for (ColorNode* x = list->head; x; x = x->next) {
+        if (x == e || (x->flags & COLOR_PERM)) continue;
+        double d = CandidateDistance(x, e);
+        if (d < best) {
+            best = float(d);
+            found = x;
+        }
+    }
+    *dist = best;
+    return found;
+}
+
+BrutePair Brute_FindClosest(ColorList* list) {
+    for (ColorNode* e = list->head; e; e = e->next) {
+        if (e->flags & COLOR_PERM) e->closest = nullptr;
+        else e->closest = Brute_Closest(list, e, &e->dist);
+    }
+    float best = kFarAway;
+    ColorNode* a = nullptr;
+    for (ColorNode* e = list->head; e; e = e->next) {
+        if (e->closest && e->dist < best) {
+            best = e->dist;
+            a = e;
+        }
+    }
+    if (!a) FatalError("Brute_FindClosest failed.");
+    ColorNode* b = a->closest;
+    if (a->dist != b->dist) FatalError("Closest points dont have same distance.");
+    return {a, b};
+}
+
+void Brute_AverageRGB(ColorNode* a, ColorNode* b) {
+    if (a->flags & COLOR_PERM) FatalError("Brute_AverageRGB: Perm node found.");
+    double wa = a->weight, wb = b->weight;
+    a->red = float((b->red * wb + a->red * wa) / (wa + wb));
+    a->green = float((b->green * wb + a->green * wa) / (wa + wb));
+    a->blue = float((b->blue * wb + a->blue * wa) / (wa + wb));
+    a->weight = a->weight + b->weight;
+}
+
+void Brute_ReportCount(int count) {
+    if (FindArg("-v")) Print("Brute: Color count: %d\n", count);
+    else if (count % 100 == 0) Print("Reduced to %d colors.\n", count);
+}
+
+void Brute_Reduce(ColorList* list, int target) {
+    if (list->count <= target) return;
+    NeighbourTable table(list);
+    while (list->count > target) {
+        std::size_t a, b;
+        if (!table.Nearest(&a, &b)) FatalError("Brute_FindClosest failed.");
+        if (table.Dist(a) != table.Dist(b)) FatalError("Closest points dont have same distance.");
+        ColorNode* na = table.Node(a);
+        ColorNode* nb = table.Node(b);
+        SavedColor aBefore{na->red, na->green, na->blue}, bBefore{nb->red, nb->green, nb->blue};
+        Brute_AverageRGB(na, nb);
+        Color_Remove(list, nb, true);
+        table.AfterMerge(a, aBefore, b, bBefore);
+        Brute_ReportCount(list->count);
+    }
+    table.Store();
+}

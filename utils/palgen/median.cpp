@@ -1,0 +1,284 @@
+#include "palgen/median.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+
+namespace {
+
+constexpr double kStep = 0.1;
+constexpr double kExactFloatLimit = 16777216.0;  // 2^24
+
+// The cut points min, min + 0.1, ... below max, each step added in double
+// precision and stored back as a float.
+std::vector<float> CutPoints(float min, float max) {
+    std::vector<float> points;
+    for (float t = min; t < max; t = float(double(t) + kStep)) points.push_back(t);
+    return points;
+}
+
+// The position of the first cut point above v: the first cut whose lower
+// part holds v. points.size() when there is none.
+std::size_t FirstPointAbove(const std::vector<float>& points, float v) {
+    std::size_t k = std::size_t(std::clamp((double(v) - double(points[0])) / kStep + 1.0, 0.0, double(points.size())));
+    while (k > 0 && points[k - 1] > v) --k;
+    while (k < points.size() && points[k] <= v) ++k;
+    return k;
+}
+
+// The float sum, in list order, of the weights whose values lie below cut k.
+float LowerWeight(const std::vector<std::size_t>& bucket, const float* weights, std::size_t count, std::size_t k) {
+    float sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += bucket[i] <= k ? weights[i] : 0.0f;
+    return sum;
+}
+
+}  // namespace
+
+bool Box_Contains(const Box& box, float red, float green, float blue) {
+    return box.min[0] <= red && red < box.max[0] && box.min[1] <= green && green < box.max[1] &&
+           box.min[2] <= blue && blue < box.max[2];
+}
+
+float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
+                     double half) {
+    std::vector<float> points = CutPoints(min, max);
+    if (points.empty()) return min;
+    // Nothing lies below the first point, so its lower weight is 0.
+    if (0.0 >= half) return points[0];
+
+    std::vector<std::size_t> bucket(count);
+    bool whole = true;
+    double exactTotal = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bucket[i] = FirstPointAbove(points, values[i]);
+        whole = whole && weights[i] >= 0 && std::floor(weights[i]) == weights[i];
+        exactTotal += weights[i];
+    }
+    std::size_t last = points.size() - 1;
+
+    if (whole && exactTotal <= kExactFloatLimit) {
+        // Every partial float sum is an exact whole number: add per cut.
+        std::vector<double> atCut(points.size() + 1, 0.0);
+        for (std::size_t i = 0; i < count; ++i) atCut[bucket[i]] += weights[i];
+        double below = 0;
+        for (std::size_t k = 0; k <= last; ++k) {
+            below += atCut[k];
+            if (below >= half) return points[k];
+        }
+        return points[last];
+    }
+    if (whole) {
+        // With weights of one sign the float sum never falls when a term is
+        // added, so the lower weight grows with k: search for the first cut.
+        if (LowerWeight(bucket, weights, count, last) < half) return points[last];
+        std::size_t lo = 1, hi = last;  // the answer lies in [lo, hi]
+        while (lo < hi) {
+            std::size_t mid = lo + (hi - lo) / 2;
+            if (LowerWeight(bucket, weights, count, mid) >= half) hi = mid;
+            else lo = mid + 1;
+        }
+        return points[lo];
+    }
+    for (std::size_t k = 1; k <= last; ++k) {
+        if (LowerWeight(bucket, weights, count, k) >= half) return points[k];
+    }
+    return points[last];
+}
+
+namespace {
+
+struct Entry {
+    float c[3];
+    float weight;
+    bool perm;
+};
+
+bool Inside(const Box& box, const Entry& e) { return Box_Contains(box, e.c[0], e.c[1], e.c[2]); }
+
+// Color_MergeTuple for a list that only grows through it: finds the equal
+// colour through a hash of the channel bits instead of a walk.
+class MergingList {
+public:
+    explicit MergingList(ColorList* list) : list_(list) {}
+
+    void Merge(float red, float green, float blue) {
+        bool hashable = !std::isnan(red) && !std::isnan(green) && !std::isnan(blue);
+        Key key{Bits(red), Bits(green), Bits(blue)};
+        if (hashable) {
+            auto found = nodes_.find(key);
+            if (found != nodes_.end()) {
+                found->second->weight += 1.0f;
+                return;
+            }
+        }
+        Color_AddTuple2(list_, kUnplacedIndex, red, green, blue, 0, 1);
+        if (hashable) nodes_.emplace(key, list_->tail);
+    }
+
+private:
+    struct Key {
+        std::uint32_t r, g, b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::size_t(k.r) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.g) * 0xC2B2AE3D27D4EB4Full ^ k.b;
+        }
+    };
+    // Equal floats get equal bits once -0 is turned into +0.
+    static std::uint32_t Bits(float v) {
+        v += 0.0f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+
+    ColorList* list_;
+    std::unordered_map<Key, ColorNode*, KeyHash> nodes_;
+};
+
+// One pass over a snapshot of the list. A "list" of the recursion is a range
+// of order_, which holds entry numbers in list order.
+class MedianPass {
+public:
+    MedianPass(const ColorList* source, ColorList* out, int depth)
+        : outList_(out), out_(out), depth_(depth), verbose_(FindArg("-v") != 0) {
+        entries_.reserve(size_t(source->count));
+        for (const ColorNode* n = source->head; n; n = n->next)
+            entries_.push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
+        order_.resize(entries_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = std::uint32_t(i);
+        scratch_.resize(order_.size());
+    }
+
+    void Run() { Median(0, order_.size(), kWholeCube, 0); }
+
+private:
+    void Median(std::size_t lo, std::size_t hi, Box box, int level) {
+        if (level == depth_) {
+            AddMean(lo, hi, box);
+            return;
+        }
+        if (!Shrink(lo, hi, &box)) return;
+        Box box1, box2;
+        Split(lo, hi, box, &box1, &box2);
+        std::size_t n1, n2;
+        MoveInBoxes(lo, hi, box1, box2, &n1, &n2);
+        Color_ProgressStep((long long)(n1 + n2));
+        if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
+        Median(lo, lo + n1, box1, level + 1);
+        Median(lo + n1, lo + n1 + n2, box2, level + 1);
+    }
+
+    void AddMean(std::size_t lo, std::size_t hi, const Box& box) {
+        float sum[3] = {0, 0, 0}, weight = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (!Inside(box, e)) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += e.c[c] * e.weight;
+            weight += e.weight;
+        }
+        if (weight == 0) return;
+        out_.Merge(sum[0] / weight, sum[1] / weight, sum[2] / weight);
+        if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
+    }
+
+    // Shrinks the box around the entries inside it; false when there are none.
+    bool Shrink(std::size_t lo, std::size_t hi, Box* box) const {
+        Box shrunk = {{9999999.0f, 9999999.0f, 9999999.0f}, {-9999999.0f, -9999999.0f, -9999999.0f}};
+        bool any = false;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (!Inside(*box, e)) continue;
+            any = true;
+            for (int c = 0; c < 3; ++c) {
+                shrunk.min[c] = std::min(shrunk.min[c], e.c[c]);
+                shrunk.max[c] = std::max(shrunk.max[c], e.c[c]);
+            }
+        }
+        for (int c = 0; c < 3; ++c) shrunk.max[c] += 1.0f;
+        *box = shrunk;
+        return any;
+    }
+
+    void Split(std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
+        float extent[3];
+        for (int c = 0; c < 3; ++c) extent[c] = box.max[c] - box.min[c];
+        int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
+                      : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
+                                                                           : 2;
+        values_.clear();
+        weights_.clear();
+        float total = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (!Inside(box, e)) continue;
+            values_.push_back(e.c[channel]);
+            weights_.push_back(e.weight);
+            total += e.weight;
+        }
+        double half = total * 0.5;
+        float t = Median_FindCut(values_.data(), weights_.data(), values_.size(), box.min[channel], box.max[channel],
+                                 half);
+        *box1 = *box2 = box;
+        box1->max[channel] = t;
+        box2->min[channel] = t;
+    }
+
+    // Moves the unpinned entries inside box1, then those inside box2, to the
+    // front of the range, each group in the reverse of its list order.
+    void MoveInBoxes(std::size_t lo, std::size_t hi, const Box& box1, const Box& box2, std::size_t* n1,
+                     std::size_t* n2) {
+        std::size_t c1 = 0, c2 = 0, left = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (e.perm) continue;
+            if (Inside(box1, e)) ++c1;
+            else if (Inside(box2, e)) ++c2;
+            else ++left;
+        }
+        std::size_t at1 = lo + c1, at2 = lo + c1 + c2, atRest = lo + c1 + c2;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (!e.perm && Inside(box1, e)) scratch_[--at1] = order_[i];
+            else if (!e.perm && Inside(box2, e)) scratch_[--at2] = order_[i];
+            else scratch_[atRest++] = order_[i];
+        }
+        std::copy(scratch_.begin() + std::ptrdiff_t(lo), scratch_.begin() + std::ptrdiff_t(hi),
+                  order_.begin() + std::ptrdiff_t(lo));
+        if (left > 0) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
+        *n1 = c1;
+        *n2 = c2;
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> order_, scratch_;
+    std::vector<float> values_, weights_;
+    const ColorList* outList_;
+    MergingList out_;
+    int depth_;
+    bool verbose_;
+};
+
+}  // namespace
+
+void Median_Pass(ColorList* list, int depth) {
+    if (depth < 0) FatalError("Median_Pass: depth %d is below 0.", depth);
+    ColorList result;
+    {
+        MedianPass pass(list, &result, depth);
+        pass.Run();
+    }
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (n->flags & COLOR_PERM)
+            Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    }
+    Color_FreeList(list);
+    *list = result;
+}
