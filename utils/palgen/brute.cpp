@@ -14,25 +14,16 @@ double CandidateDistance(const ColorNode* x, const ColorNode* e) {
     return DistanceGBFirst(x->red, x->green, x->blue, e->red, e->green, e->blue);
 }
 
-struct SavedColor {
-    float red, green, blue;
-};
-
-double CandidateDistance(const SavedColor& x, const ColorNode* e) {
-    return DistanceGBFirst(x.red, x.green, x.blue, e->red, e->green, e->blue);
-}
-
 // Keeps every entry's nearest neighbour between merges.
 //
-// A search keeps the first candidate of least distance, comparing each
-// distance with the best so far as stored in a float. Its result depends only
-// on F, the float of the least distance, and on the candidates whose float
-// distance equals F: the first of them wins, unless a later one lies strictly
-// below F before rounding. So after a merge an entry's neighbour stands unless
-// the removed entry, or the merged one before or after the merge, was its
-// neighbour or lies at float distance F; the merged entry alone can also
-// become the new neighbour by coming strictly nearer. Every other case
-// searches again.
+// A search compares each distance with the best so far as stored in a float.
+// Its result depends only on F, the float of the least distance, and on the
+// candidates whose float distance equals F: the last of them that lies
+// strictly below F before rounding wins, or else the first of them. Taking
+// away a candidate that did not win changes neither. So after a merge an
+// entry keeps its neighbour unless that was one of the pair; the merged entry
+// takes over if it is now strictly nearer in float, and when it lands exactly
+// at F the entry searches again.
 class NeighbourTable {
 public:
     explicit NeighbourTable(ColorList* list) {
@@ -61,9 +52,8 @@ public:
     ColorNode* Node(std::size_t i) const { return nodes_[i]; }
     float Dist(std::size_t i) const { return dist_[i]; }
 
-    // Call after a's colour has changed from aBefore and b (whose colour was
-    // bBefore) has left the list.
-    void AfterMerge(std::size_t a, const SavedColor& aBefore, std::size_t b, const SavedColor& bBefore) {
+    // Call after a's colour has changed and b has left the list.
+    void AfterMerge(std::size_t a, std::size_t b) {
         alive_[b] = false;
         closest_[b] = kNone;
         for (std::size_t x = 0; x < nodes_.size(); ++x) {
@@ -72,16 +62,10 @@ public:
                 Search(x);
                 continue;
             }
-            float f = dist_[x];
-            const ColorNode* e = nodes_[x];
-            if (float(CandidateDistance(bBefore, e)) == f || float(CandidateDistance(aBefore, e)) == f) {
+            float toA = float(CandidateDistance(nodes_[a], nodes_[x]));
+            if (toA == dist_[x]) {
                 Search(x);
-                continue;
-            }
-            float toA = float(CandidateDistance(nodes_[a], e));
-            if (toA == f) {
-                Search(x);
-            } else if (toA < f) {
+            } else if (toA < dist_[x]) {
                 closest_[x] = a;
                 dist_[x] = toA;
             }
@@ -183,10 +167,9 @@ void Brute_Reduce(ColorList* list, int target) {
         if (table.Dist(a) != table.Dist(b)) FatalError("Closest points dont have same distance.");
         ColorNode* na = table.Node(a);
         ColorNode* nb = table.Node(b);
-        SavedColor aBefore{na->red, na->green, na->blue}, bBefore{nb->red, nb->green, nb->blue};
         Brute_AverageRGB(na, nb);
         Color_Remove(list, nb, true);
-        table.AfterMerge(a, aBefore, b, bBefore);
+        table.AfterMerge(a, b);
         Brute_ReportCount(list->count);
     }
     table.Store();

@@ -15,6 +15,32 @@ std::string Reduce(ColorList* list, int target, bool literal, std::vector<std::s
     return capture.Text();
 }
 
+// Whether some entry's search, which compares each distance with a best
+// stored as a float, ends on another entry than the first of least distance.
+bool RoundingDecidesSomewhere(const std::vector<Entry>& entries) {
+    for (size_t e = 0; e < entries.size(); ++e) {
+        float best = 9999999.0f;
+        size_t winner = e, first = e;
+        double least = 1e300;
+        for (size_t x = 0; x < entries.size(); ++x) {
+            if (x == e) continue;
+            double dr = double(entries[x].red) - entries[e].red, dg = double(entries[x].green) - entries[e].green,
+                   db = double(entries[x].blue) - entries[e].blue;
+            double d = (dg * dg + db * db) + dr * dr;
+            if (d < best) {
+                best = float(d);
+                winner = x;
+            }
+            if (d < least) {
+                least = d;
+                first = x;
+            }
+        }
+        if (winner != first) return true;
+    }
+    return false;
+}
+
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
@@ -103,27 +129,81 @@ TEST(Brute, FastMergesEqualTheLiteralMergesOnGeneratedLists) {
 }
 
 TEST(Brute, FastMergesEqualTheLiteralMergesWhereFloatRoundingDecides) {
-    // Candidates on spheres around shared centres, one float step apart, so
-    // that many squared distances round to the same float.
+    // Points on shells of radius about 200 around a centre: their squared
+    // distances to the centre differ by less than a float step, so the
+    // centre's search is decided by the float rounding of its best distance.
     std::mt19937 random(23);
-    for (int round = 0; round < 60; ++round) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    int decided = 0;
+    for (int round = 0; round < 40; ++round) {
         std::vector<Entry> entries;
-        std::uniform_real_distribution<float> unit(0, 1);
-        for (int i = 0; i < 120; ++i) {
-            float c = 100 + 20 * unit(random), r = 0.5f + 3 * unit(random);
-            float v[3] = {c, c, c};
-            int axis = i % 3;
-            v[axis] += (i % 2) ? r : -r;
-            for (float& x : v) {
-                for (int s = std::uniform_int_distribution<int>(0, 2)(random); s > 0; --s) x = std::nextafter(x, 0.0f);
+        float centre = float(10 + 20 * unit(random));
+        for (int i = 0; i < 100; ++i) {
+            if (i == 40) {
+                entries.push_back({centre, centre, centre, 2});
+                continue;
             }
-            entries.push_back({v[0], v[1], v[2], float(1 + i % 3)});
+            double u[3] = {unit(random) + 0.05, unit(random) + 0.05, unit(random) + 0.05};
+            double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+            double radius = 200 + (i % 2) * 0.002;
+            entries.push_back({float(centre + radius * u[0] / length), float(centre + radius * u[1] / length),
+                               float(centre + radius * u[2] / length), float(1 + i % 3)});
         }
+        decided += RoundingDecidesSomewhere(entries);
         ColorList fast = MakeList(entries), literal = MakeList(entries);
-        Reduce(&fast, 20, false);
-        Reduce(&literal, 20, true);
+        Reduce(&fast, 3 + round % 5, false);
+        Reduce(&literal, 3 + round % 5, true);
         ASSERT_TRUE(SameEntries(fast, literal)) << "round " << round;
         Color_FreeList(&fast);
         Color_FreeList(&literal);
     }
+    EXPECT_GT(decided, 10);  // the lists do reach the rounding cases
+}
+
+TEST(Brute, MergedColourLandingAtTheSameFloatDistanceTakesOverTheNeighbour) {
+    // x's neighbour is w until a and b merge into a colour m on the other side
+    // of x whose squared distance rounds to the same float as w's, while w's
+    // exact distance lies at or above that float: the search then keeps m,
+    // which comes first in the list, and the next merge joins x with m.
+    const float x[3] = {10, 10, 10};
+    auto distance = [&](const float* c) {
+        double dr = double(c[0]) - x[0], dg = double(c[1]) - x[1], db = double(c[2]) - x[2];
+        return (dg * dg + db * db) + dr * dr;
+    };
+    auto step = [](float v, int n) {
+        for (; n > 0; --n) v = std::nextafter(v, 1000.0f);
+        for (; n < 0; ++n) v = std::nextafter(v, -1000.0f);
+        return v;
+    };
+    float w[3] = {11, 10.5f, 10}, m[3] = {0, 0, 10};
+    bool found = false;
+    for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+        w[0] = step(11.0f, attempt);
+        double dw = distance(w);
+        if (dw < double(float(dw))) continue;  // w's distance must round down
+        // Points on the far side of x near the same sphere, a few float steps apart.
+        double side = std::sqrt(dw / 2);
+        for (int k = -40; k <= 40 && !found; ++k) {
+            for (int j = -40; j <= 40 && !found; ++j) {
+                m[0] = step(float(10 - side), k);
+                m[1] = step(float(10 - side), j);
+                double dm = distance(m);
+                found = float(dm) == float(dw) && dm > dw;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    const float e = 1.0f / 64;
+    std::vector<Entry> entries = {{x[0], x[1], x[2], 1}, {m[0], m[1], m[2] + e, 1}, {m[0], m[1], m[2] - e, 1},
+                                  {w[0], w[1], w[2], 1}};
+    ColorList fast = MakeList(entries), literal = MakeList(entries);
+    Reduce(&fast, 2, false);
+    Reduce(&literal, 2, true);
+    EXPECT_TRUE(SameEntries(fast, literal));
+    ColorList expected = MakeList({{float((m[0] * 2.0 + x[0] * 1.0) / 3), float((m[1] * 2.0 + x[1] * 1.0) / 3), 10, 3},
+                                   {w[0], w[1], w[2], 1}});
+    EXPECT_TRUE(SameEntries(fast, expected));
+    Color_FreeList(&fast);
+    Color_FreeList(&literal);
+    Color_FreeList(&expected);
 }
