@@ -10,20 +10,15 @@ namespace {
 constexpr float kFarAway = 9999999.0f;
 
 // The squared distance that e's search measures to candidate x.
-double CandidateDistance(const ColorNode* x, const ColorNode* e) {
-    return DistanceGBFirst(x->red, x->green, x->blue, e->red, e->green, e->blue);
+float CandidateDistance(const ColorNode* x, const ColorNode* e) {
+    return float(DistanceGBFirst(x->red, x->green, x->blue, e->red, e->green, e->blue));
 }
 
-// Keeps every entry's nearest neighbour between merges.
-//
-// A search compares each distance with the best so far as stored in a float.
-// Its result depends only on F, the float of the least distance, and on the
-// candidates whose float distance equals F: the last of them that lies
-// strictly below F before rounding wins, or else the first of them. Taking
-// away a candidate that did not win changes neither. So after a merge an
-// entry keeps its neighbour unless that was one of the pair; the merged entry
-// takes over if it is now strictly nearer in float, and when it lands exactly
-// at F the entry searches again.
+// Keeps every entry's nearest neighbour between merges. A search finds the
+// first candidate in list order of least (float) distance, so taking away a
+// candidate that did not win changes nothing. After a merge an entry keeps its
+// neighbour unless that was one of the pair; the merged entry takes over when
+// it is now nearer, or as near and earlier in the list.
 class NeighbourTable {
 public:
     explicit NeighbourTable(ColorList* list) {
@@ -62,10 +57,8 @@ public:
                 Search(x);
                 continue;
             }
-            float toA = float(CandidateDistance(nodes_[a], nodes_[x]));
-            if (toA == dist_[x]) {
-                Search(x);
-            } else if (toA < dist_[x]) {
+            float toA = CandidateDistance(nodes_[a], nodes_[x]);
+            if (toA < dist_[x] || (toA == dist_[x] && a < closest_[x])) {
                 closest_[x] = a;
                 dist_[x] = toA;
             }
@@ -93,9 +86,9 @@ private:
         float best = kFarAway;
         for (std::size_t x = 0; x < nodes_.size(); ++x) {
             if (x == e || !alive_[x] || Pinned(x)) continue;
-            double d = CandidateDistance(nodes_[x], nodes_[e]);
+            float d = CandidateDistance(nodes_[x], nodes_[e]);
             if (d < best) {
-                best = float(d);
+                best = d;
                 closest_[e] = x;
             }
         }
@@ -115,9 +108,9 @@ ColorNode* Brute_Closest(const ColorList* list, const ColorNode* e, float* dist)
     ColorNode* found = nullptr;
     for (ColorNode* x = list->head; x; x = x->next) {
         if (x == e || (x->flags & COLOR_PERM)) continue;
-        double d = CandidateDistance(x, e);
+        float d = CandidateDistance(x, e);
         if (d < best) {
-            best = float(d);
+            best = d;
             found = x;
         }
     }

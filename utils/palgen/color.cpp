@@ -195,10 +195,10 @@ ColorNode* Color_FindNearest(const ColorList* list, float red, float green, floa
     float best = kFarAway;
     ColorNode* found = nullptr;
     for (ColorNode* n = list->head; n; n = n->next) {
-        double d = DistanceRGFirst(n->red, n->green, n->blue, red, green, blue);
+        float d = float(DistanceRGFirst(n->red, n->green, n->blue, red, green, blue));
         if (d == 0) return n;
         if (d < best) {
-            best = float(d);
+            best = d;
             found = n;
         }
     }

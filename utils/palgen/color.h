@@ -60,8 +60,8 @@ void Color_ExpandShades(ColorList* list);
 // zero, and held at the bounds of a 32-bit integer instead of overflowing.
 std::int32_t TruncateWeight(float weight);
 
-// Squared distance of two colours in double precision, in the two summation
-// orders the stages use.
+// Squared distance of two colours, worked out in double precision in the two
+// summation orders the stages use; the stages keep it as a float.
 inline double DistanceRGFirst(float r1, float g1, float b1, float r2, float g2, float b2) {
     double dr = double(r1) - double(r2), dg = double(g1) - double(g2), db = double(b1) - double(b2);
     return (dr * dr + dg * dg) + db * db;

@@ -15,28 +15,23 @@ std::string Reduce(ColorList* list, int target, bool literal, std::vector<std::s
     return capture.Text();
 }
 
-// Whether some entry's search, which compares each distance with a best
-// stored as a float, ends on another entry than the first of least distance.
-bool RoundingDecidesSomewhere(const std::vector<Entry>& entries) {
+// Whether some entry's search meets two candidates at the same least float
+// distance that differ before rounding.
+bool FloatTiesSomewhere(const std::vector<Entry>& entries) {
     for (size_t e = 0; e < entries.size(); ++e) {
         float best = 9999999.0f;
-        size_t winner = e, first = e;
-        double least = 1e300;
+        double bestExact = 0;
         for (size_t x = 0; x < entries.size(); ++x) {
             if (x == e) continue;
             double dr = double(entries[x].red) - entries[e].red, dg = double(entries[x].green) - entries[e].green,
                    db = double(entries[x].blue) - entries[e].blue;
             double d = (dg * dg + db * db) + dr * dr;
-            if (d < best) {
+            if (float(d) == best && d != bestExact) return true;
+            if (float(d) < best) {
                 best = float(d);
-                winner = x;
-            }
-            if (d < least) {
-                least = d;
-                first = x;
+                bestExact = d;
             }
         }
-        if (winner != first) return true;
     }
     return false;
 }
@@ -131,7 +126,7 @@ TEST(Brute, FastMergesEqualTheLiteralMergesOnGeneratedLists) {
 TEST(Brute, FastMergesEqualTheLiteralMergesWhereFloatRoundingDecides) {
     // Points on shells of radius about 200 around a centre: their squared
     // distances to the centre differ by less than a float step, so the
-    // centre's search is decided by the float rounding of its best distance.
+    // centre's search meets many candidates at the same float distance.
     std::mt19937 random(23);
     std::uniform_real_distribution<double> unit(0, 1);
     int decided = 0;
@@ -149,7 +144,7 @@ TEST(Brute, FastMergesEqualTheLiteralMergesWhereFloatRoundingDecides) {
             entries.push_back({float(centre + radius * u[0] / length), float(centre + radius * u[1] / length),
                                float(centre + radius * u[2] / length), float(1 + i % 3)});
         }
-        decided += RoundingDecidesSomewhere(entries);
+        decided += FloatTiesSomewhere(entries);
         ColorList fast = MakeList(entries), literal = MakeList(entries);
         Reduce(&fast, 3 + round % 5, false);
         Reduce(&literal, 3 + round % 5, true);
@@ -157,14 +152,14 @@ TEST(Brute, FastMergesEqualTheLiteralMergesWhereFloatRoundingDecides) {
         Color_FreeList(&fast);
         Color_FreeList(&literal);
     }
-    EXPECT_GT(decided, 10);  // the lists do reach the rounding cases
+    EXPECT_GT(decided, 10);  // the lists do reach float ties
 }
 
 TEST(Brute, MergedColourLandingAtTheSameFloatDistanceTakesOverTheNeighbour) {
     // x's neighbour is w until a and b merge into a colour m on the other side
-    // of x whose squared distance rounds to the same float as w's, while w's
-    // exact distance lies at or above that float: the search then keeps m,
-    // which comes first in the list, and the next merge joins x with m.
+    // of x whose squared distance differs from w's but rounds to the same
+    // float: m comes first in the list, so it becomes x's neighbour, and the
+    // next merge joins x with m.
     const float x[3] = {10, 10, 10};
     auto distance = [&](const float* c) {
         double dr = double(c[0]) - x[0], dg = double(c[1]) - x[1], db = double(c[2]) - x[2];
@@ -180,7 +175,6 @@ TEST(Brute, MergedColourLandingAtTheSameFloatDistanceTakesOverTheNeighbour) {
     for (int attempt = 0; attempt < 100 && !found; ++attempt) {
         w[0] = step(11.0f, attempt);
         double dw = distance(w);
-        if (dw < double(float(dw))) continue;  // w's distance must round down
         // Points on the far side of x near the same sphere, a few float steps apart.
         double side = std::sqrt(dw / 2);
         for (int k = -40; k <= 40 && !found; ++k) {
@@ -188,7 +182,7 @@ TEST(Brute, MergedColourLandingAtTheSameFloatDistanceTakesOverTheNeighbour) {
                 m[0] = step(float(10 - side), k);
                 m[1] = step(float(10 - side), j);
                 double dm = distance(m);
-                found = float(dm) == float(dw) && dm > dw;
+                found = float(dm) == float(dw) && dm != dw;
             }
         }
     }

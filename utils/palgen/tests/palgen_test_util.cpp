@@ -133,8 +133,9 @@ std::string Le16(std::uint32_t v) { return {char(v), char(v >> 8)}; }
 
 std::string BmpFile(int width, int height, int bits, const std::string& table, const std::string& rows) {
     std::uint32_t offset = 54 + std::uint32_t(table.size());
+    std::uint32_t colours = bits == 8 ? 256 : 0;
     std::string info = Le32(40) + Le32(std::uint32_t(width)) + Le32(std::uint32_t(height)) + Le16(1) + Le16(bits) +
-                       Le32(0) + Le32(std::uint32_t(rows.size())) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
+                       Le32(0) + Le32(std::uint32_t(rows.size())) + Le32(0) + Le32(0) + Le32(colours) + Le32(colours);
     return "BM" + Le32(offset + std::uint32_t(rows.size())) + Le32(0) + Le32(offset) + info + table + rows;
 }
 
