@@ -144,7 +144,8 @@ private:
 };
 
 // One pass over a snapshot of the list. A "list" of the recursion is a range
-// of order_, which holds entry numbers in list order.
+// of entries_ in list order; moving entries into sub-lists permutes the
+// entries themselves, so every walk reads memory in order.
 class MedianPass {
 public:
     MedianPass(const ColorList* source, ColorList* out, int depth)
@@ -152,12 +153,10 @@ public:
         entries_.reserve(size_t(source->count));
         for (const ColorNode* n = source->head; n; n = n->next)
             entries_.push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
-        order_.resize(entries_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = std::uint32_t(i);
-        scratch_.resize(order_.size());
+        scratch_.resize(entries_.size());
     }
 
-    void Run() { Median(0, order_.size(), kWholeCube, 0); }
+    void Run() { Median(0, entries_.size(), kWholeCube, 0); }
 
 private:
     void Median(std::size_t lo, std::size_t hi, Box box, int level) {
@@ -179,7 +178,7 @@ private:
     void AddMean(std::size_t lo, std::size_t hi, const Box& box) {
         float sum[3] = {0, 0, 0}, weight = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[order_[i]];
+            const Entry& e = entries_[i];
             if (!Inside(box, e)) continue;
             for (int c = 0; c < 3; ++c) sum[c] += e.c[c] * e.weight;
             weight += e.weight;
@@ -194,7 +193,7 @@ private:
         Box shrunk = {{9999999.0f, 9999999.0f, 9999999.0f}, {-9999999.0f, -9999999.0f, -9999999.0f}};
         bool any = false;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[order_[i]];
+            const Entry& e = entries_[i];
             if (!Inside(*box, e)) continue;
             any = true;
             for (int c = 0; c < 3; ++c) {
@@ -217,7 +216,7 @@ private:
         weights_.clear();
         float total = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[order_[i]];
+            const Entry& e = entries_[i];
             if (!Inside(box, e)) continue;
             values_.push_back(e.c[channel]);
             weights_.push_back(e.weight);
@@ -237,7 +236,7 @@ private:
                      std::size_t* n2) {
         std::size_t c1 = 0, c2 = 0, left = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[order_[i]];
+            const Entry& e = entries_[i];
             if (e.perm) continue;
             if (Inside(box1, e)) ++c1;
             else if (Inside(box2, e)) ++c2;
@@ -245,20 +244,19 @@ private:
         }
         std::size_t at1 = lo + c1, at2 = lo + c1 + c2, atRest = lo + c1 + c2;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[order_[i]];
-            if (!e.perm && Inside(box1, e)) scratch_[--at1] = order_[i];
-            else if (!e.perm && Inside(box2, e)) scratch_[--at2] = order_[i];
-            else scratch_[atRest++] = order_[i];
+            const Entry& e = entries_[i];
+            if (!e.perm && Inside(box1, e)) scratch_[--at1] = e;
+            else if (!e.perm && Inside(box2, e)) scratch_[--at2] = e;
+            else scratch_[atRest++] = e;
         }
         std::copy(scratch_.begin() + std::ptrdiff_t(lo), scratch_.begin() + std::ptrdiff_t(hi),
-                  order_.begin() + std::ptrdiff_t(lo));
+                  entries_.begin() + std::ptrdiff_t(lo));
         if (left > 0) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
         *n1 = c1;
         *n2 = c2;
     }
 
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> order_, scratch_;
+    std::vector<Entry> entries_, scratch_;
     std::vector<float> values_, weights_;
     const ColorList* outList_;
     MergingList out_;
