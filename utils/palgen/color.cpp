@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -70,7 +71,56 @@ ColorNode* FirstOfGreatest(const ColorList* list, Value start, Value (*value)(co
 float WeightOf(const ColorNode* n) { return n->weight; }
 int IndexOf(const ColorNode* n) { return n->index; }
 
+// Free entries, linked through their first bytes; blocks are kept for the
+// process's lifetime and their entries reused.
+struct NodePool {
+    static constexpr std::size_t kNodesPerBlock = 1 << 14;
+    union Slot {
+        Slot* nextFree;
+        alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
+    };
+    Slot* freeList = nullptr;
+    std::vector<std::unique_ptr<Slot[]>> blocks;
+
+    void* Take() {
+        if (!freeList) {
+            Slot* block = new (std::nothrow) Slot[kNodesPerBlock];
+            if (!block) return nullptr;
+            blocks.emplace_back(block);
+            for (std::size_t i = 0; i < kNodesPerBlock; ++i) {
+                block[i].nextFree = freeList;
+                freeList = &block[i];
+            }
+        }
+        Slot* slot = freeList;
+        freeList = slot->nextFree;
+        return slot;
+    }
+    void Give(void* node) {
+        Slot* slot = static_cast<Slot*>(node);
+        slot->nextFree = freeList;
+        freeList = slot;
+    }
+};
+
+NodePool& Pool() {
+    static NodePool pool;
+    return pool;
+}
+
 }  // namespace
+
+void* ColorNode::operator new(std::size_t, const std::nothrow_t&) noexcept { return Pool().Take(); }
+
+void* ColorNode::operator new(std::size_t) {
+    void* node = Pool().Take();
+    if (!node) throw std::bad_alloc();
+    return node;
+}
+
+void ColorNode::operator delete(void* node) noexcept {
+    if (node) Pool().Give(node);
+}
 
 std::int32_t TruncateWeight(float weight) {
     if (std::isnan(weight)) return 0;

@@ -3,7 +3,9 @@
 // and the tie rules here decide the palette.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 constexpr std::uint32_t COLOR_PERM = 1;   // pinned: never merged or moved, keeps its index
 constexpr std::uint32_t COLOR_FIXED = 2;  // its column of the shade table is not darkened
@@ -18,6 +20,13 @@ struct ColorNode {
     ColorNode* closest = nullptr;  // scratch of the brute-force stage
     ColorNode* prev = nullptr;
     ColorNode* next = nullptr;
+
+    // Entries come from a pool of large blocks: lists of millions of entries
+    // are built and freed whole, and one allocation per entry would cost more
+    // time and memory than the entries themselves.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 };
 
 struct ColorList {

@@ -16,10 +16,9 @@ constexpr double kExactFloatLimit = 16777216.0;  // 2^24
 
 // The cut points min, min + 0.1, ... below max, each step added in double
 // precision and stored back as a float.
-std::vector<float> CutPoints(float min, float max) {
-    std::vector<float> points;
+void CutPoints(float min, float max, std::vector<float>& points) {
+    points.clear();
     for (float t = min; t < max; t = float(double(t) + kStep)) points.push_back(t);
-    return points;
 }
 
 // The position of the first cut point above v: the first cut whose lower
@@ -47,12 +46,16 @@ bool Box_Contains(const Box& box, float red, float green, float blue) {
 
 float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
                      double half) {
-    std::vector<float> points = CutPoints(min, max);
+    // Kept from call to call: the recursion asks for thousands of cuts.
+    static std::vector<float> points;
+    static std::vector<std::size_t> bucket;
+    static std::vector<double> atCut;
+    CutPoints(min, max, points);
     if (points.empty()) return min;
     // Nothing lies below the first point, so its lower weight is 0.
     if (0.0 >= half) return points[0];
 
-    std::vector<std::size_t> bucket(count);
+    bucket.resize(count);
     bool whole = true;
     double exactTotal = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -64,7 +67,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
 
     if (whole && exactTotal <= kExactFloatLimit) {
         // Every partial float sum is an exact whole number: add per cut.
-        std::vector<double> atCut(points.size() + 1, 0.0);
+        atCut.assign(points.size() + 1, 0.0);
         for (std::size_t i = 0; i < count; ++i) atCut[bucket[i]] += weights[i];
         double below = 0;
         for (std::size_t k = 0; k <= last; ++k) {
