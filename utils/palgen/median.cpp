@@ -56,37 +56,62 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
     if (0.0 >= half) return points[0];
 
     bucket.resize(count);
+    atCut.assign(points.size() + 1, 0.0);
     bool whole = true;
     double exactTotal = 0;
     for (std::size_t i = 0; i < count; ++i) {
         bucket[i] = FirstPointAbove(points, values[i]);
         whole = whole && weights[i] >= 0 && std::floor(weights[i]) == weights[i];
         exactTotal += weights[i];
+        atCut[bucket[i]] += weights[i];
     }
     std::size_t last = points.size() - 1;
-
-    if (whole && exactTotal <= kExactFloatLimit) {
-        // Every partial float sum is an exact whole number: add per cut.
-        atCut.assign(points.size() + 1, 0.0);
-        for (std::size_t i = 0; i < count; ++i) atCut[bucket[i]] += weights[i];
+    if (whole) {
+        // The exact weight below each cut (whole numbers add up exactly in a
+        // double), and the first cut where it reaches half.
+        std::size_t estimate = last;
         double below = 0;
         for (std::size_t k = 0; k <= last; ++k) {
             below += atCut[k];
-            if (below >= half) return points[k];
+            if (below >= half) {
+                estimate = k;
+                break;
+            }
         }
-        return points[last];
-    }
-    if (whole) {
-        // With weights of one sign the float sum never falls when a term is
-        // added, so the lower weight grows with k: search for the first cut.
-        if (LowerWeight(bucket, weights, count, last) < half) return points[last];
-        std::size_t lo = 1, hi = last;  // the answer lies in [lo, hi]
-        while (lo < hi) {
+        // While every partial sum stays below 2^24 the float sums are exact.
+        if (exactTotal <= kExactFloatLimit) return points[estimate];
+        // Otherwise they round, but with weights of one sign they never fall
+        // when a term is added, so the float weight below a cut grows with the
+        // cut: search for the first cut near the exact one.
+        auto reaches = [&](std::size_t k) { return LowerWeight(bucket, weights, count, k) >= half; };
+        std::size_t lo, hi;
+        estimate = std::max<std::size_t>(estimate, 1);
+        if (reaches(estimate)) {
+            hi = estimate;
+            std::size_t step = 1;
+            while (hi > step && reaches(hi - step)) {
+                hi -= step;
+                step *= 2;
+            }
+            lo = hi > step ? hi - step + 1 : 1;
+        } else {
+            lo = estimate + 1;
+            std::size_t step = 1;
+            while (true) {
+                if (lo > last) return points[last];
+                hi = std::min(last, estimate + step);
+                if (reaches(hi)) break;
+                if (hi == last) return points[last];
+                lo = hi + 1;
+                step *= 2;
+            }
+        }
+        while (lo < hi) {  // reaches(hi) holds
             std::size_t mid = lo + (hi - lo) / 2;
-            if (LowerWeight(bucket, weights, count, mid) >= half) hi = mid;
+            if (reaches(mid)) hi = mid;
             else lo = mid + 1;
         }
-        return points[lo];
+        return points[hi];
     }
     for (std::size_t k = 1; k <= last; ++k) {
         if (LowerWeight(bucket, weights, count, k) >= half) return points[k];
@@ -146,42 +171,84 @@ private:
     std::unordered_map<Key, ColorNode*, KeyHash> nodes_;
 };
 
+// The smallest and largest values of the entries inside a box, as the box
+// shrinks to them; empty while no entry has been seen.
+struct Bounds {
+    float lo[3] = {9999999.0f, 9999999.0f, 9999999.0f};
+    float hi[3] = {-9999999.0f, -9999999.0f, -9999999.0f};
+    bool any = false;
+
+    void Add(const Entry& e) {
+        any = true;
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], e.c[c]);
+            hi[c] = std::max(hi[c], e.c[c]);
+        }
+    }
+    Box Shrunk() const {
+        Box box;
+        for (int c = 0; c < 3; ++c) {
+            box.min[c] = lo[c];
+            box.max[c] = hi[c] + 1.0f;
+        }
+        return box;
+    }
+};
+
 // One pass over a snapshot of the list. A "list" of the recursion is a range
-// of entries_ in list order; moving entries into sub-lists permutes the
-// entries themselves, so every walk reads memory in order.
+// of one of two buffers, in list order; moving entries into sub-lists copies
+// them into the same range of the other buffer, so every walk reads memory in
+// order and nothing is copied back.
 class MedianPass {
 public:
     MedianPass(const ColorList* source, ColorList* out, int depth)
         : outList_(out), out_(out), depth_(depth), verbose_(FindArg("-v") != 0) {
-        entries_.reserve(size_t(source->count));
+        buffers_[0].reserve(size_t(source->count));
         for (const ColorNode* n = source->head; n; n = n->next)
-            entries_.push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
-        scratch_.resize(entries_.size());
+            buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
+        buffers_[1].resize(buffers_[0].size());
     }
 
-    void Run() { Median(0, entries_.size(), kWholeCube, 0); }
-
-private:
-    void Median(std::size_t lo, std::size_t hi, Box box, int level) {
-        if (level == depth_) {
-            AddMean(lo, hi, box);
+    void Run() {
+        std::size_t n = buffers_[0].size();
+        if (depth_ == 0) {
+            AddMean(0, 0, n, kWholeCube);
             return;
         }
-        if (!Shrink(lo, hi, &box)) return;
-        Box box1, box2;
-        Split(lo, hi, box, &box1, &box2);
-        std::size_t n1, n2;
-        MoveInBoxes(lo, hi, box1, box2, &n1, &n2);
-        Color_ProgressStep((long long)(n1 + n2));
-        if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
-        Median(lo, lo + n1, box1, level + 1);
-        Median(lo + n1, lo + n1 + n2, box2, level + 1);
+        Bounds bounds;
+        for (const Entry& e : buffers_[0]) {
+            if (Inside(kWholeCube, e)) bounds.Add(e);
+        }
+        Cut(0, 0, n, bounds, 0);
     }
 
-    void AddMean(std::size_t lo, std::size_t hi, const Box& box) {
+private:
+    // Median for a list at a level below the depth, whose entries inside its
+    // box span the given bounds.
+    void Cut(int side, std::size_t lo, std::size_t hi, const Bounds& bounds, int level) {
+        if (!bounds.any) return;
+        Box box = bounds.Shrunk();
+        Box box1, box2;
+        Split(side, lo, hi, box, &box1, &box2);
+        Bounds bounds1, bounds2;
+        std::size_t n1, n2;
+        MoveInBoxes(side, lo, hi, box1, box2, &n1, &n2, &bounds1, &bounds2);
+        Color_ProgressStep((long long)(n1 + n2));
+        if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
+        int next = 1 - side;
+        if (level + 1 == depth_) {
+            AddMean(next, lo, lo + n1, box1);
+            AddMean(next, lo + n1, lo + n1 + n2, box2);
+        } else {
+            Cut(next, lo, lo + n1, bounds1, level + 1);
+            Cut(next, lo + n1, lo + n1 + n2, bounds2, level + 1);
+        }
+    }
+
+    void AddMean(int side, std::size_t lo, std::size_t hi, const Box& box) {
         float sum[3] = {0, 0, 0}, weight = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[i];
+            const Entry& e = buffers_[side][i];
             if (!Inside(box, e)) continue;
             for (int c = 0; c < 3; ++c) sum[c] += e.c[c] * e.weight;
             weight += e.weight;
@@ -191,25 +258,7 @@ private:
         if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
     }
 
-    // Shrinks the box around the entries inside it; false when there are none.
-    bool Shrink(std::size_t lo, std::size_t hi, Box* box) const {
-        Box shrunk = {{9999999.0f, 9999999.0f, 9999999.0f}, {-9999999.0f, -9999999.0f, -9999999.0f}};
-        bool any = false;
-        for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[i];
-            if (!Inside(*box, e)) continue;
-            any = true;
-            for (int c = 0; c < 3; ++c) {
-                shrunk.min[c] = std::min(shrunk.min[c], e.c[c]);
-                shrunk.max[c] = std::max(shrunk.max[c], e.c[c]);
-            }
-        }
-        for (int c = 0; c < 3; ++c) shrunk.max[c] += 1.0f;
-        *box = shrunk;
-        return any;
-    }
-
-    void Split(std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
+    void Split(int side, std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
         float extent[3];
         for (int c = 0; c < 3; ++c) extent[c] = box.max[c] - box.min[c];
         int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
@@ -219,7 +268,7 @@ private:
         weights_.clear();
         float total = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[i];
+            const Entry& e = buffers_[side][i];
             if (!Inside(box, e)) continue;
             values_.push_back(e.c[channel]);
             weights_.push_back(e.weight);
@@ -234,12 +283,15 @@ private:
     }
 
     // Moves the unpinned entries inside box1, then those inside box2, to the
-    // front of the range, each group in the reverse of its list order.
-    void MoveInBoxes(std::size_t lo, std::size_t hi, const Box& box1, const Box& box2, std::size_t* n1,
-                     std::size_t* n2) {
+    // front of the range in the other buffer, each group in the reverse of
+    // its list order; the rest follow.
+    void MoveInBoxes(int side, std::size_t lo, std::size_t hi, const Box& box1, const Box& box2, std::size_t* n1,
+                     std::size_t* n2, Bounds* bounds1, Bounds* bounds2) {
+        const std::vector<Entry>& from = buffers_[side];
+        std::vector<Entry>& to = buffers_[1 - side];
         std::size_t c1 = 0, c2 = 0, left = 0;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[i];
+            const Entry& e = from[i];
             if (e.perm) continue;
             if (Inside(box1, e)) ++c1;
             else if (Inside(box2, e)) ++c2;
@@ -247,19 +299,23 @@ private:
         }
         std::size_t at1 = lo + c1, at2 = lo + c1 + c2, atRest = lo + c1 + c2;
         for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = entries_[i];
-            if (!e.perm && Inside(box1, e)) scratch_[--at1] = e;
-            else if (!e.perm && Inside(box2, e)) scratch_[--at2] = e;
-            else scratch_[atRest++] = e;
+            const Entry& e = from[i];
+            if (!e.perm && Inside(box1, e)) {
+                to[--at1] = e;
+                bounds1->Add(e);
+            } else if (!e.perm && Inside(box2, e)) {
+                to[--at2] = e;
+                bounds2->Add(e);
+            } else {
+                to[atRest++] = e;
+            }
         }
-        std::copy(scratch_.begin() + std::ptrdiff_t(lo), scratch_.begin() + std::ptrdiff_t(hi),
-                  entries_.begin() + std::ptrdiff_t(lo));
         if (left > 0) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
         *n1 = c1;
         *n2 = c2;
     }
 
-    std::vector<Entry> entries_, scratch_;
+    std::vector<Entry> buffers_[2];
     std::vector<float> values_, weights_;
     const ColorList* outList_;
     MergingList out_;
