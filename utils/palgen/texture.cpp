@@ -123,9 +123,14 @@ void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int wi
     std::string expanded = ExpandPath(path);
     BMPImage image;
     ReadBMP(expanded, &image);
-    std::vector<std::uint8_t> rgb = RectanglePixels(image, x, y, width, height);
     // Pixels of weight 0 leave no colour behind, so they need not be counted.
-    if (weight != 0) Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, float(weight));
+    bool wholePicture = x == 0 && y == 0 && width == image.width && height == image.height;
+    if (weight != 0 && wholePicture && image.bits == 24) {
+        Octree_AddPixels(tree, image.pixels, size_t(width) * size_t(height), float(weight));
+    } else if (weight != 0) {
+        std::vector<std::uint8_t> rgb = RectanglePixels(image, x, y, width, height);
+        Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, float(weight));
+    }
     Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), image.bits, weight);
     FreeBMP(&image);
 }
