@@ -221,6 +221,28 @@ int main(int argc, char** argv) {
     std::printf("%d pictures, palgen -full fullset: %s\n", fullPictures,
                 Best(program, {"-full", "fullset"}, work, 2, &run).c_str());
 
+    std::printf("\nPeak memory against the number of colours (palgen on the first n pictures):\n");
+    for (int n : {pictures / 4, pictures / 2, pictures}) {
+        fs::path part = work / ("part" + std::to_string(n));
+        fs::create_directories(part);
+        for (int i = 0; i < n; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tex%03d.bmp", i);
+            if (!fs::exists(part / name)) fs::create_hard_link(big / name, part / name);
+        }
+        ColorTree* tree = Octree_New();
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        g_palgen.out = sink;
+        ScanMiptexDir(tree, part.string());
+        std::size_t colours = Octree_Size(tree);
+        Octree_Delete(tree);
+        g_palgen.out = stdout;
+        std::fclose(sink);
+        ProgramRun r = RunPalgen(program, {part.filename().string()}, work);
+        std::printf("  %3d pictures: %7zu colours, peak %6.1f MB, %.0f bytes per colour\n", n, colours,
+                    r.peakKb / 1024.0, r.peakKb * 1024.0 / double(colours));
+    }
+
     std::printf("\nStages in process:\n");
     PrintStages((std::to_string(pictures) + " pictures").c_str(), RunStages(big, false, false));
     PrintStages((std::to_string(fullPictures) + " pictures, -full").c_str(), RunStages(full, true, false));
