@@ -15,10 +15,14 @@ constexpr double kStep = 0.1;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24
 
 // The cut points min, min + 0.1, ... below max, each step added in double
-// precision and stored back as a float.
+// precision and stored back as a float. (Channels stay below 256, where a
+// step always moves t; the check only keeps a broken box from looping.)
 void CutPoints(float min, float max, std::vector<float>& points) {
     points.clear();
-    for (float t = min; t < max; t = float(double(t) + kStep)) points.push_back(t);
+    for (float t = min; t < max; t = float(double(t) + kStep)) {
+        if (!points.empty() && points.back() == t) break;
+        points.push_back(t);
+    }
 }
 
 // The position of the first cut point above v: the first cut whose lower
