@@ -11,10 +11,12 @@ out="$PWD/out/sample"
 rm -rf "$out"
 mkdir -p "$out"
 
-echo "=== Texture set: palfit gfx gfx8 (palette from palette.act) ==="
-cp -r samples/textures "$out/textures"
-cp samples/textures/palette.act "$out/textures/gfx/"
-(cd "$out/textures" && "$bin/palfit" gfx gfx8)
+echo "=== Texture set: palgen gfx, then palfit gfx gfx8 (palette from gfx/colormap.bmp) ==="
+# As the texture-set script runs them: palgen makes gfx/colormap.bmp from
+# every texture, palfit converts the textures through it (no palette.act).
+mkdir -p "$out/textures"
+cp -r samples/textures/gfx "$out/textures/gfx"
+(cd "$out/textures" && "$bin/palgen" gfx && "$bin/palfit" gfx gfx8)
 
 echo
 echo "Done; the results are in out/sample."

@@ -1,0 +1,259 @@
+// Benchmark of palgen: makes a set of 256 x 256 24-bit textures with many
+// distinct colours, times each stage of a run in this process, runs the
+// palgen program on the same set for the whole-run time and its peak memory,
+// and compares the stages with their straightforward forms (pointer octree,
+// stepwise median cut, brute force that recomputes every neighbour) on a
+// smaller set.
+//
+//   palgen_bench <work folder> [pictures] [full pictures] [comparison pictures]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../utils/palgen/tests/literal.h"
+#include "bmpimage/bmpimage.h"
+#include "palgen/brute.h"
+#include "palgen/cmap.h"
+#include "palgen/median.h"
+#include "palgen/octree.h"
+#include "palgen/state.h"
+#include "palgen/texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::uint32_t Noise(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    std::uint32_t n = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    n = (n ^ (n >> 13)) * 1274126177u;
+    return n ^ (n >> 16);
+}
+
+// A texture: a smooth two-colour gradient of its own with fine noise, so that
+// each picture adds thousands of colours of its own and the set as a whole
+// hundreds of thousands.
+void WriteTexture(const std::string& path, int number) {
+    BMPImage image;
+    NewBMP(256, 256, 24, &image);
+    double hue = number * 0.61803398875;
+    double base[3], tint[3];
+    for (int c = 0; c < 3; ++c) {
+        base[c] = 128 + 100 * std::sin(6.2831853 * (hue + c / 3.0));
+        tint[c] = 60 * std::cos(6.2831853 * (hue * 1.7 + c / 5.0));
+    }
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            std::uint8_t* p = image.pixels + 3 * (y * 256 + x);
+            std::uint32_t n = Noise(std::uint32_t(x), std::uint32_t(y), std::uint32_t(number));
+            double f = (x + y) / 510.0;
+            for (int c = 0; c < 3; ++c) {
+                double v = base[c] + tint[c] * f + double((n >> (8 * c)) & 3) - 1.5;
+                p[c] = std::uint8_t(std::clamp(v, 0.0, 255.0));
+            }
+        }
+    }
+    WriteBMP(path, &image);
+    FreeBMP(&image);
+}
+
+void MakeSet(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tex%03d.bmp", i);
+        if (!fs::exists(folder / name)) WriteTexture((folder / name).string(), i);
+    }
+}
+
+struct ProgramRun {
+    double seconds;
+    long peakKb;
+    int status;
+};
+
+// Runs palgen as a program, output discarded; wall time and peak memory.
+ProgramRun RunPalgen(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
+    std::fflush(stdout);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+struct StageTimes {
+    double load = 0, collect = 0, expand = 0, median = 0, brute = 0, colormap = 0;
+    int colors = 0, expanded = 0;
+    double Total() const { return load + collect + expand + median + brute + colormap; }
+};
+
+// The stages of a run in this process, as the driver calls them.
+StageTimes RunStages(const fs::path& folder, bool full, bool literal) {
+    StageTimes t;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ResetPalgen({"palgen", folder.string()});
+    g_palgen.out = sink;
+    ColorList* clist = &g_palgen.clist;
+    Color_AddTuple2(clist, 255, 255, 0, 255, COLOR_PERM | COLOR_FIXED, 1);
+    if (!literal) {
+        ColorTree* tree = Octree_New();
+        t.load = Seconds([&] { ScanMiptexDir(tree, folder.string()); });
+        t.collect = Seconds([&] {
+            Octree_GetColors(clist, tree);
+            Octree_Delete(tree);
+        });
+    } else {
+        // The pointer octree, filled from the same pictures.
+        LiteralOctreeNode* root = Literal_Octree_New();
+        t.load = Seconds([&] {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename().string().rfind("tex", 0) != 0) continue;
+                BMPImage image;
+                ReadBMP(entry.path().string(), &image);
+                for (int i = 0; i < image.width * image.height; ++i) {
+                    const std::uint8_t* p = image.pixels + 3 * i;
+                    Literal_Octree_ColorNode(root, p[0], p[1], p[2], 1);
+                }
+                FreeBMP(&image);
+            }
+        });
+        t.collect = Seconds([&] {
+            Literal_Octree_GetColors(clist, root);
+            Literal_Octree_Delete(root);
+        });
+    }
+    t.colors = clist->count;
+    if (full) t.expand = Seconds([&] { Color_ExpandShades(clist); });
+    t.expanded = clist->count;
+    t.median = Seconds([&] {
+        for (int depth = 14; clist->count > 1200; --depth) {
+            Color_ProgressOn();
+            if (literal) Literal_Median_Pass(clist, depth);
+            else Median_Pass(clist, depth);
+            Color_ProgressOff();
+        }
+    });
+    t.brute = Seconds([&] {
+        if (literal) Literal_Brute_Reduce(clist, 256);
+        else Brute_Reduce(clist, 256);
+    });
+    g_palgen.colormapPath = (folder.parent_path() / "colormap.bmp").string();
+    t.colormap = Seconds([&] { MakeColormap(clist); });
+    ResetPalgen();
+    std::fclose(sink);
+    return t;
+}
+
+void PrintStages(const char* label, const StageTimes& t) {
+    std::printf("  %-28s load %.3f  collect %.3f  expand %.3f  median %.3f  brute %.3f  colormap %.3f  = %.3f s"
+                "  (%d colours%s)\n",
+                label, t.load, t.collect, t.expand, t.median, t.brute, t.colormap, t.Total(), t.colors,
+                t.expanded != t.colors ? (", expanded to " + std::to_string(t.expanded)).c_str() : "");
+}
+
+std::string Best(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                 int repeats, ProgramRun* best) {
+    *best = {1e9, 0, 0};
+    for (int i = 0; i < repeats; ++i) {
+        ProgramRun r = RunPalgen(program, args, folder);
+        if (r.seconds < best->seconds) *best = r;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "best of %d: %.3f s, peak memory %.1f MB, exit %d", repeats, best->seconds,
+                  best->peakKb / 1024.0, best->status);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: palgen_bench <work folder> [pictures] [full pictures] [comparison pictures]\n");
+        return 2;
+    }
+    fs::path work = argv[1];
+    int pictures = argc > 2 ? std::atoi(argv[2]) : 400;
+    int fullPictures = argc > 3 ? std::atoi(argv[3]) : 120;
+    int comparison = argc > 4 ? std::atoi(argv[4]) : 40;
+    std::string program = (fs::absolute(argv[0]).parent_path() / "palgen").string();
+
+    fs::path big = work / "set", full = work / "fullset", small = work / "smallset";
+    MakeSet(big, pictures);
+    fs::create_directories(full);
+    fs::create_directories(small);
+    for (int i = 0; i < std::max(fullPictures, comparison); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tex%03d.bmp", i);
+        if (i < fullPictures && !fs::exists(full / name)) fs::copy_file(big / name, full / name);
+        if (i < comparison && !fs::exists(small / name)) fs::copy_file(big / name, small / name);
+    }
+
+    std::printf("palgen benchmark: generated 256 x 256 24-bit pictures (gradient plus noise)\n\n");
+    ProgramRun run;
+    std::printf("%d pictures, palgen set:          %s\n", pictures, Best(program, {"set"}, work, 3, &run).c_str());
+    std::printf("%d pictures, palgen -full fullset: %s\n", fullPictures,
+                Best(program, {"-full", "fullset"}, work, 2, &run).c_str());
+
+    std::printf("\nPeak memory against the number of colours (palgen on the first n pictures):\n");
+    for (int n : {pictures / 4, pictures / 2, pictures}) {
+        fs::path part = work / ("part" + std::to_string(n));
+        fs::create_directories(part);
+        for (int i = 0; i < n; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tex%03d.bmp", i);
+            if (!fs::exists(part / name)) fs::create_hard_link(big / name, part / name);
+        }
+        ColorTree* tree = Octree_New();
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        g_palgen.out = sink;
+        ScanMiptexDir(tree, part.string());
+        std::size_t colours = Octree_Size(tree);
+        Octree_Delete(tree);
+        g_palgen.out = stdout;
+        std::fclose(sink);
+        ProgramRun r = RunPalgen(program, {part.filename().string()}, work);
+        std::printf("  %3d pictures: %7zu colours, peak %6.1f MB, %.0f bytes per colour\n", n, colours,
+                    r.peakKb / 1024.0, r.peakKb * 1024.0 / double(colours));
+    }
+
+    std::printf("\nStages in process:\n");
+    PrintStages((std::to_string(pictures) + " pictures").c_str(), RunStages(big, false, false));
+    PrintStages((std::to_string(fullPictures) + " pictures, -full").c_str(), RunStages(full, true, false));
+
+    std::printf("\nAgainst the straightforward stages, on the first %d pictures:\n", comparison);
+    StageTimes fast = RunStages(small, false, false);
+    StageTimes literal = RunStages(small, false, true);
+    PrintStages("fast", fast);
+    PrintStages("straightforward", literal);
+    std::printf("  ratio (straightforward / fast, whole run): %.1fx\n", literal.Total() / fast.Total());
+    std::printf("  median %.1fx, brute %.1fx, loading and collecting %.1fx\n", literal.median / fast.median,
+                literal.brute / fast.brute, (literal.load + literal.collect) / (fast.load + fast.collect));
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "palgen/brute.h"
+
+#include <vector>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+
+namespace {
+
+constexpr float kFarAway = 9999999.0f;
+
+// The squared distance that e's search measures to candidate x.
+float CandidateDistance(const ColorNode* x, const ColorNode* e) {
+    return float(DistanceGBFirst(x->red, x->green, x->blue, e->red, e->green, e->blue));
+}
+
+// Keeps every entry's nearest neighbour between merges. A search finds the
+// first candidate in list order of least (float) distance, so taking away a
+// candidate that did not win changes nothing. After a merge an entry keeps its
+// neighbour unless that was one of the pair; the merged entry takes over when
+// it is now nearer, or as near and earlier in the list.
+class NeighbourTable {
+public:
+    explicit NeighbourTable(ColorList* list) {
+        for (ColorNode* n = list->head; n; n = n->next) nodes_.push_back(n);
+        closest_.assign(nodes_.size(), kNone);
+        dist_.assign(nodes_.size(), kFarAway);
+        alive_.assign(nodes_.size(), true);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) Search(i);
+    }
+
+    // The pair Brute_FindClosest would return, by position.
+    bool Nearest(std::size_t* a, std::size_t* b) const {
+        float best = kFarAway;
+        std::size_t found = kNone;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!alive_[i] || closest_[i] == kNone || !(dist_[i] < best)) continue;
+            best = dist_[i];
+            found = i;
+        }
+        if (found == kNone) return false;
+        *a = found;
+        *b = closest_[found];
+        return true;
+    }
+
+    ColorNode* Node(std::size_t i) const { return nodes_[i]; }
+    float Dist(std::size_t i) const { return dist_[i]; }
+
+    // Call after a's colour has changed and b has left the list.
+    void AfterMerge(std::size_t a, std::size_t b) {
+        alive_[b] = false;
+        closest_[b] = kNone;
+        for (std::size_t x = 0; x < nodes_.size(); ++x) {
+            if (!alive_[x] || Pinned(x)) continue;
+            if (x == a || closest_[x] == a || closest_[x] == b || closest_[x] == kNone) {
+                Search(x);
+                continue;
+            }
+            float toA = CandidateDistance(nodes_[a], nodes_[x]);
+            if (toA < dist_[x] || (toA == dist_[x] && a < closest_[x])) {
+                closest_[x] = a;
+                dist_[x] = toA;
+            }
+        }
+    }
+
+    // Leaves the neighbours in the entries' scratch fields.
+    void Store() const {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!alive_[i]) continue;
+            nodes_[i]->closest = closest_[i] == kNone ? nullptr : nodes_[closest_[i]];
+            if (!Pinned(i)) nodes_[i]->dist = dist_[i];
+        }
+    }
+
+private:
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
+    bool Pinned(std::size_t i) const { return (nodes_[i]->flags & COLOR_PERM) != 0; }
+
+    // Brute_Closest over the live entries.
+    void Search(std::size_t e) {
+        closest_[e] = kNone;
+        if (Pinned(e)) return;
+        float best = kFarAway;
+        for (std::size_t x = 0; x < nodes_.size(); ++x) {
+            if (x == e || !alive_[x] || Pinned(x)) continue;
+            float d = CandidateDistance(nodes_[x], nodes_[e]);
+            if (d < best) {
+                best = d;
+                closest_[e] = x;
+            }
+        }
+        dist_[e] = best;
+    }
+
+    std::vector<ColorNode*> nodes_;
+    std::vector<std::size_t> closest_;
+    std::vector<float> dist_;
+    std::vector<bool> alive_;
+};
+
+}  // namespace
+
+ColorNode* Brute_Closest(const ColorList* list, const ColorNode* e, float* dist) {
+    float best = kFarAway;
+    ColorNode* found = nullptr;
+    for (ColorNode* x = list->head; x; x = x->next) {
+        if (x == e || (x->flags & COLOR_PERM)) continue;
+        float d = CandidateDistance(x, e);
+        if (d < best) {
+            best = d;
+            found = x;
+        }
+    }
+    *dist = best;
+    return found;
+}
+
+BrutePair Brute_FindClosest(ColorList* list) {
+    for (ColorNode* e = list->head; e; e = e->next) {
+        if (e->flags & COLOR_PERM) e->closest = nullptr;
+        else e->closest = Brute_Closest(list, e, &e->dist);
+    }
+    float best = kFarAway;
+    ColorNode* a = nullptr;
+    for (ColorNode* e = list->head; e; e = e->next) {
+        if (e->closest && e->dist < best) {
+            best = e->dist;
+            a = e;
+        }
+    }
+    if (!a) FatalError("Brute_FindClosest failed.");
+    ColorNode* b = a->closest;
+    if (a->dist != b->dist) FatalError("Closest points dont have same distance.");
+    return {a, b};
+}
+
+void Brute_AverageRGB(ColorNode* a, ColorNode* b) {
+    if (a->flags & COLOR_PERM) FatalError("Brute_AverageRGB: Perm node found.");
+    double wa = a->weight, wb = b->weight;
+    a->red = float((b->red * wb + a->red * wa) / (wa + wb));
+    a->green = float((b->green * wb + a->green * wa) / (wa + wb));
+    a->blue = float((b->blue * wb + a->blue * wa) / (wa + wb));
+    a->weight = a->weight + b->weight;
+}
+
+void Brute_ReportCount(int count) {
+    if (FindArg("-v")) Print("Brute: Color count: %d\n", count);
+    else if (count % 100 == 0) Print("Reduced to %d colors.\n", count);
+}
+
+void Brute_Reduce(ColorList* list, int target) {
+    if (list->count <= target) return;
+    NeighbourTable table(list);
+    while (list->count > target) {
+        std::size_t a, b;
+        if (!table.Nearest(&a, &b)) FatalError("Brute_FindClosest failed.");
+        if (table.Dist(a) != table.Dist(b)) FatalError("Closest points dont have same distance.");
+        ColorNode* na = table.Node(a);
+        ColorNode* nb = table.Node(b);
+        Brute_AverageRGB(na, nb);
+        Color_Remove(list, nb, true);
+        table.AfterMerge(a, b);
+        Brute_ReportCount(list->count);
+    }
+    table.Store();
+}

@@ -1,0 +1,152 @@
+#include "palgen/cmap.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+#include "palgen/texture.h"
+
+namespace {
+
+constexpr double kOneOver41 = 1.0 / 41;
+constexpr int kFullBrightRows = 22;  // rows 0 to 21 keep the colour; 63 - i holds i/41 of it
+constexpr int kDarkeningSteps = 41;
+constexpr int kDrawnColorsAtMost = 20000;
+constexpr int kBandRows = 5;  // four painted rows and one left black
+
+CmapCell CellOf(const ColorNode* n) { return {n->red, n->green, n->blue}; }
+
+std::uint8_t LowByte(long long v) { return std::uint8_t(v & 0xFF); }
+
+// Whole-number part of a channel for the drawings, kept to a byte.
+std::uint8_t Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)v) : 0; }
+std::uint8_t Floored(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)std::floor(v)) : 0; }
+
+}  // namespace
+
+void Cmap_New(Cmap* cmap, int rows, int cols) {
+    try {
+        cmap->colors.assign(size_t(rows), std::vector<CmapCell>(size_t(cols)));
+    } catch (const std::bad_alloc&) {
+        FatalError("Cmap_New: unable to malloc cmap->colors.");
+    }
+    cmap->rows = rows;
+    cmap->cols = cols;
+}
+
+void Cmap_Free(Cmap* cmap) {
+    cmap->colors.clear();
+    cmap->colors.shrink_to_fit();
+    cmap->rows = cmap->cols = 0;
+}
+
+void Color_PadPalette(ColorList* list) {
+    while (list->count < kPaletteSize) Color_AddTuple2(list, 1, 128.0f, 128.0f, 128.0f, COLOR_FIXED, 1);
+}
+
+void Color_AssignIndices(ColorList* list) {
+    ColorList numbered;
+    while (ColorNode* pinned = Color_FindFlagged(list, COLOR_PERM)) {
+        Color_Remove(list, pinned, false);
+        Color_Prepend(&numbered, pinned);
+    }
+    while (list->count > 0) {
+        ColorNode* e = Color_MaxHue(list);
+        Color_Remove(list, e, false);
+        e->index = Color_FirstFreeIndex(&numbered);
+        Color_Prepend(&numbered, e);
+    }
+    *list = numbered;
+}
+
+void Cmap_Create(const ColorList* list, Cmap* cmap) {
+    if (list->count != kPaletteSize) FatalError("Cmap_Create: Palette must contain 256 colors.");
+    int c = 0;
+    for (const ColorNode* n = list->head; n; n = n->next, ++c) {
+        CmapCell colour = CellOf(n);
+        if (n->flags & COLOR_FIXED) {
+            for (int r = 0; r < kShadeRows; ++r) cmap->colors[size_t(r)][size_t(c)] = colour;
+            continue;
+        }
+        for (int r = 0; r < kFullBrightRows; ++r) cmap->colors[size_t(r)][size_t(c)] = colour;
+        for (int i = 0; i <= kDarkeningSteps; ++i) {
+            double f = i * kOneOver41;
+            cmap->colors[size_t(63 - i)][size_t(c)] = {float(n->red * f), float(n->green * f), float(n->blue * f)};
+        }
+    }
+    Print("Created color map.\n");
+}
+
+void Cmap_Write(const ColorList* list, const Cmap* cmap, const std::string& path) {
+    if (path.empty()) FatalError("Invalid dest name.");
+    if (list->count != kPaletteSize) FatalError("Cmap_Write: Palette must be 256 colors.");
+    Cmap_Draw8(list, cmap, path);
+    Print("Wrote colormap to %s.\n", path.c_str());
+}
+
+void Cmap_Draw8(const ColorList* list, const Cmap* cmap, const std::string& path) {
+    if (list->count != kPaletteSize) FatalError("Cmap_Draw8: Palette must contain 256 colors.");
+    BMPImage image;
+    NewBMP(cmap->cols, cmap->rows, 8, &image);
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const ColorNode* e = Color_FindIndex(list, i);
+        if (!e) FatalError("Cmap_Draw8: unable to get color %d", i);
+        image.palette[3 * i + 0] = Floored(e->red);
+        image.palette[3 * i + 1] = Floored(e->green);
+        image.palette[3 * i + 2] = Floored(e->blue);
+    }
+    for (int r = 0; r < cmap->rows; ++r) {
+        for (int c = 0; c < cmap->cols; ++c) {
+            const CmapCell& cell = cmap->colors[size_t(r)][size_t(c)];
+            const ColorNode* nearest = Color_FindNearest(list, cell.red, cell.green, cell.blue);
+            image.pixels[size_t(r) * size_t(cmap->cols) + size_t(c)] = LowByte(nearest->index);
+        }
+    }
+    WriteBMP(path, &image);
+    FreeBMP(&image);
+}
+
+void Cmap_Draw(const Cmap* cmap, const std::string& path) {
+    if (path.empty()) FatalError("Cmap_Draw: Invalid dest.");
+    BMPImage image;
+    NewBMP(cmap->cols, kBandRows * cmap->rows, 24, &image);
+    std::memset(image.pixels, 0, size_t(cmap->cols) * size_t(kBandRows * cmap->rows) * 3);
+    for (int r = 0; r < cmap->rows; ++r) {
+        for (int band = 0; band < kBandRows - 1; ++band) {
+            std::uint8_t* row = image.pixels + size_t(kBandRows * r + band) * size_t(cmap->cols) * 3;
+            for (int c = 0; c < cmap->cols; ++c) {
+                const CmapCell& cell = cmap->colors[size_t(r)][size_t(c)];
+                row[3 * c + 0] = Truncated(cell.red);
+                row[3 * c + 1] = Truncated(cell.green);
+                row[3 * c + 2] = Truncated(cell.blue);
+            }
+        }
+    }
+    WriteBMP(path, &image);
+    FreeBMP(&image);
+}
+
+void Color_DrawList(const ColorList* list, const std::string& path) {
+    int n = std::min(list->count, kDrawnColorsAtMost);
+    Cmap drawing;
+    Cmap_New(&drawing, n / kPaletteSize + 1, kPaletteSize);
+    int i = 0;
+    for (const ColorNode* e = list->head; e && i < n; e = e->next, ++i)
+        drawing.colors[size_t(i / kPaletteSize)][size_t(i % kPaletteSize)] = CellOf(e);
+    Cmap_Draw(&drawing, path);
+    Cmap_Free(&drawing);
+    Print("Drew %d (out of %d) colors to %s.\n", n, list->count, path.c_str());
+}
+
+void MakeColormap(ColorList* list) {
+    Cmap_New(&g_palgen.cmap, kShadeRows, kPaletteSize);
+    Color_PadPalette(list);
+    Color_AssignIndices(list);
+    Color_SortByIndex(list);
+    if (FindArg("-bmp")) Color_DrawList(list, "simple.bmp");
+    Cmap_Create(list, &g_palgen.cmap);
+    if (FindArg("-t")) Cmap_Draw(&g_palgen.cmap, "cmap.bmp");
+    Cmap_Write(list, &g_palgen.cmap, ExpandPath(g_palgen.colormapPath));
+}

@@ -1,0 +1,81 @@
+// Weighted colour entries and the doubly linked lists that hold them. Every
+// stage of palgen picks the first of several equal candidates, so list order
+// and the tie rules here decide the palette.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+constexpr std::uint32_t COLOR_PERM = 1;   // pinned: never merged or moved, keeps its index
+constexpr std::uint32_t COLOR_FIXED = 2;  // its column of the shade table is not darkened
+constexpr int kUnplacedIndex = 500;
+
+struct ColorNode {
+    float red = 0, green = 0, blue = 0;
+    float weight = 0;
+    float dist = 0;  // scratch of the brute-force stage
+    std::int32_t index = kUnplacedIndex;
+    std::uint32_t flags = 0;
+    ColorNode* closest = nullptr;  // scratch of the brute-force stage
+    ColorNode* prev = nullptr;
+    ColorNode* next = nullptr;
+
+    // Entries come from a pool of large blocks: lists of millions of entries
+    // are built and freed whole, and one allocation per entry would cost more
+    // time and memory than the entries themselves.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
+};
+
+struct ColorList {
+    std::int32_t count = 0;
+    ColorNode* head = nullptr;
+    ColorNode* tail = nullptr;
+};
+
+void Color_InitList(ColorList* list);
+void Color_FreeList(ColorList* list);
+void Color_AddTuple2(ColorList* list, int index, float red, float green, float blue, std::uint32_t flags,
+                     std::int32_t weight);
+void Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight);
+ColorNode* Color_DupNode(const ColorNode* node);
+void Color_Append(ColorList* list, ColorNode* node);
+void Color_Prepend(ColorList* list, ColorNode* node);
+void Color_Remove(ColorList* list, ColorNode* node, bool free);
+ColorNode* Color_Detach(ColorList* list, ColorNode* node);
+
+// Progress dots: one dot per 10000 insertions into any list while on.
+void Color_ProgressOn();
+void Color_ProgressOff();
+// Counts insertions made without Color_Append or Color_Prepend.
+void Color_ProgressStep(long long insertions);
+
+ColorNode* Color_FindNearest(const ColorList* list, float red, float green, float blue);
+ColorNode* Color_FindIndex(const ColorList* list, int index);
+ColorNode* Color_FindFlagged(const ColorList* list, std::uint32_t mask);
+int Color_FirstFreeIndex(const ColorList* list);
+ColorNode* Color_MaxWeight(const ColorList* list);
+ColorNode* Color_MaxHue(const ColorList* list);
+ColorNode* Color_MaxIndex(const ColorList* list);
+void Color_SortByWeight(ColorList* list);
+void Color_SortByIndex(ColorList* list);
+void RGBToHSV(float red, float green, float blue, float* hue, float* saturation, float* value);
+float Color_Hue(const ColorNode* node);
+void Color_ExpandShades(ColorList* list);
+
+// A float weight as the whole number stored in a new entry: truncated toward
+// zero, and held at the bounds of a 32-bit integer instead of overflowing.
+std::int32_t TruncateWeight(float weight);
+
+// Squared distance of two colours, worked out in double precision in the two
+// summation orders the stages use; the stages keep it as a float.
+inline double DistanceRGFirst(float r1, float g1, float b1, float r2, float g2, float b2) {
+    double dr = double(r1) - double(r2), dg = double(g1) - double(g2), db = double(b1) - double(b2);
+    return (dr * dr + dg * dg) + db * db;
+}
+inline double DistanceGBFirst(float r1, float g1, float b1, float r2, float g2, float b2) {
+    double dr = double(r1) - double(r2), dg = double(g1) - double(g2), db = double(b1) - double(b2);
+    return (dg * dg + db * db) + dr * dr;
+}

@@ -1,0 +1,345 @@
+#include "palgen/median.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+
+namespace {
+
+constexpr double kStep = 0.1;
+constexpr double kExactFloatLimit = 16777216.0;  // 2^24
+
+// The cut points min, min + 0.1, ... below max, each step added in double
+// precision and stored back as a float. (Channels stay below 256, where a
+// step always moves t; the check only keeps a broken box from looping.)
+void CutPoints(float min, float max, std::vector<float>& points) {
+    points.clear();
+    for (float t = min; t < max; t = float(double(t) + kStep)) {
+        if (!points.empty() && points.back() == t) break;
+        points.push_back(t);
+    }
+}
+
+// The position of the first cut point above v: the first cut whose lower
+// part holds v. points.size() when there is none.
+std::size_t FirstPointAbove(const std::vector<float>& points, float v) {
+    std::size_t k = std::size_t(std::clamp((double(v) - double(points[0])) / kStep + 1.0, 0.0, double(points.size())));
+    while (k > 0 && points[k - 1] > v) --k;
+    while (k < points.size() && points[k] <= v) ++k;
+    return k;
+}
+
+// The float sum, in list order, of the weights whose values lie below cut k.
+float LowerWeight(const std::vector<std::size_t>& bucket, const float* weights, std::size_t count, std::size_t k) {
+    float sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += bucket[i] <= k ? weights[i] : 0.0f;
+    return sum;
+}
+
+}  // namespace
+
+bool Box_Contains(const Box& box, float red, float green, float blue) {
+    return box.min[0] <= red && red < box.max[0] && box.min[1] <= green && green < box.max[1] &&
+           box.min[2] <= blue && blue < box.max[2];
+}
+
+float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
+                     double half) {
+    // Kept from call to call: the recursion asks for thousands of cuts.
+    static std::vector<float> points;
+    static std::vector<std::size_t> bucket;
+    static std::vector<double> atCut;
+    CutPoints(min, max, points);
+    if (points.empty()) return min;
+    // Nothing lies below the first point, so its lower weight is 0.
+    if (0.0 >= half) return points[0];
+
+    bucket.resize(count);
+    atCut.assign(points.size() + 1, 0.0);
+    bool whole = true;
+    double exactTotal = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bucket[i] = FirstPointAbove(points, values[i]);
+        whole = whole && weights[i] >= 0 && std::floor(weights[i]) == weights[i];
+        exactTotal += weights[i];
+        atCut[bucket[i]] += weights[i];
+    }
+    std::size_t last = points.size() - 1;
+    if (whole) {
+        // The exact weight below each cut (whole numbers add up exactly in a
+        // double), and the first cut where it reaches half.
+        std::size_t estimate = last;
+        double below = 0;
+        for (std::size_t k = 0; k <= last; ++k) {
+            below += atCut[k];
+            if (below >= half) {
+                estimate = k;
+                break;
+            }
+        }
+        // While every partial sum stays below 2^24 the float sums are exact.
+        if (exactTotal <= kExactFloatLimit) return points[estimate];
+        // Otherwise they round, but with weights of one sign they never fall
+        // when a term is added, so the float weight below a cut grows with the
+        // cut: search for the first cut near the exact one.
+        auto reaches = [&](std::size_t k) { return LowerWeight(bucket, weights, count, k) >= half; };
+        std::size_t lo, hi;
+        estimate = std::max<std::size_t>(estimate, 1);
+        if (reaches(estimate)) {
+            hi = estimate;
+            std::size_t step = 1;
+            while (hi > step && reaches(hi - step)) {
+                hi -= step;
+                step *= 2;
+            }
+            lo = hi > step ? hi - step + 1 : 1;
+        } else {
+            lo = estimate + 1;
+            std::size_t step = 1;
+            while (true) {
+                if (lo > last) return points[last];
+                hi = std::min(last, estimate + step);
+                if (reaches(hi)) break;
+                if (hi == last) return points[last];
+                lo = hi + 1;
+                step *= 2;
+            }
+        }
+        while (lo < hi) {  // reaches(hi) holds
+            std::size_t mid = lo + (hi - lo) / 2;
+            if (reaches(mid)) hi = mid;
+            else lo = mid + 1;
+        }
+        return points[hi];
+    }
+    for (std::size_t k = 1; k <= last; ++k) {
+        if (LowerWeight(bucket, weights, count, k) >= half) return points[k];
+    }
+    return points[last];
+}
+
+namespace {
+
+struct Entry {
+    float c[3];
+    float weight;
+    bool perm;
+};
+
+bool Inside(const Box& box, const Entry& e) { return Box_Contains(box, e.c[0], e.c[1], e.c[2]); }
+
+// Color_MergeTuple for a list that only grows through it: finds the equal
+// colour through a hash of the channel bits instead of a walk.
+class MergingList {
+public:
+    explicit MergingList(ColorList* list) : list_(list) {}
+
+    void Merge(float red, float green, float blue) {
+        bool hashable = !std::isnan(red) && !std::isnan(green) && !std::isnan(blue);
+        Key key{Bits(red), Bits(green), Bits(blue)};
+        if (hashable) {
+            auto found = nodes_.find(key);
+            if (found != nodes_.end()) {
+                found->second->weight += 1.0f;
+                return;
+            }
+        }
+        Color_AddTuple2(list_, kUnplacedIndex, red, green, blue, 0, 1);
+        if (hashable) nodes_.emplace(key, list_->tail);
+    }
+
+private:
+    struct Key {
+        std::uint32_t r, g, b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::size_t(k.r) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.g) * 0xC2B2AE3D27D4EB4Full ^ k.b;
+        }
+    };
+    // Equal floats get equal bits once -0 is turned into +0.
+    static std::uint32_t Bits(float v) {
+        v += 0.0f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+
+    ColorList* list_;
+    std::unordered_map<Key, ColorNode*, KeyHash> nodes_;
+};
+
+// The smallest and largest values of the entries inside a box, as the box
+// shrinks to them; empty while no entry has been seen.
+struct Bounds {
+    float lo[3] = {9999999.0f, 9999999.0f, 9999999.0f};
+    float hi[3] = {-9999999.0f, -9999999.0f, -9999999.0f};
+    bool any = false;
+
+    void Add(const Entry& e) {
+        any = true;
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], e.c[c]);
+            hi[c] = std::max(hi[c], e.c[c]);
+        }
+    }
+    Box Shrunk() const {
+        Box box;
+        for (int c = 0; c < 3; ++c) {
+            box.min[c] = lo[c];
+            box.max[c] = hi[c] + 1.0f;
+        }
+        return box;
+    }
+};
+
+// One pass over a snapshot of the list. A "list" of the recursion is a range
+// of one of two buffers, in list order; moving entries into sub-lists copies
+// them into the same range of the other buffer, so every walk reads memory in
+// order and nothing is copied back.
+class MedianPass {
+public:
+    MedianPass(const ColorList* source, ColorList* out, int depth)
+        : outList_(out), out_(out), depth_(depth), verbose_(FindArg("-v") != 0) {
+        buffers_[0].reserve(size_t(source->count));
+        for (const ColorNode* n = source->head; n; n = n->next)
+            buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
+        buffers_[1].resize(buffers_[0].size());
+    }
+
+    void Run() {
+        std::size_t n = buffers_[0].size();
+        if (depth_ == 0) {
+            AddMean(0, 0, n, kWholeCube);
+            return;
+        }
+        Bounds bounds;
+        for (const Entry& e : buffers_[0]) {
+            if (Inside(kWholeCube, e)) bounds.Add(e);
+        }
+        Cut(0, 0, n, bounds, 0);
+    }
+
+private:
+    // Median for a list at a level below the depth, whose entries inside its
+    // box span the given bounds.
+    void Cut(int side, std::size_t lo, std::size_t hi, const Bounds& bounds, int level) {
+        if (!bounds.any) return;
+        Box box = bounds.Shrunk();
+        Box box1, box2;
+        Split(side, lo, hi, box, &box1, &box2);
+        Bounds bounds1, bounds2;
+        std::size_t n1, n2;
+        MoveInBoxes(side, lo, hi, box1, box2, &n1, &n2, &bounds1, &bounds2);
+        Color_ProgressStep((long long)(n1 + n2));
+        if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
+        int next = 1 - side;
+        if (level + 1 == depth_) {
+            AddMean(next, lo, lo + n1, box1);
+            AddMean(next, lo + n1, lo + n1 + n2, box2);
+        } else {
+            Cut(next, lo, lo + n1, bounds1, level + 1);
+            Cut(next, lo + n1, lo + n1 + n2, bounds2, level + 1);
+        }
+    }
+
+    void AddMean(int side, std::size_t lo, std::size_t hi, const Box& box) {
+        float sum[3] = {0, 0, 0}, weight = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = buffers_[side][i];
+            if (!Inside(box, e)) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += e.c[c] * e.weight;
+            weight += e.weight;
+        }
+        if (weight == 0) return;
+        out_.Merge(sum[0] / weight, sum[1] / weight, sum[2] / weight);
+        if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
+    }
+
+    void Split(int side, std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
+        float extent[3];
+        for (int c = 0; c < 3; ++c) extent[c] = box.max[c] - box.min[c];
+        int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
+                      : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
+                                                                           : 2;
+        values_.clear();
+        weights_.clear();
+        float total = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = buffers_[side][i];
+            if (!Inside(box, e)) continue;
+            values_.push_back(e.c[channel]);
+            weights_.push_back(e.weight);
+            total += e.weight;
+        }
+        double half = total * 0.5;
+        float t = Median_FindCut(values_.data(), weights_.data(), values_.size(), box.min[channel], box.max[channel],
+                                 half);
+        *box1 = *box2 = box;
+        box1->max[channel] = t;
+        box2->min[channel] = t;
+    }
+
+    // Moves the unpinned entries inside box1, then those inside box2, to the
+    // front of the range in the other buffer, each group in the reverse of
+    // its list order; the rest follow.
+    void MoveInBoxes(int side, std::size_t lo, std::size_t hi, const Box& box1, const Box& box2, std::size_t* n1,
+                     std::size_t* n2, Bounds* bounds1, Bounds* bounds2) {
+        const std::vector<Entry>& from = buffers_[side];
+        std::vector<Entry>& to = buffers_[1 - side];
+        std::size_t c1 = 0, c2 = 0, left = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = from[i];
+            if (e.perm) continue;
+            if (Inside(box1, e)) ++c1;
+            else if (Inside(box2, e)) ++c2;
+            else ++left;
+        }
+        std::size_t at1 = lo + c1, at2 = lo + c1 + c2, atRest = lo + c1 + c2;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = from[i];
+            if (!e.perm && Inside(box1, e)) {
+                to[--at1] = e;
+                bounds1->Add(e);
+            } else if (!e.perm && Inside(box2, e)) {
+                to[--at2] = e;
+                bounds2->Add(e);
+            } else {
+                to[atRest++] = e;
+            }
+        }
+        if (left > 0) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
+        *n1 = c1;
+        *n2 = c2;
+    }
+
+    std::vector<Entry> buffers_[2];
+    std::vector<float> values_, weights_;
+    const ColorList* outList_;
+    MergingList out_;
+    int depth_;
+    bool verbose_;
+};
+
+}  // namespace
+
+void Median_Pass(ColorList* list, int depth) {
+    if (depth < 0) FatalError("Median_Pass: depth %d is below 0.", depth);
+    ColorList result;
+    {
+        MedianPass pass(list, &result, depth);
+        pass.Run();
+    }
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (n->flags & COLOR_PERM)
+            Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    }
+    Color_FreeList(list);
+    *list = result;
+}

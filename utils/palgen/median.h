@@ -1,0 +1,27 @@
+// Median-cut reduction: cuts the RGB cube recursively into boxes of about
+// equal weight and replaces the colours of each final box by their weighted
+// mean. Pinned entries pass through unchanged.
+#pragma once
+
+#include "palgen/color.h"
+
+// Minimum red, green, blue, then maximum red, green, blue; maxima exclusive.
+struct Box {
+    float min[3];
+    float max[3];
+};
+
+constexpr Box kWholeCube = {{0, 0, 0}, {256, 256, 256}};
+
+bool Box_Contains(const Box& box, float red, float green, float blue);
+
+// One pass to the given recursion depth (0 or more); replaces the list's
+// contents with the box means followed by copies of the pinned entries.
+void Median_Pass(ColorList* list, int depth);
+
+// The cut on one channel: the first point of min, min + 0.1, min + 0.2, ...
+// (accumulated in single precision, below max) at which the summed weight of
+// the values below it, added up as floats in the given order, reaches half.
+// values and weights are in list order; values lie in [min, max).
+float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
+                     double half);

@@ -1,0 +1,36 @@
+// The process-wide state of palgen: the command line that every stage asks
+// through FindArg, the colour tree, the colour list, the shade table, the
+// progress counter and the stream all messages go to. Tests reset it to start
+// clean.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "palgen/cmap.h"
+#include "palgen/color.h"
+
+struct ColorTree;
+
+struct PalgenState {
+    std::vector<std::string> args;  // position 0 is the program name
+    ColorTree* ctree = nullptr;
+    ColorList clist;
+    Cmap cmap;
+    std::string colormapPath;
+    int progress = 0;          // see Color_ProgressOn
+    std::FILE* out = stdout;   // every message of palgen goes here
+};
+
+extern PalgenState g_palgen;
+
+// Frees what the state holds and sets it back to the start of a run.
+void ResetPalgen(std::vector<std::string> args = {});
+
+// The position of the first argument equal to word (with regard to case),
+// counting the program name as position 0; 0 when there is none.
+int FindArg(const std::string& word);
+
+// printf to palgen's output stream.
+void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,243 @@
+#include "literal.h"
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/brute.h"
+#include "palgen/state.h"
+
+// ---- octree ----
+
+namespace {
+
+LiteralOctreeNode* NewNode(const int box[6], int depth) {
+    auto* n = new LiteralOctreeNode;
+    n->depth = depth;
+    for (int i = 0; i < 6; ++i) n->box[i] = box[i];
+    return n;
+}
+
+int Branch(const LiteralOctreeNode* node, int r, int g, int b, int out[6]) {
+    int mid[3];
+    for (int c = 0; c < 3; ++c) mid[c] = node->box[c] + (node->box[c + 3] - node->box[c]) / 2;
+    int v[3] = {r, g, b};
+    for (int k = 0; k < 8; ++k) {
+        int child[6];
+        for (int c = 0; c < 3; ++c) {
+            bool upper = (k >> c) & 1;
+            child[c] = upper ? mid[c] : node->box[c];
+            child[c + 3] = upper ? node->box[c + 3] : mid[c];
+        }
+        bool inside = true;
+        for (int c = 0; c < 3; ++c) inside = inside && child[c] <= v[c] && v[c] < child[c + 3];
+        if (inside) {
+            for (int i = 0; i < 6; ++i) out[i] = child[i];
+            return k;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+LiteralOctreeNode* Literal_Octree_New() {
+    const int root[6] = {0, 0, 0, 256, 256, 256};
+    return NewNode(root, 0);
+}
+
+void Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, float blue, float weight) {
+    if (!node) FatalError("ERROR -- Octree_ColorNode: NULL octree pointer");
+    if (node->depth < 8) {
+        int childBox[6];
+        int k = Branch(node, int(red), int(green), int(blue), childBox);
+        if (k < 0) FatalError("ERROR -- Octree_Branch failed. Leaf: %d", node->depth);
+        if (!node->children[k]) node->children[k] = NewNode(childBox, node->depth + 1);
+        Literal_Octree_ColorNode(node->children[k], red, green, blue, weight);
+        return;
+    }
+    if (node->weight == 0) {
+        node->red = red;
+        node->green = green;
+        node->blue = blue;
+        node->weight = weight;
+    } else if (node->red == red && node->green == green && node->blue == blue) {
+        node->weight += weight;
+    } else {
+        FatalError("Octree_AddColor: node in use!!!!");
+    }
+}
+
+void Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node) {
+    if (node->weight != 0) {
+        Color_AddTuple2(list, kUnplacedIndex, node->red, node->green, node->blue, 0, TruncateWeight(node->weight));
+        return;
+    }
+    for (const LiteralOctreeNode* child : node->children) {
+        if (child) Literal_Octree_GetColors(list, child);
+    }
+}
+
+void Literal_Octree_Delete(LiteralOctreeNode* node) {
+    for (LiteralOctreeNode* child : node->children) {
+        if (child) Literal_Octree_Delete(child);
+    }
+    delete node;
+}
+
+// ---- median cut ----
+
+namespace {
+
+bool Inside(const Box& box, const ColorNode* n) { return Box_Contains(box, n->red, n->green, n->blue); }
+
+float ShrinkBox(const ColorList* list, Box* box) {
+    float count = 0;
+    float lo[3] = {9999999.0f, 9999999.0f, 9999999.0f}, hi[3] = {-9999999.0f, -9999999.0f, -9999999.0f};
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (!Inside(*box, n)) continue;
+        count += 1;
+        float v[3] = {n->red, n->green, n->blue};
+        for (int c = 0; c < 3; ++c) {
+            if (v[c] < lo[c]) lo[c] = v[c];
+            if (v[c] > hi[c]) hi[c] = v[c];
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        box->min[c] = lo[c];
+        box->max[c] = hi[c] + 1;
+    }
+    return count;
+}
+
+float BoxWeight(const ColorList* list, const Box& box) {
+    float sum = 0;
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (Inside(box, n)) sum += n->weight;
+    }
+    return sum;
+}
+
+void Split(const ColorList* list, const Box& box, Box* box1, Box* box2) {
+    float d[3];
+    for (int c = 0; c < 3; ++c) d[c] = box.max[c] - box.min[c];
+    int channel = (d[0] >= d[1] && d[0] >= d[2]) ? 0 : (d[1] >= d[0] && d[1] >= d[2]) ? 1 : 2;
+    float total = BoxWeight(list, box);
+    double half = total * 0.5;
+    *box1 = *box2 = box;
+    for (float t = box.min[channel]; t < box.max[channel]; t = float(t + 0.1)) {
+        box1->max[channel] = t;
+        box2->min[channel] = t;
+        if (BoxWeight(list, *box1) >= half) break;
+    }
+}
+
+bool AverageBox(const ColorList* list, const Box& box, float* r, float* g, float* b) {
+    float sr = 0, sg = 0, sb = 0, sw = 0;
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (!Inside(box, n)) continue;
+        sr += n->red * n->weight;
+        sg += n->green * n->weight;
+        sb += n->blue * n->weight;
+        sw += n->weight;
+    }
+    if (sw == 0) return false;
+    *r = sr / sw;
+    *g = sg / sw;
+    *b = sb / sw;
+    return true;
+}
+
+void MoveInBox(ColorList* list, ColorList* sub, const Box& box) {
+    Color_InitList(sub);
+    ColorNode* n = list->head;
+    while (n) {
+        if (!(n->flags & COLOR_PERM) && Inside(box, n)) {
+            ColorNode* following = Color_Detach(list, n);
+            Color_Prepend(sub, n);
+            n = following;
+        } else {
+            n = n->next;
+        }
+    }
+}
+
+void Median(ColorList* list, ColorList* out, Box box, int level, int depth) {
+    if (level == depth) {
+        float r, g, b;
+        if (AverageBox(list, box, &r, &g, &b)) {
+            Color_MergeTuple(out, r, g, b, 1);
+            if (FindArg("-v")) Print("Median: Added %d colors.\n", out->count);
+        }
+        return;
+    }
+    if (!(ShrinkBox(list, &box) > 0)) return;
+    Box box1, box2;
+    Split(list, box, &box1, &box2);
+    ColorList sub1, sub2;
+    MoveInBox(list, &sub1, box1);
+    MoveInBox(list, &sub2, box2);
+    int left = 0;
+    for (const ColorNode* n = list->head; n; n = n->next) left += !(n->flags & COLOR_PERM);
+    if (left) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", left);
+    if (depth < 2) Print("split: %d, %d\n", sub1.count, sub2.count);
+    Median(&sub1, out, box1, level + 1, depth);
+    Median(&sub2, out, box2, level + 1, depth);
+    Color_FreeList(&sub1);
+    Color_FreeList(&sub2);
+}
+
+}  // namespace
+
+float Literal_FindCut(const ColorList* list, const Box& box, int channel, double half) {
+    Box box1 = box;
+    for (float t = box.min[channel]; t < box.max[channel]; t = float(t + 0.1)) {
+        box1.max[channel] = t;
+        if (BoxWeight(list, box1) >= half) break;
+    }
+    return box1.max[channel];
+}
+
+void Literal_Median_Pass(ColorList* list, int depth) {
+    ColorList result;
+    Median(list, &result, kWholeCube, 0, depth);
+    for (const ColorNode* n = list->head; n; n = n->next) {
+        if (n->flags & COLOR_PERM)
+            Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    }
+    Color_FreeList(list);
+    *list = result;
+}
+
+// ---- brute force ----
+
+void Literal_Brute_Reduce(ColorList* list, int target) {
+    while (list->count > target) {
+        BrutePair pair = Brute_FindClosest(list);
+        Brute_AverageRGB(pair.a, pair.b);
+        Color_Remove(list, pair.b, true);
+        Brute_ReportCount(list->count);
+    }
+}
+
+// ---- selection sorts ----
+
+namespace {
+
+void SelectionSort(ColorList* list, ColorNode* (*greatest)(const ColorList*)) {
+    ColorList sorted;
+    while (list->count > 0) {
+        ColorNode* n = greatest(list);
+        Color_Remove(list, n, false);
+        Color_Prepend(&sorted, n);
+    }
+    *list = sorted;
+}
+
+}  // namespace
+
+void Literal_SortByWeight(ColorList* list) { SelectionSort(list, Color_MaxWeight); }
+void Literal_SortByIndex(ColorList* list) { SelectionSort(list, Color_MaxIndex); }
+
+int Literal_FirstFreeIndex(const ColorList* list) {
+    int i = 0;
+    while (Color_FindIndex(list, i)) ++i;
+    return i;
+}

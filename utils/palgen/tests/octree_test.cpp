@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "literal.h"
+#include "palgen/octree.h"
+#include "palgen_test_util.h"
+
+TEST(Octree, WeightsOfOneColourAddUp) {
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 100; ++i) pixels.insert(pixels.end(), {12, 34, 56});
+    Octree_AddPixels(tree, pixels.data(), 100, 2);
+    Octree_AddPixels(tree, pixels.data(), 3, 1);
+    ColorList list;
+    Octree_GetColors(&list, tree);
+    ColorList expected = MakeList({{12, 34, 56, 203}});
+    EXPECT_TRUE(SameEntries(list, expected));
+    Color_FreeList(&list);
+    Color_FreeList(&expected);
+    Octree_Delete(tree);
+}
+
+TEST(Octree, WeightZeroLeavesNoColourOfItsOwn) {
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    Octree_ColorNode(tree, 1, 2, 3, 0);
+    Octree_ColorNode(tree, 4, 5, 6, 0);
+    Octree_ColorNode(tree, 4, 5, 6, 2);
+    ColorList list;
+    Octree_GetColors(&list, tree);
+    ColorList expected = MakeList({{4, 5, 6, 2}});
+    EXPECT_TRUE(SameEntries(list, expected));
+    Color_FreeList(&list);
+    Color_FreeList(&expected);
+    Octree_Free(tree);
+    Octree_GetColors(&list, tree);
+    EXPECT_EQ(list.count, 0);
+    Octree_Delete(tree);
+}
+
+TEST(Octree, CollectionFollowsTheInterleavedBits) {
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    const float colours[][3] = {{0, 0, 255}, {0, 255, 0}, {1, 0, 0}, {255, 0, 0}, {0, 0, 1}};
+    for (const auto& c : colours) Octree_ColorNode(tree, c[0], c[1], c[2], 1);
+    ColorList list;
+    Octree_GetColors(&list, tree);
+    ColorList expected = MakeList({{1, 0, 0, 1}, {0, 0, 1, 1}, {255, 0, 0, 1}, {0, 255, 0, 1}, {0, 0, 255, 1}});
+    EXPECT_TRUE(SameEntries(list, expected));
+    Color_FreeList(&list);
+    Color_FreeList(&expected);
+    Octree_Delete(tree);
+}
+
+TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
+    OutputCapture capture;
+    std::mt19937 random(31);
+    for (int round = 0; round < 20; ++round) {
+        ColorTree* tree = Octree_New();
+        LiteralOctreeNode* literal = Literal_Octree_New();
+        for (int picture = 0; picture < 5; ++picture) {
+            int levels = std::uniform_int_distribution<int>(1, 256)(random);
+            std::uniform_int_distribution<int> channel(0, levels - 1);
+            std::vector<std::uint8_t> rgb;
+            for (int i = 0; i < 3000; ++i) {
+                // Runs of equal pixels, as textures have.
+                std::uint8_t c[3] = {std::uint8_t(channel(random) * 255 / std::max(1, levels - 1)),
+                                     std::uint8_t(channel(random)), std::uint8_t(channel(random))};
+                for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k) rgb.insert(rgb.end(), c, c + 3);
+            }
+            float weight = float(std::uniform_int_distribution<int>(0, 9)(random));
+            if (weight != 0) Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
+            for (size_t i = 0; i < rgb.size(); i += 3)
+                Literal_Octree_ColorNode(literal, rgb[i], rgb[i + 1], rgb[i + 2], weight);
+        }
+        ColorList fast, slow;
+        Octree_GetColors(&fast, tree);
+        Literal_Octree_GetColors(&slow, literal);
+        ASSERT_TRUE(SameEntries(fast, slow)) << round;
+        Color_FreeList(&fast);
+        Color_FreeList(&slow);
+        Octree_Delete(tree);
+        Literal_Octree_Delete(literal);
+    }
+}
+
+TEST(Octree, WeightsPastFloatPrecisionRoundAsSingleAdditions) {
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    LiteralOctreeNode* literal = Literal_Octree_New();
+    // 9 x 2,000,000 passes 2^24, where adding 9 to a float starts to round.
+    std::vector<std::uint8_t> rgb(3 * 2000000, 7);
+    for (float weight : {9.0f, 1.0f, 9.0f}) {
+        Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
+        for (size_t i = 0; i < rgb.size() / 3; ++i) Literal_Octree_ColorNode(literal, 7, 7, 7, weight);
+    }
+    ColorList fast, slow;
+    Octree_GetColors(&fast, tree);
+    Literal_Octree_GetColors(&slow, literal);
+    EXPECT_TRUE(SameEntries(fast, slow));
+    EXPECT_NE(fast.head->weight, 38000000.0f);  // rounded, as the single additions are
+    Color_FreeList(&fast);
+    Color_FreeList(&slow);
+    Octree_Delete(tree);
+    Literal_Octree_Delete(literal);
+}
+
+TEST(Octree, ColoursOutsideTheCubeAndTakenLeavesFail) {
+    struct Case {
+        float r, g, b;
+        const char* message;
+    } cases[] = {
+        {256, 0, 0, "ERROR -- Octree_Branch failed. Leaf: 0"},
+        {0, -1, 0, "ERROR -- Octree_Branch failed. Leaf: 0"},
+        {10.5f, 0, 0, "Octree_AddColor: node in use!!!!"},
+    };
+    for (const Case& c : cases) {
+        std::string out = ExitOutput([&] {
+            ColorTree* tree = Octree_New();
+            Octree_ColorNode(tree, 10, 0, 0, 1);
+            Octree_ColorNode(tree, c.r, c.g, c.b, 1);
+        });
+        EXPECT_EQ(out, std::string("\n************ ERROR ************\n") + c.message + "\n");
+    }
+    // A colour just above -1 truncates to 0 and is inside.
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    Octree_ColorNode(tree, -0.5f, 0, 0, 1);
+    EXPECT_EQ(Octree_Size(tree), 1u);
+    Octree_Delete(tree);
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "palgen_test_util.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bmpimage/bmpimage.h"
+#include "palgen/state.h"
+#include "test_support.h"
+
+OutputCapture::OutputCapture() {
+    ResetPalgen({"palgen"});
+    stream_ = open_memstream(&buffer_, &size_);
+    g_palgen.out = stream_;
+}
+
+OutputCapture::~OutputCapture() {
+    g_palgen.out = stdout;
+    std::fclose(stream_);
+    std::free(buffer_);
+    ResetPalgen();
+}
+
+std::string OutputCapture::Text() {
+    std::fflush(stream_);
+    return std::string(buffer_, size_);
+}
+
+ColorList MakeList(const std::vector<Entry>& entries) {
+    ColorList list;
+    for (const Entry& e : entries) {
+        Color_AddTuple2(&list, e.index, e.red, e.green, e.blue, e.flags, 1);
+        list.tail->weight = e.weight;
+    }
+    return list;
+}
+
+std::vector<Entry> Contents(const ColorList& list) {
+    std::vector<Entry> entries;
+    for (const ColorNode* n = list.head; n; n = n->next)
+        entries.push_back({n->red, n->green, n->blue, n->weight, n->index, n->flags});
+    return entries;
+}
+
+ColorList CopyList(const ColorList& list) { return MakeList(Contents(list)); }
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string Describe(const Entry& e) {
+    char text[160];
+    std::snprintf(text, sizeof text, "(%.9g, %.9g, %.9g) w %.9g i %d f %u", e.red, e.green, e.blue, e.weight, e.index,
+                  e.flags);
+    return text;
+}
+
+}  // namespace
+
+::testing::AssertionResult SameEntries(const ColorList& a, const ColorList& b) {
+    std::vector<Entry> x = Contents(a), y = Contents(b);
+    if (x.size() != y.size() || a.count != b.count)
+        return ::testing::AssertionFailure() << "counts " << a.count << " and " << b.count;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const Entry &p = x[i], &q = y[i];
+        bool same = SameBits(p.red, q.red) && SameBits(p.green, q.green) && SameBits(p.blue, q.blue) &&
+                    SameBits(p.weight, q.weight) && p.index == q.index && p.flags == q.flags;
+        if (!same) return ::testing::AssertionFailure() << "entry " << i << ": " << Describe(p) << " vs " << Describe(q);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeChannels, int pinned) {
+    std::uniform_int_distribution<int> channel(0, 255), small(0, 7), weight(1, 9), pick(0, 9);
+    std::vector<Entry> entries;
+    auto value = [&]() -> float {
+        if (wholeChannels) return float(channel(random));
+        float v = float(channel(random)) + float(small(random)) * 0.125f;
+        for (int i = small(random) % 3; i > 0; --i) v = std::nextafter(v, 300.0f);
+        return std::min(v, 255.9f);
+    };
+    while (int(entries.size()) < count) {
+        int kind = pick(random);
+        if (kind < 2 && !entries.empty()) {
+            // A repeat of an earlier colour, or the same channels in another order.
+            Entry e = entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(random)];
+            if (kind == 1) std::swap(e.red, e.blue);
+            e.weight = float(weight(random));
+            e.index = kUnplacedIndex;
+            e.flags = 0;
+            entries.push_back(e);
+        } else if (kind == 2 && !entries.empty() && !wholeChannels) {
+            // A neighbour a float step or two away from an earlier colour.
+            Entry e = entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(random)];
+            e.green = std::nextafter(e.green, kind ? 300.0f : -1.0f);
+            e.red = std::nextafter(e.red, -1.0f);
+            e.weight = float(weight(random));
+            e.index = kUnplacedIndex;
+            e.flags = 0;
+            entries.push_back(e);
+        } else {
+            entries.push_back({value(), value(), value(), float(weight(random))});
+        }
+    }
+    for (int i = 0; i < pinned && i < count; ++i) {
+        Entry& e = entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(random)];
+        e.flags = (i % 2) ? COLOR_PERM : (COLOR_PERM | COLOR_FIXED);
+        e.index = 2 + i;
+        e.weight = 1;
+    }
+    return entries;
+}
+
+std::string ExitOutput(const std::function<void()>& action, int status) {
+    kvtest::TempDir dir;
+    std::string captured = dir / "stdout.txt";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(captured.c_str(), "w", stdout)) std::abort();
+            g_palgen.out = stdout;
+            action();
+            std::exit(99);
+        },
+        ::testing::ExitedWithCode(status), "");
+    return kvtest::ReadFile(captured);
+}
+
+namespace {
+
+std::string Le32(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Le16(std::uint32_t v) { return {char(v), char(v >> 8)}; }
+
+std::string BmpFile(int width, int height, int bits, const std::string& table, const std::string& rows) {
+    std::uint32_t offset = 54 + std::uint32_t(table.size());
+    std::uint32_t colours = bits == 8 ? 256 : 0;
+    std::string info = Le32(40) + Le32(std::uint32_t(width)) + Le32(std::uint32_t(height)) + Le16(1) + Le16(bits) +
+                       Le32(0) + Le32(std::uint32_t(rows.size())) + Le32(0) + Le32(0) + Le32(colours) + Le32(colours);
+    return "BM" + Le32(offset + std::uint32_t(rows.size())) + Le32(0) + Le32(offset) + info + table + rows;
+}
+
+}  // namespace
+
+std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    std::string rows;
+    int stride = (width * 3 + 3) / 4 * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgb[size_t(y * width + x) * 3];
+            row += {char(p[2]), char(p[1]), char(p[0])};
+        }
+        row.resize(size_t(stride), '\0');
+        rows += row;
+    }
+    return BmpFile(width, height, 24, "", rows);
+}
+
+std::string Bmp8(int width, int height, const std::vector<std::uint8_t>& indices,
+                 const std::vector<std::uint8_t>& paletteRgb) {
+    std::string table;
+    for (int i = 0; i < 256; ++i) {
+        size_t at = size_t(i) * 3;
+        if (at + 2 < paletteRgb.size()) table += {char(paletteRgb[at + 2]), char(paletteRgb[at + 1]), char(paletteRgb[at]), 0};
+        else table += std::string(4, '\0');
+    }
+    std::string rows;
+    int stride = (width + 3) / 4 * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row(indices.begin() + y * width, indices.begin() + (y + 1) * width);
+        row.resize(size_t(stride), '\0');
+        rows += row;
+    }
+    return BmpFile(width, height, 8, table, rows);
+}
