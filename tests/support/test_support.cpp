@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,19 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     return result;
+}
+
+std::string ExitOutput(const std::function<void()>& action, int status) {
+    TempDir dir;
+    std::string captured = dir / "stdout.txt";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(captured.c_str(), "w", stdout)) std::abort();
+            action();
+            std::exit(99);
+        },
+        ::testing::ExitedWithCode(status), "");
+    return ReadFile(captured);
 }
 
 std::string ToolPath(const std::string& name) { return std::string(KV_BIN_DIR) + "/" + name; }

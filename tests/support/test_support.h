@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct RunResult {
 // Runs a program with arguments in a working folder (no shell involved).
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::filesystem::path& workingFolder = ".");
+
+// Runs an action in a death-test child that must end the process with the
+// given exit status, and returns what it printed to standard output.
+std::string ExitOutput(const std::function<void()>& action, int status = 1);
 
 // A program of the tool set, from the build's program folder.
 std::string ToolPath(const std::string& name);

@@ -7,8 +7,11 @@
 #include <random>
 #include <span>
 
+#include "bmp_bytes.h"
 #include "test_support.h"
 
+using kvtest::Le16;
+using kvtest::Le32;
 using kvtest::ReadFile;
 using kvtest::TempDir;
 using kvtest::WriteFile;
@@ -17,10 +20,6 @@ namespace {
 
 const std::string kBanner = "\n************ ERROR ************\n";
 
-std::string Le32(std::uint32_t v) {
-    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-std::string Le16(std::uint32_t v) { return {char(v), char(v >> 8)}; }
 
 // A BMP file built field by field, for headers no writer would produce.
 struct RawBmp {
@@ -41,18 +40,7 @@ struct RawBmp {
 };
 
 // Runs an action that must end through FatalError, and returns what it printed.
-std::string FatalOutput(const std::function<void()>& action) {
-    TempDir dir;
-    std::string captured = dir / "stdout.txt";
-    EXPECT_EXIT(
-        {
-            if (!std::freopen(captured.c_str(), "w", stdout)) std::abort();
-            action();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1), "");
-    return ReadFile(captured);
-}
+std::string FatalOutput(const std::function<void()>& action) { return kvtest::ExitOutput(action, 1); }
 
 std::vector<std::uint8_t> Pixels(const BMPImage& image) {
     size_t n = size_t(image.width) * size_t(image.height) * (image.bits == 8 ? 1 : 3);

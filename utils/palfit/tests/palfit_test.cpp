@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bmp_bytes.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -16,45 +17,29 @@ const std::string kBanner = "Palfit v. 1.1\n\n";
 const std::string kNoAct = "Unable to find palette.act\n";
 const std::string kFatal = "\n************ ERROR ************\n";
 
-std::string Le32(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string Le16(std::uint32_t v) { return {char(v), char(v >> 8)}; }
-
 using Rgb = std::array<int, 3>;
 using Palette = std::vector<Rgb>;  // missing entries are black
 
-std::string Header(int bits, int width, int height) {
-    int bytesPerPixel = bits / 8;
-    std::uint32_t stride = (bytesPerPixel * width + 3) / 4 * 4;
-    std::uint32_t offset = bits == 8 ? 1078 : 54;
-    std::uint32_t imageSize = stride * std::uint32_t(height);
-    std::uint32_t colours = bits == 8 ? 256 : 0;
-    return "BM" + Le32(offset + imageSize) + Le32(0) + Le32(offset) + Le32(40) + Le32(width) + Le32(height) +
-           Le16(1) + Le16(bits) + Le32(0) + Le32(imageSize) + Le32(0) + Le32(0) + Le32(colours) + Le32(colours);
+std::vector<std::uint8_t> Flat(const Palette& colours) {
+    std::vector<std::uint8_t> bytes;
+    for (const Rgb& c : colours) bytes.insert(bytes.end(), c.begin(), c.end());
+    return bytes;
 }
-
-std::string Padding(int rowBytes) { return std::string((4 - rowBytes % 4) % 4, '\0'); }
 
 // An 8-bit BMP file as it must be written; rows are given top to bottom.
 std::string Bmp8(const Palette& palette, const std::vector<std::vector<int>>& rows) {
-    std::string bytes = Header(8, int(rows[0].size()), int(rows.size()));
-    for (int i = 0; i < 256; ++i) {
-        Rgb c = i < int(palette.size()) ? palette[i] : Rgb{0, 0, 0};
-        bytes += {char(c[2]), char(c[1]), char(c[0]), '\0'};
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        for (int index : *row) bytes += char(index);
-        bytes += Padding(int(row->size()));
-    }
-    return bytes;
+    std::vector<std::uint8_t> indices;
+    for (const auto& row : rows) indices.insert(indices.end(), row.begin(), row.end());
+    return kvtest::Bmp8(int(rows[0].size()), int(rows.size()), indices, Flat(palette));
 }
 
 std::string Bmp24(const std::vector<std::vector<Rgb>>& rows) {
-    std::string bytes = Header(24, int(rows[0].size()), int(rows.size()));
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        for (const Rgb& c : *row) bytes += {char(c[2]), char(c[1]), char(c[0])};
-        bytes += Padding(int(row->size() * 3));
+    std::vector<std::uint8_t> rgb;
+    for (const auto& row : rows) {
+        auto bytes = Flat(row);
+        rgb.insert(rgb.end(), bytes.begin(), bytes.end());
     }
-    return bytes;
+    return kvtest::Bmp24(int(rows[0].size()), int(rows.size()), rgb);
 }
 
 std::string Act(const Palette& palette, size_t length = 768) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_bytes.h"
 #include "palgen/color.h"
 
 // Sends palgen's messages to memory while alive; starts from a clean state.
@@ -47,7 +48,5 @@ std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeC
 // what it printed to standard output.
 std::string ExitOutput(const std::function<void()>& action, int status = 1);
 
-// A BMP file: 24-bit from red, green, blue bytes, or 8-bit with a palette.
-std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgbTopDown);
-std::string Bmp8(int width, int height, const std::vector<std::uint8_t>& indicesTopDown,
-                 const std::vector<std::uint8_t>& paletteRgb);
+using kvtest::Bmp24;
+using kvtest::Bmp8;

@@ -1,0 +1,21 @@
+// BMP files byte by byte, laid out by hand (independently of the BMP
+// library), for fixtures and for the exact files a program must write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+std::string Le16(std::uint32_t value);
+std::string Le32(std::uint32_t value);
+
+// A 24-bit file from red, green, blue bytes, rows top to bottom.
+std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgbTopDown);
+// An 8-bit file from indices, rows top to bottom, and up to 256 palette
+// entries of red, green, blue (the missing entries black).
+std::string Bmp8(int width, int height, const std::vector<std::uint8_t>& indicesTopDown,
+                 const std::vector<std::uint8_t>& paletteRgb);
+
+}  // namespace kvtest
