@@ -1,6 +1,7 @@
 #include "kvpak/pak_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -83,7 +84,7 @@ struct Match {
 // reported as no match.
 class MatchFinder {
 public:
-    MatchFinder(const std::uint8_t* in, std::int32_t n) : in_(in), n_(n), head_(kHashSize, -1), previous_(kRing) {}
+    MatchFinder(const std::uint8_t* in, std::int32_t n) : in_(in), n_(n) { head_.fill(-1); }
 
     Match Longest(std::int32_t i) {
         std::int32_t lengthLimit = std::min<std::int32_t>(kMatchMax, n_ - i);
@@ -93,7 +94,8 @@ public:
         for (std::int32_t p = head_[Hash(i)]; p >= 0 && i - p <= kMaxDistance; p = previous_[p & (kRing - 1)]) {
             int distance = i - p;
             int limit = std::min<int>(distance, lengthLimit);
-            if (limit <= best.length) continue;
+            // Only a candidate that also agrees at the best length can beat it.
+            if (limit <= best.length || in_[p + best.length] != in_[i + best.length]) continue;
             int length = MatchLength(in_ + i, in_ + p, limit);
             if (length > best.length) {
                 best = {length, distance};
@@ -123,8 +125,8 @@ private:
     const std::uint8_t* in_;
     std::int32_t n_;
     std::int32_t inserted_ = 0;
-    std::vector<std::int32_t> head_;
-    std::vector<std::int32_t> previous_;
+    std::array<std::int32_t, kHashSize> head_;
+    std::array<std::int32_t, kRing> previous_;
 };
 
 // Bytes equal to in[i] from i on, within window end e (at least 1).
