@@ -1,0 +1,49 @@
+#include "kvcsv/kvcsv.h"
+
+#include "kvcsv/vsc_file.h"
+#include "sys/fs.h"
+#include "treewalk/treewalk.h"
+
+namespace {
+
+constexpr const char* kWalkRoot = ".";
+
+bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
+    std::string_view end(ending);
+    return text.size() >= end.size() && sys::EqualsIgnoreCase(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+// True for files below the output folder: converting them again would nest
+// each run's output one level deeper.
+bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {
+    std::string top = std::string(kWalkRoot) + "\\" + state.outputFolderName;
+    return path.size() > top.size() && path.compare(0, top.size(), top) == 0 &&
+           (path[top.size()] == '\\' || path[top.size()] == '/');
+}
+
+}  // namespace
+
+int ConvertTableFile(KvcsvState& state, const std::string& path) {
+    if (path.size() < 5) return 1;
+    bool fromCsv = EndsWithIgnoringCase(path, ".csv");
+    if (!fromCsv && !EndsWithIgnoringCase(path, ".vsc")) return 1;
+    if (IsInOutputFolder(state, path)) return 1;
+
+    std::string target = state.outputPrefix + path;
+    MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparatorsAndDots);
+    std::fprintf(state.console, "Writing - %s\n", target.c_str());
+    target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
+    if (!ConvertTable(path, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
+        state.failed = true;
+    return 1;
+}
+
+int KvcsvMain(KvcsvState& state) {
+    std::fprintf(state.console, "kvcsv\n");
+    std::fprintf(state.console, "The output will be written to \n");
+    std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
+    std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
+    state.outputFolderName = sys::NativePath(folder);
+    WalkTree(kWalkRoot, "*.*", state.outputPrefix, [&](const std::string& path) { return ConvertTableFile(state, path); });
+    return state.failed ? 1 : 0;
+}
