@@ -161,8 +161,16 @@ std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText)
 FileStatus Stat(std::string_view pathText) {
     struct stat st;
     if (stat(NativePath(pathText).c_str(), &st) != 0) return {};
-    if (S_ISDIR(st.st_mode)) return {EntryKind::Folder, 0};
-    return {EntryKind::File, static_cast<std::uint64_t>(st.st_size)};
+    FileStatus status;
+    status.kind = S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+    status.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    return status;
+}
+
+bool IsSameFile(const FileStatus& a, const FileStatus& b) {
+    return a.kind != EntryKind::Missing && a.kind == b.kind && a.device == b.device && a.inode == b.inode;
 }
 
 bool MakeFolder(std::string_view pathText) {
