@@ -9,41 +9,11 @@
 #include <vector>
 
 #include "literal_compressor.h"
+#include "test_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes B(std::initializer_list<int> values) {
-    Bytes bytes;
-    for (int v : values) bytes.push_back(std::uint8_t(v));
-    return bytes;
-}
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-Bytes Repeat(int value, int count) { return Bytes(std::size_t(count), std::uint8_t(value)); }
-Bytes Counting(int from, int to) {  // from..to inclusive
-    Bytes bytes;
-    for (int v = from; v <= to; ++v) bytes.push_back(std::uint8_t(v));
-    return bytes;
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-// Bytes without any repeated three-byte sequence, zero or run: low bytes
-// 1.. alternating with 201, so every triple names its position.
-Bytes Unique(int count) {
-    Bytes bytes;
-    for (int m = 0; int(bytes.size()) < count; ++m) {
-        bytes.push_back(std::uint8_t(1 + m));
-        bytes.push_back(201);
-    }
-    bytes.resize(std::size_t(count));
-    return bytes;
-}
-Bytes Slice(const Bytes& bytes, int from, int count) {
-    return Bytes(bytes.begin() + from, bytes.begin() + from + count);
-}
+using namespace kvtest;
 
 Bytes Compress(const Bytes& in) {
     Bytes out(std::size_t(PakCompressBound(std::int32_t(in.size()))));
