@@ -88,7 +88,7 @@ int Extract(PakReader& reader, const std::string& folder) {
             ++bad;
             continue;
         }
-        std::printf("Extracted %s\n", name.c_str());
+        std::printf("Extracted %s\n", Printable(name).c_str());
     }
     return Summary(reader.Entries().size(), bad);
 }
