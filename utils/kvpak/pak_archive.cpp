@@ -179,6 +179,7 @@ int LinkTo(const std::string& path, const AddedFile& record) {
 }
 
 void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
+    if (size == 0) return;
     PakBuilder& pak = Builder();
     std::size_t written = std::fwrite(bytes, 1, size, pak.archive);
     pak.archiveEnd += std::int64_t(written);
