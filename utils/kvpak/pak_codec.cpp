@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -242,16 +243,16 @@ bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* d
 
 std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
     n = std::max(n, 0);
-    std::vector<std::uint8_t> compressed(std::size_t(PakCompressBound(n)));
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(n));
-    std::int32_t c = PakCompress(buffer, n, compressed.data());
-    PakDecodeResult decoding = PakDecompress(compressed.data(), std::size_t(c), decoded.data(), n);
+    auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
+    auto decoded = std::make_unique<std::uint8_t[]>(std::size_t(n));  // zeros where decoding falls short
+    std::int32_t c = PakCompress(buffer, n, compressed.get());
+    PakDecodeResult decoding = PakDecompress(compressed.get(), std::size_t(c), decoded.get(), n);
     std::fprintf(console, "File Size  - %d %d\n", n, c);
-    if (PakReportRoundTripFault(buffer, decoded.data(), n, decoding, console)) {
+    if (PakReportRoundTripFault(buffer, decoded.get(), n, decoding, console)) {
         std::fflush(console);
         std::exit(1);
     }
     if (c >= n) return 0;
-    std::memcpy(buffer, compressed.data(), std::size_t(c));
+    std::memcpy(buffer, compressed.get(), std::size_t(c));
     return c;
 }
