@@ -4,38 +4,31 @@
 #include <string>
 
 #include "kvcsv/vsc_file.h"
+#include "kvcsv/tests/vsc_bytes.h"
 #include "test_support.h"
+#include "treewalk/tests/tree_fixture.h"
 
 namespace fs = std::filesystem;
+using kvtest::PutFile;
 using kvtest::ReadFile;
+using kvtest::Scrambled;
 using kvtest::TempDir;
 using kvtest::ToolPath;
 using kvtest::WriteFile;
 
 namespace {
 
-void Put(const fs::path& root, const std::string& name, const std::string& bytes) {
-    fs::create_directories((root / name).parent_path());
-    WriteFile(root / name, bytes);
-}
-
-std::string Scrambled(const std::string& text) {
-    std::string out = "CVSC";
-    for (char c : text) out += char(static_cast<unsigned char>(c) ^ kVscKey);
-    return out;
-}
-
 const std::string kBanner = "kvcsv\nThe output will be written to \ndata/\n";
 
 TEST(Kvcsv, ConvertsBothWaysIntoData) {
     TempDir dir;
-    Put(dir.path(), "TABLE.CSV", "a,b\r\n1,2\r\n");
-    Put(dir.path(), "Tables/items.csv", "id,name\n7,axe\n");
-    Put(dir.path(), "old.vsc", Scrambled("x,y\n"));
-    Put(dir.path(), "draft_.csv", "never\n");
-    Put(dir.path(), "maps.old/t.csv", "");
-    Put(dir.path(), "x.txt", "not a table");
-    Put(dir.path(), "old_/hidden.csv", "never\n");
+    PutFile(dir.path(), "TABLE.CSV", "a,b\r\n1,2\r\n");
+    PutFile(dir.path(), "Tables/items.csv", "id,name\n7,axe\n");
+    PutFile(dir.path(), "old.vsc", Scrambled("x,y\n"));
+    PutFile(dir.path(), "draft_.csv", "never\n");
+    PutFile(dir.path(), "maps.old/t.csv", "");
+    PutFile(dir.path(), "x.txt", "not a table");
+    PutFile(dir.path(), "old_/hidden.csv", "never\n");
 
     kvtest::RunResult run = kvtest::Run(ToolPath("kvcsv"), {"ignored", "arguments"}, dir.path());
     EXPECT_EQ(run.exitStatus, 0);
@@ -63,8 +56,8 @@ TEST(Kvcsv, ConvertsBothWaysIntoData) {
 
 TEST(Kvcsv, OutputFolderIsFoundInAnyLetterCase) {
     TempDir dir;
-    Put(dir.path(), "Data/earlier.vsc", Scrambled("old"));
-    Put(dir.path(), "new.csv", "n\n");
+    PutFile(dir.path(), "Data/earlier.vsc", Scrambled("old"));
+    PutFile(dir.path(), "new.csv", "n\n");
     kvtest::RunResult run = kvtest::Run(ToolPath("kvcsv"), {}, dir.path());
     EXPECT_EQ(run.output, kBanner + "Writing - data/./new.csv\n");
     EXPECT_EQ(ReadFile(dir.path() / "Data" / "new.vsc"), Scrambled("n\n"));
@@ -72,11 +65,11 @@ TEST(Kvcsv, OutputFolderIsFoundInAnyLetterCase) {
 
 TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
     TempDir dir;
-    Put(dir.path(), "a.csv", "1\n");
+    PutFile(dir.path(), "a.csv", "1\n");
     fs::create_symlink("nowhere.csv", dir.path() / "gone.csv");
-    Put(dir.path(), "stuck.csv", "2\n");
+    PutFile(dir.path(), "stuck.csv", "2\n");
     fs::create_directories(dir.path() / "data" / "stuck.vsc");  // a folder where the target goes
-    Put(dir.path(), "z.csv", "3\n");
+    PutFile(dir.path(), "z.csv", "3\n");
     kvtest::RunResult run = kvtest::Run(ToolPath("kvcsv"), {}, dir.path());
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, kBanner +

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "kvcsv/vsc_file.h"
+#include "kvcsv/tests/vsc_bytes.h"
 #include "test_bytes.h"
 #include "test_support.h"
+#include "treewalk/tests/tree_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace kvtest;
@@ -22,17 +23,6 @@ const std::string kBanner =
     "Which represent the components used by the InstallShield project\n"
     "\n";
 
-void Put(const fs::path& root, const std::string& name, const std::string& bytes) {
-    fs::create_directories((root / name).parent_path());
-    WriteFile(root / name, bytes);
-}
-
-std::string Scrambled(const std::string& text) {
-    std::string out = "CVSC";
-    for (char c : text) out += char(static_cast<unsigned char>(c) ^ kVscKey);
-    return out;
-}
-
 // A game tree: the working folder src/data, the output dst beside src.
 struct GameTree {
     TempDir dir;
@@ -44,15 +34,15 @@ struct GameTree {
 
 TEST(KvpakRun, DefaultRunWritesLooseFilesAndThreeArchives) {
     GameTree tree;
-    Put(tree.data, "a.csv", "x,y\n1,2\n");
-    Put(tree.data, "music/theme.mp3", "ID3 music");
-    Put(tree.data, "pics/Wall.BMP", std::string(10, 'a'));
-    Put(tree.data, "maps/m1.bsp", std::string(200, '\0'));
-    Put(tree.data, "models/guy.kvm", "KVM1");
-    Put(tree.data, "game.cfg", "set a 1\n");
-    Put(tree.data, "readme.txt", "");
-    Put(tree.data, "old_/skip.txt", "never");
-    Put(tree.data, "draft_.csv", "never");
+    PutFile(tree.data, "a.csv", "x,y\n1,2\n");
+    PutFile(tree.data, "music/theme.mp3", "ID3 music");
+    PutFile(tree.data, "pics/Wall.BMP", std::string(10, 'a'));
+    PutFile(tree.data, "maps/m1.bsp", std::string(200, '\0'));
+    PutFile(tree.data, "models/guy.kvm", "KVM1");
+    PutFile(tree.data, "game.cfg", "set a 1\n");
+    PutFile(tree.data, "readme.txt", "");
+    PutFile(tree.data, "old_/skip.txt", "never");
+    PutFile(tree.data, "draft_.csv", "never");
 
     const std::string expected = kBanner +
                                  "../../dst/base/data/.\n"
@@ -71,30 +61,21 @@ TEST(KvpakRun, DefaultRunWritesLooseFilesAndThreeArchives) {
                                  "Compressed - .\\pics/wall.bmp (30 percent)\n"
                                  "Adding file - pics/wall.bmp\n"
                                  "Adding file - readme.txt\n"
-                                 "\n"
-                                 "Number of files processed: 2\n"
-                                 "Total Raw Size:            10\n"
-                                 "Total Compressed Size:     3\n"
-                                 "Compression          :     0 percent\n"
+                                 "\n" +
+                                 PakStatistics(2, 10, 3, 0) +
                                  "No Errors\n"
                                  "File Allowed - .\\maps/m1.bsp\n"
                                  "\n"
                                  "File Size  - 200 5\n"
                                  "Compressed - .\\maps/m1.bsp (2 percent)\n"
                                  "Adding file - maps/m1.bsp\n"
-                                 "\n"
-                                 "Number of files processed: 1\n"
-                                 "Total Raw Size:            210\n"
-                                 "Total Compressed Size:     8\n"
-                                 "Compression          :     4 percent\n"
+                                 "\n" +
+                                 PakStatistics(1, 210, 8, 4) +
                                  "No Errors\n"
                                  "File Allowed - .\\models/guy.kvm\n"
                                  "Adding file - models/guy.kvm\n"
-                                 "\n"
-                                 "Number of files processed: 1\n"
-                                 "Total Raw Size:            214\n"
-                                 "Total Compressed Size:     12\n"
-                                 "Compression          :     6 percent\n"
+                                 "\n" +
+                                 PakStatistics(1, 214, 12, 6) +
                                  "No Errors\n";
     for (int run = 0; run < 2; ++run) {  // a second run replaces everything with the same bytes
         RunResult result = tree.Kvpak();
@@ -124,9 +105,9 @@ TEST(KvpakRun, EmptyFolderGivesThreeEmptyArchives) {
 
 TEST(KvpakRun, FailedCopyIsNamedAndEndsWithStatusOne) {
     GameTree tree;
-    Put(tree.data, "music/theme.mp3", "ID3");
-    Put(tree.data, "tables/t.csv", "1");
-    Put(tree.data, "zz.exe", "MZ");
+    PutFile(tree.data, "music/theme.mp3", "ID3");
+    PutFile(tree.data, "tables/t.csv", "1");
+    PutFile(tree.data, "zz.exe", "MZ");
     fs::create_directories(tree.dst / "base/data/music/theme.mp3");  // a folder where the copy goes
     fs::create_directories(tree.dst / "base/data/tables/t.vsc");
     RunResult result = tree.Kvpak();
@@ -147,11 +128,11 @@ TEST(KvpakRun, FailedCopyIsNamedAndEndsWithStatusOne) {
 
 TEST(KvpakRun, UserPakLeavesOutArchivesNamedLikeIt) {
     GameTree tree;
-    Put(tree.data, "a.txt", "a");
-    Put(tree.data, "sub/User.pak", "an archive of an earlier run");
-    Put(tree.data, "olduser.pak", "also left out");
-    Put(tree.data, "list.bat", "denied");
-    Put(tree.data, "maps/m.bsp", "xyz");  // not denied here; does not shrink
+    PutFile(tree.data, "a.txt", "a");
+    PutFile(tree.data, "sub/User.pak", "an archive of an earlier run");
+    PutFile(tree.data, "olduser.pak", "also left out");
+    PutFile(tree.data, "list.bat", "denied");
+    PutFile(tree.data, "maps/m.bsp", "xyz");  // not denied here; does not shrink
     RunResult result = tree.Kvpak({"-userpak"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kBanner +
@@ -161,11 +142,8 @@ TEST(KvpakRun, UserPakLeavesOutArchivesNamedLikeIt) {
                                  "File Size  - 3 5\n"
                                  "Compressed - .\\maps/m.bsp (0 percent)\n"
                                  "Adding file - maps/m.bsp\n"
-                                 "\n"
-                                 "Number of files processed: 2\n"
-                                 "Total Raw Size:            4\n"
-                                 "Total Compressed Size:     4\n"
-                                 "Compression          :     0 percent\n"
+                                 "\n" +
+                                 PakStatistics(2, 4, 4, 0) +
                                  "No Errors\n");
     EXPECT_EQ(ReadFile(tree.data / "user.pak"),
               PakHeaderBytes(16, 2) + "axyz" + PakEntryBytes("a.txt", 12, 1, 1, 0) + PakEntryBytes("maps/m.bsp", 13, 3, 3, 0));
@@ -173,9 +151,9 @@ TEST(KvpakRun, UserPakLeavesOutArchivesNamedLikeIt) {
 
 TEST(KvpakRun, ArchiveInsideTheTreeIsNeverPackedIntoItself) {
     GameTree tree;
-    Put(tree.data, "a.txt", "a");
-    Put(tree.data, "out/mine.pak", "the archive of an earlier run");
-    Put(tree.data, "out/other.pak", "packed");
+    PutFile(tree.data, "a.txt", "a");
+    PutFile(tree.data, "out/mine.pak", "the archive of an earlier run");
+    PutFile(tree.data, "out/other.pak", "packed");
     RunResult result = tree.Kvpak({"-userpak", "out/Mine.pak"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(ReadFile(tree.data / "out/mine.pak"),
@@ -185,7 +163,7 @@ TEST(KvpakRun, ArchiveInsideTheTreeIsNeverPackedIntoItself) {
 
 TEST(KvpakRun, MapPakTakesEntitiesMapsAndRoutes) {
     GameTree tree;
-    for (const char* name : {"m.ent", "M.BSP", "m.nod", "m.kvm", "m.jpeg", "m.map"}) Put(tree.data, name, name);
+    for (const char* name : {"m.ent", "M.BSP", "m.nod", "m.kvm", "m.jpeg", "m.map"}) PutFile(tree.data, name, name);
     RunResult result = tree.Kvpak({"-mappak"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kBanner +
@@ -198,11 +176,8 @@ TEST(KvpakRun, MapPakTakesEntitiesMapsAndRoutes) {
                                  "Adding file - m.ent\n"
                                  "File Allowed - ./m.nod\n"
                                  "Adding file - m.nod\n"
-                                 "\n"
-                                 "Number of files processed: 3\n"
-                                 "Total Raw Size:            15\n"
-                                 "Total Compressed Size:     15\n"
-                                 "Compression          :     0 percent\n"
+                                 "\n" +
+                                 PakStatistics(3, 15, 15, 0) +
                                  "No Errors\n");
     EXPECT_EQ(ReadFile(tree.data / "pak6.pak"), PakHeaderBytes(27, 3) + "M.BSPm.entm.nod" +
                                                     PakEntryBytes("m.bsp", 12, 5, 5, 0) +
@@ -218,7 +193,7 @@ TEST(KvpakRun, ArchiveThatCannotBeWrittenAbortsWithTheErrorList) {
 
 TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
     GameTree tree;
-    Put(tree.data, "a.txt", "a");
+    PutFile(tree.data, "a.txt", "a");
     WriteFile(tree.data / "big.dat", "");
     fs::resize_file(tree.data / "big.dat", std::uintmax_t(1) << 31);  // sparse: takes no room
     RunResult result = tree.Kvpak({"-userpak"});

@@ -8,7 +8,7 @@
 
 #include "test_bytes.h"
 #include "test_support.h"
-#include "treewalk/tests/in_folder.h"
+#include "treewalk/tests/tree_fixture.h"
 #include "treewalk/treewalk.h"
 
 namespace fs = std::filesystem;
@@ -16,11 +16,7 @@ using namespace kvtest;
 
 namespace {
 
-void Put(const std::string& name, const std::string& bytes) {
-    fs::path path(name);
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    WriteFile(path, bytes);
-}
+void Put(const std::string& name, const std::string& bytes) { PutFile(".", name, bytes); }
 
 // Each test starts with a fresh builder, in a scratch folder, with the
 // console going to a file the test reads back.
@@ -77,12 +73,6 @@ protected:
 const ExtensionList kAllowWal{ExtensionList::Mode::Allow, {".wal"}};
 const ExtensionList kDenyNothing{ExtensionList::Mode::Deny, {}};
 
-std::string Statistics(int files, long long raw, long long stored, long long percent) {
-    return "Number of files processed: " + std::to_string(files) + "\nTotal Raw Size:            " +
-           std::to_string(raw) + "\nTotal Compressed Size:     " + std::to_string(stored) +
-           "\nCompression          :     " + std::to_string(percent) + " percent\n";
-}
-
 TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
     // 934 bytes that only literals can hold, then 3162 zeros: 4096 bytes
     // that compress to 15 literal runs (949 bytes), 49 zero runs of 64, one
@@ -104,7 +94,7 @@ TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
               "Adding file - textures/wall.wal\n"
               "File Allowed - .\\textures/wallcopy.wal\n"
               "Link : textures/wallcopy.wal -> textures/wall.wal\n" +
-                  Statistics(2, 4096, 1000, 25));
+                  PakStatistics(2, 4096, 1000, 25));
     EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(1012, 2) + AsString(stream) +
                                        PakEntryBytes("textures/wall.wal", 12, 4096, 1000, 1) +
                                        PakEntryBytes("textures/wallcopy.wal", 12, 4096, 1000, 1));
@@ -113,7 +103,7 @@ TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
 TEST_F(PakBuilderTest, EmptyArchiveIsTwelveBytes) {
     Build("out.pak", kAllowWal);
     EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12, 0));
-    EXPECT_EQ(Console(), Statistics(0, 0, 0, 0));
+    EXPECT_EQ(Console(), PakStatistics(0, 0, 0, 0));
 }
 
 TEST_F(PakBuilderTest, StoredFilesEmptyFilesAndIncompressibleTypes) {
@@ -130,7 +120,7 @@ TEST_F(PakBuilderTest, StoredFilesEmptyFilesAndIncompressibleTypes) {
               "File Size  - 65 68\n"
               "Compressed - ./d.bmp (0 percent)\n"
               "Adding file - d.bmp\n" +
-                  Statistics(4, 70, 70, 0));  // below 100 bytes in all: 0 percent
+                  PakStatistics(4, 70, 70, 0));  // below 100 bytes in all: 0 percent
     EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12 + 70, 4) + "plain" + AsString(Counting(1, 65)) +
                                        PakEntryBytes("a.txt", 12, 5, 5, 0) + PakEntryBytes("b.txt", 17, 0, 0, 0) +
                                        PakEntryBytes("c.txt", 17, 0, 0, 0) + PakEntryBytes("d.bmp", 17, 65, 65, 0));
@@ -144,7 +134,7 @@ TEST_F(PakBuilderTest, LinksReachBackOverTheLastHundredFilesAdded) {
     Build("out.pak", kDenyNothing);
     std::string console = Console();
     EXPECT_NE(console.find("Adding file - b/x0.txt\nLink : b/x1.txt -> a/f1002.txt\n"), std::string::npos);
-    EXPECT_NE(console.find(Statistics(103, 8 * 102, 8 * 102, 102)), std::string::npos);
+    EXPECT_NE(console.find(PakStatistics(103, 8 * 102, 8 * 102, 102)), std::string::npos);
 }
 
 TEST_F(PakBuilderTest, LinksPointAtTheStoredFile) {
@@ -174,7 +164,7 @@ TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
     EXPECT_EQ(Console(), "Adding file - " + fits + "\n" +
                              "Link : " + linkName + " -> " + fits + "\n" +
                              "Adding file - zok/" + fitsBelow + "\n" +
-                             Statistics(3, 1 + 2 + 1 + 1, 5, 0) +  // the failed files count in the totals
+                             PakStatistics(3, 1 + 2 + 1 + 1, 5, 0) +  // the failed files count in the totals
                              "Encountered 2 Errors\n"
                              ".\\long/" + failed + ": filename too long\n\n"
                              "./" + tooLong + ": filename too long\n\n");
@@ -188,7 +178,7 @@ TEST_F(PakBuilderTest, TotalsRunOverTheWholeRunInSixtyFourBits) {
     Pak().totalRawSize = 4'999'999'995;
     Pak().totalCompressedSize = 2'500'000'000;
     Build("out.pak", kDenyNothing);
-    EXPECT_EQ(Console(), "Adding file - a.txt\n" + Statistics(1, 5'000'000'000, 2'500'000'005, 50));
+    EXPECT_EQ(Console(), "Adding file - a.txt\n" + PakStatistics(1, 5'000'000'000, 2'500'000'005, 50));
 }
 
 TEST_F(PakBuilderTest, OffsetsBeyondTheFormatAreRefused) {
@@ -203,7 +193,7 @@ TEST_F(PakBuilderTest, OffsetsBeyondTheFormatAreRefused) {
     EXPECT_EQ(Console(),
               "Adding file - a/one.txt\n"
               "Adding file - c/two.txt\n" +
-                  Statistics(2, 101, 101, 101) +  // 101 / (101 / 100)
+                  PakStatistics(2, 101, 101, 101) +  // 101 / (101 / 100)
                   "Encountered 3 Errors\n"
                   ".\\b/big.txt: file too large for an archive\n\n"
                   ".\\d/three.txt: archive too large\n\n"

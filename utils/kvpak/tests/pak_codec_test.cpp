@@ -25,6 +25,14 @@ PakDecodeResult Decode(const Bytes& stream, Bytes& out) {
     return PakDecompress(stream.data(), stream.size(), out.data(), std::int32_t(out.size()));
 }
 
+void ExpectDecodesTo(const Bytes& stream, const Bytes& expected, const std::string& what) {
+    Bytes decoded(expected.size());
+    PakDecodeResult r = Decode(stream, decoded);
+    EXPECT_EQ(r.status, PakDecodeStatus::Ok) << what;
+    EXPECT_EQ(r.produced, std::int32_t(expected.size())) << what;
+    EXPECT_EQ(decoded, expected) << what;
+}
+
 std::string Captured(const std::function<void(std::FILE*)>& action) {
     std::FILE* file = std::tmpfile();
     action(file);
@@ -79,11 +87,7 @@ TEST(PakCompress, HandWorkedStreams) {
     for (const CodecCase& c : HandWorkedCases()) {
         EXPECT_EQ(Compress(c.input), c.compressed) << c.what;
         EXPECT_EQ(LiteralPakCompress(c.input), c.compressed) << c.what;
-        Bytes decoded(c.input.size());
-        PakDecodeResult r = Decode(c.compressed, decoded);
-        EXPECT_EQ(r.status, PakDecodeStatus::Ok) << c.what;
-        EXPECT_EQ(r.produced, std::int32_t(c.input.size())) << c.what;
-        EXPECT_EQ(decoded, c.input) << c.what;
+        ExpectDecodesTo(c.compressed, c.input, c.what);
     }
 }
 
@@ -149,10 +153,7 @@ TEST(PakCompress, FastSearchEqualsEveryDistanceSearch) {
         Bytes in = Generated(rng, kind);
         Bytes expected = LiteralPakCompress(in);
         ASSERT_EQ(Compress(in), expected) << "round " << round << " kind " << kind << " size " << in.size();
-        Bytes decoded(in.size());
-        PakDecodeResult r = Decode(expected, decoded);
-        ASSERT_EQ(r.status, PakDecodeStatus::Ok);
-        ASSERT_EQ(decoded, in) << "round " << round;
+        ExpectDecodesTo(expected, in, "round " + std::to_string(round));
     }
 }
 
@@ -182,13 +183,7 @@ TEST(PakDecompress, AcceptsTheWholeTokenTable) {
     };
     // The 63-byte reference repeats "ab" from two bytes back.
     for (int x = 0; x < 63; ++x) cases[4].expected[std::size_t(2 + x)] = (x % 2 == 0) ? 'a' : 'b';
-    for (const Case& c : cases) {
-        Bytes out(c.expected.size());
-        PakDecodeResult r = Decode(c.stream, out);
-        EXPECT_EQ(r.status, PakDecodeStatus::Ok) << c.what;
-        EXPECT_EQ(r.produced, std::int32_t(c.expected.size())) << c.what;
-        EXPECT_EQ(out, c.expected) << c.what;
-    }
+    for (const Case& c : cases) ExpectDecodesTo(c.stream, c.expected, c.what);
 }
 
 TEST(PakDecompress, RefusesStreamsThatLeaveTheirBuffers) {

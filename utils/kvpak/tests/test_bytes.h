@@ -70,4 +70,11 @@ inline std::string PakEntryBytes(const std::string& name, std::int32_t offset, s
     return name + std::string(56 - name.size(), '\0') + Le32(offset) + Le32(raw) + Le32(stored) + Le32(compressed);
 }
 
+// The statistics lines that end each archive of kvpak.
+inline std::string PakStatistics(int files, long long raw, long long stored, long long percent) {
+    return "Number of files processed: " + std::to_string(files) + "\nTotal Raw Size:            " +
+           std::to_string(raw) + "\nTotal Compressed Size:     " + std::to_string(stored) +
+           "\nCompression          :     " + std::to_string(percent) + " percent\n";
+}
+
 }  // namespace kvtest

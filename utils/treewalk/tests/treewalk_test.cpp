@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "test_support.h"
-#include "treewalk/tests/in_folder.h"
+#include "treewalk/tests/tree_fixture.h"
 
 namespace fs = std::filesystem;
 using kvtest::InFolder;
 using kvtest::TempDir;
-using kvtest::WriteFile;
 
 namespace {
 
@@ -28,10 +27,7 @@ std::vector<std::string> Walk(const std::string& exclude, int* result = nullptr)
 }
 
 void MakeTree(const fs::path& root, const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        fs::create_directories((root / file).parent_path());
-        WriteFile(root / file, "x");
-    }
+    for (const std::string& file : files) kvtest::PutFile(root, file, "x");
 }
 
 TEST(WalkTree, SeparatorsCaseOrderAndSkipRules) {
