@@ -150,7 +150,7 @@ TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
     std::string fits = std::string(50, 'n') + ".txt";      // ./ + 54: 56 characters
     std::string linked = std::string(56, 'l') + ".txt";    // a copy: linked without the length test
     std::string fitsBelow = std::string(46, 'o') + ".txt"; // .\zok/ + 50: 56 characters
-    std::string tooLong = std::string(51, 'z') + ".txt";   // ./ + 55: 57 characters
+    std::string tooLong = std::string(196, 'z') + ".txt";  // its message of over 127 characters is kept whole
     Put("long/" + failed, "x");
     Put("long/zz.txt", "never visited: the folder's listing ends at the error");
     Put(fits, "ok");
