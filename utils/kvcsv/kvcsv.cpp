@@ -2,7 +2,6 @@
 
 #include "kvcsv/vsc_file.h"
 #include "sys/fs.h"
-#include "treewalk/treewalk.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {
 
 }  // namespace
 
-int ConvertTableFile(KvcsvState& state, const std::string& path) {
+int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
+    const std::string& path = file.path;
     if (path.size() < 5) return 1;
     bool fromCsv = EndsWithIgnoringCase(path, ".csv");
     if (!fromCsv && !EndsWithIgnoringCase(path, ".vsc")) return 1;
@@ -33,7 +33,7 @@ int ConvertTableFile(KvcsvState& state, const std::string& path) {
     MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparatorsAndDots);
     std::fprintf(state.console, "Writing - %s\n", target.c_str());
     target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
-    if (!ConvertTable(path, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
+    if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
         state.failed = true;
     return 1;
 }
@@ -44,6 +44,6 @@ int KvcsvMain(KvcsvState& state) {
     std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
     std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
     state.outputFolderName = sys::NativePath(folder);
-    WalkTree(kWalkRoot, "*.*", state.outputPrefix, [&](const std::string& path) { return ConvertTableFile(state, path); });
+    WalkTree(kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); });
     return state.failed ? 1 : 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "treewalk/treewalk.h"
+
 struct KvcsvState {
     std::string outputPrefix = "data/";
     std::string outputFolderName;  // the output folder as found below the working folder
@@ -15,7 +17,7 @@ struct KvcsvState {
 
 // The per-file step of the walk: converts one .csv or .vsc file, passes
 // over everything else. Always returns 1, so the walk goes on.
-int ConvertTableFile(KvcsvState& state, const std::string& path);
+int ConvertTableFile(KvcsvState& state, const WalkedFile& file);
 
 // The whole program; returns the exit status (1 when a table failed).
 int KvcsvMain(KvcsvState& state);

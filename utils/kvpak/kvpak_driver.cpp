@@ -45,7 +45,8 @@ bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
 // The copy stage's per-file step: places a loose file (a table as .vsc)
 // under the output prefix. A failure is reported and remembered; the walk
 // goes on.
-int CopyToDst(CopyStage& stage, const std::string& path) {
+int CopyToDst(CopyStage& stage, const WalkedFile& file) {
+    const std::string& path = file.path;
     bool listed = false;
     for (const char* extension : kCopyList) listed = listed || EndsWithIgnoringCase(path, extension);
     if (!listed) return 1;
@@ -55,14 +56,14 @@ int CopyToDst(CopyStage& stage, const std::string& path) {
     MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparators);
     std::printf("Directory - %s\n", target.c_str());
     if (!EndsWithIgnoringCase(path, ".csv")) {
-        if (!sys::CopyFile(path, target)) {
+        if (!sys::CopyFile(file.diskPath, target)) {
             std::printf("Error: could not copy %s to %s\n", path.c_str(), target.c_str());
             stage.failed = true;
         }
         return 1;
     }
     target.replace(target.size() - 3, 3, "vsc");
-    if (!ConvertTable(path, target, TableDirection::CsvToVsc, stdout)) stage.failed = true;
+    if (!ConvertTable(file.diskPath, target, TableDirection::CsvToVsc, stdout)) stage.failed = true;
     return 1;
 }
 
@@ -70,7 +71,7 @@ int CopyToDst(CopyStage& stage, const std::string& path) {
 bool RunCopyStage(const std::string& prefix) {
     CopyStage stage{prefix};
     std::printf("%s%s\n", prefix.c_str(), kWalkRoot);
-    WalkTree(kWalkRoot, "*.*", prefix, [&](const std::string& path) { return CopyToDst(stage, path); });
+    WalkTree(kWalkRoot, "*.*", prefix, [&](const WalkedFile& file) { return CopyToDst(stage, file); });
     std::printf("\n");
     return !stage.failed;
 }

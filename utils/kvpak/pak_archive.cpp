@@ -74,11 +74,11 @@ bool PassesList(const std::string& path) {
 
 // The archive being written may lie inside the walked tree; it is never
 // packed into itself.
-bool IsTheArchiveItself(const std::string& path) {
+bool IsTheArchiveItself(const WalkedFile& file) {
     PakBuilder& pak = Builder();
-    std::size_t cut = path.find_last_of("/\\");
-    std::string leaf = cut == std::string::npos ? path : path.substr(cut + 1);
-    return leaf == pak.archiveLeafName && sys::IsSameFile(sys::Stat(path), pak.archiveStatus);
+    std::size_t cut = file.path.find_last_of("/\\");
+    std::string leaf = cut == std::string::npos ? file.path : file.path.substr(cut + 1);
+    return leaf == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
 }
 
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
@@ -100,8 +100,9 @@ struct FileData {
 };
 
 // Reads a whole file; records the error and returns false when it cannot.
-bool ReadSourceFile(const std::string& path, FileData& data) {
-    File file(sys::OpenFile(path, "rb"), std::fclose);
+bool ReadSourceFile(const WalkedFile& source, FileData& data) {
+    const std::string& path = source.path;
+    File file(sys::OpenFile(source.diskPath, "rb"), std::fclose);
     if (!file) {
         RecordError("%s: could not open file for reading\n", path);
         return false;
@@ -152,7 +153,7 @@ const AddedFile* FindIdentical(const FileData& data, std::uint64_t hash) {
     std::size_t first = pak.added.size() > std::size_t(kPakLinkWindow) ? pak.added.size() - kPakLinkWindow : 0;
     for (std::size_t r = first; r < pak.added.size(); ++r) {
         const AddedFile& record = pak.added[r];
-        if (record.rawSize == data.size && record.contentHash == hash && FileHolds(record.path, data)) return &record;
+        if (record.rawSize == data.size && record.contentHash == hash && FileHolds(record.diskPath, data)) return &record;
     }
     return nullptr;
 }
@@ -213,9 +214,10 @@ void PakOpen(const std::string& archivePath) {
     pak.archiveStatus = sys::Stat(archivePath);
 }
 
-int PakAddFile(const std::string& path) {
+int PakAddFile(const WalkedFile& file) {
     PakBuilder& pak = Builder();
-    if (IsTheArchiveItself(path)) return 1;
+    const std::string& path = file.path;
+    if (IsTheArchiveItself(file)) return 1;
     if (!PassesList(path)) return 1;
     if (pak.directory.size() >= std::size_t(kPakMaxEntries)) {
         RecordError("%s: count != length (reading)\n", path);
@@ -223,7 +225,7 @@ int PakAddFile(const std::string& path) {
     }
 
     FileData data;
-    if (!ReadSourceFile(path, data)) return 0;
+    if (!ReadSourceFile(file, data)) return 0;
     std::uint64_t hash = ContentHash(data.bytes.get(), std::size_t(data.size));
     if (const AddedFile* identical = FindIdentical(data, hash)) return LinkTo(path, *identical);
 
@@ -252,7 +254,7 @@ int PakAddFile(const std::string& path) {
         return 0;
     }
     std::fprintf(pak.console, "Adding file - %s\n", entry.name.c_str());
-    pak.added.push_back({path, data.size, int(pak.directory.size()), hash});
+    pak.added.push_back({path, file.diskPath, data.size, int(pak.directory.size()), hash});
     entry.offset = std::int32_t(pak.archiveEnd);
     pak.directory.push_back(entry);
 

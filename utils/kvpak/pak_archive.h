@@ -12,6 +12,7 @@
 
 #include "kvpak/pak_format.h"
 #include "sys/fs.h"
+#include "treewalk/treewalk.h"
 
 inline constexpr int kPakMaxEntries = 20480;
 inline constexpr int kPakMaxErrors = 1024;
@@ -20,7 +21,8 @@ inline constexpr int kPakLinkWindow = 100;  // links are only made to the last 1
 // A file whose data was written to the current archive; a later identical
 // file becomes a link to its entry.
 struct AddedFile {
-    std::string path;
+    std::string path;      // as the walker gave it
+    std::string diskPath;  // to read it again
     std::int32_t rawSize = 0;
     int entryIndex = 0;
     std::uint64_t contentHash = 0;  // spares re-reading files that cannot be equal
@@ -61,7 +63,7 @@ void PakOpen(const std::string& archivePath);
 
 // The walker's per-file step: filters, links, compresses and stores one
 // file. Returns 1 when the walk may go on, 0 when the file failed.
-int PakAddFile(const std::string& path);
+int PakAddFile(const WalkedFile& file);
 
 // Writes the directory and the header, closes the archive and prints the
 // statistics.

@@ -43,7 +43,7 @@ int WalkTree(std::string_view folder, std::string_view pattern, std::string_view
         }
         std::string name = ToLowerAscii(entry.name);
         if (IsSkippedFile(name, lowerExclude)) continue;
-        if (step(folderText + "/" + name) == 0) return 0;
+        if (step({folderText + "/" + name, folderText + "/" + entry.name}) == 0) return 0;
     }
     return 1;
 }

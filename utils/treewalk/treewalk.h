@@ -10,9 +10,15 @@
 #include <string>
 #include <string_view>
 
-// Receives one file's path; returns non-zero to go on, 0 to end the listing
-// of the folder the file lies in.
-using FileCallback = std::function<int(const std::string& path)>;
+// One file found by the walk.
+struct WalkedFile {
+    std::string path;      // the path text the tools show and store; its file name lower-cased
+    std::string diskPath;  // the same path with the name as spelled on disk, to open the file by
+};
+
+// Receives one file; returns non-zero to go on, 0 to end the listing of the
+// folder the file lies in.
+using FileCallback = std::function<int(const WalkedFile& file)>;
 
 // Visits folder and, depth-first, its subfolders. Paths are built as
 // folder + "/" + file name and folder + "\" + subfolder name, so walking "."

@@ -18,8 +18,8 @@ namespace {
 
 std::vector<std::string> Walk(const std::string& exclude, int* result = nullptr) {
     std::vector<std::string> seen;
-    int r = WalkTree(".", "*.*", exclude, [&](const std::string& path) {
-        seen.push_back(path);
+    int r = WalkTree(".", "*.*", exclude, [&](const WalkedFile& file) {
+        seen.push_back(file.path);
         return 1;
     });
     if (result) *result = r;
@@ -44,6 +44,18 @@ TEST(WalkTree, SeparatorsCaseOrderAndSkipRules) {
     EXPECT_EQ(result, 1);
 }
 
+TEST(WalkTree, DiskPathKeepsTheNameAsSpelled) {
+    TempDir dir;
+    MakeTree(dir.path(), {"Textures/Sky.WAL"});
+    InFolder in(dir.path());
+    std::vector<std::string> seen;
+    WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
+        seen.push_back(file.path + " " + file.diskPath);
+        return 1;
+    });
+    EXPECT_EQ(seen, std::vector<std::string>{".\\Textures/sky.wal .\\Textures/Sky.WAL"});
+}
+
 TEST(WalkTree, ExcludeTextMatchesInsideLowerCasedNames) {
     TempDir dir;
     MakeTree(dir.path(), {"User.pak", "olduser.pak", "sub/USER.PAK", "user.pa", "other.pak"});
@@ -60,17 +72,17 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
     MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/sub/3.txt", "a/z.txt", "b.txt", "c/4.txt"});
     InFolder in(dir.path());
     std::vector<std::string> seen;
-    int result = WalkTree(".", "*.*", "#", [&](const std::string& path) {
-        seen.push_back(path);
-        return path == ".\\a/2.txt" ? 0 : 1;
+    int result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
+        seen.push_back(file.path);
+        return file.path == ".\\a/2.txt" ? 0 : 1;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{".\\a/1.txt", ".\\a/2.txt", "./b.txt", ".\\c/4.txt"}));
     EXPECT_EQ(result, 1);
 
     seen.clear();
-    result = WalkTree(".", "*.*", "#", [&](const std::string& path) {
-        seen.push_back(path);
-        return path == "./b.txt" ? 0 : 1;
+    result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
+        seen.push_back(file.path);
+        return file.path == "./b.txt" ? 0 : 1;
     });
     EXPECT_EQ(seen.back(), "./b.txt");
     EXPECT_EQ(result, 0);
@@ -79,7 +91,7 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
 TEST(WalkTree, MissingFolderGivesZero) {
     TempDir dir;
     InFolder in(dir.path());
-    EXPECT_EQ(WalkTree("nothing", "*.*", "#", [](const std::string&) { return 1; }), 0);
+    EXPECT_EQ(WalkTree("nothing", "*.*", "#", [](const WalkedFile&) { return 1; }), 0);
 }
 
 TEST(WalkTree, LongPathsAreDeliveredWhole) {
