@@ -9,6 +9,11 @@
 #include "kvpak/pak_codec.h"
 #include "treewalk/treewalk.h"
 
+PakBuilder& Pak() {
+    static PakBuilder builder;
+    return builder;
+}
+
 namespace {
 
 // Types whose stored form is tried compressed. The last row whose extension
@@ -25,11 +30,6 @@ constexpr std::size_t kExtensionLength = 4;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-PakBuilder& Builder() {
-    static PakBuilder builder;
-    return builder;
-}
-
 std::string Extension(const std::string& path) {
     return path.size() >= kExtensionLength ? path.substr(path.size() - kExtensionLength) : path;
 }
@@ -43,7 +43,7 @@ bool IsCompressible(const std::string& path) {
 }
 
 std::string EntryName(const std::string& path) {
-    const std::string& root = Builder().walkRoot;
+    const std::string& root = Pak().walkRoot;
     std::string name = path.compare(0, root.size(), root) == 0 && path.size() > root.size()
                            ? path.substr(root.size() + 1)
                            : path;
@@ -61,7 +61,7 @@ std::string Formatted(const char* format, const std::string& path) {
 
 // Prints the list's verdict; true when the file is for this archive.
 bool PassesList(const std::string& path) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     const std::vector<std::string>& texts = pak.list.extensions;
     bool listed = std::find(texts.begin(), texts.end(), Extension(path)) != texts.end();
     if (pak.list.mode == ExtensionList::Mode::Allow) {
@@ -75,7 +75,7 @@ bool PassesList(const std::string& path) {
 // The archive being written may lie inside the walked tree; it is never
 // packed into itself.
 bool IsTheArchiveItself(const WalkedFile& file) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     std::size_t cut = file.path.find_last_of("/\\");
     std::string leaf = cut == std::string::npos ? file.path : file.path.substr(cut + 1);
     return leaf == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
@@ -113,7 +113,7 @@ bool ReadSourceFile(const WalkedFile& source, FileData& data) {
         RecordError("%s: count != length (reading)\n", path);
         return false;
     }
-    if (size > Builder().maxOffset) {
+    if (size > Pak().maxOffset) {
         RecordError("%s: file too large for an archive\n", path);
         return false;
     }
@@ -149,7 +149,7 @@ bool FileHolds(const std::string& path, const FileData& data) {
 
 // The oldest of the last files added whose content is identical, or null.
 const AddedFile* FindIdentical(const FileData& data, std::uint64_t hash) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     std::size_t first = pak.added.size() > std::size_t(kPakLinkWindow) ? pak.added.size() - kPakLinkWindow : 0;
     for (std::size_t r = first; r < pak.added.size(); ++r) {
         const AddedFile& record = pak.added[r];
@@ -161,13 +161,13 @@ const AddedFile* FindIdentical(const FileData& data, std::uint64_t hash) {
 // Whether the archive, its directory included, stays addressable with
 // another entry and stored bytes more.
 bool ArchiveHasRoomFor(std::int64_t storedSize) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     std::int64_t directoryEnd = std::int64_t(pak.directory.size() + 1) * kPakEntrySize;
     return pak.archiveEnd + storedSize + directoryEnd <= pak.maxOffset;
 }
 
 int LinkTo(const std::string& path, const AddedFile& record) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     if (!ArchiveHasRoomFor(0)) {
         RecordError("%s: archive too large\n", path);
         return 0;
@@ -181,7 +181,7 @@ int LinkTo(const std::string& path, const AddedFile& record) {
 
 void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
     if (size == 0) return;
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     std::size_t written = std::fwrite(bytes, 1, size, pak.archive);
     pak.archiveEnd += std::int64_t(written);
     ok = ok && written == size;
@@ -189,16 +189,14 @@ void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
 
 }  // namespace
 
-PakBuilder& Pak() { return Builder(); }
-
 void PakReset() {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     if (pak.archive) std::fclose(pak.archive);
     pak = PakBuilder();
 }
 
 void PakOpen(const std::string& archivePath) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     pak.archive = sys::OpenFile(archivePath, "wb");
     if (!pak.archive) {
         RecordError("Error: could not open file for writing!\n", archivePath);
@@ -215,7 +213,7 @@ void PakOpen(const std::string& archivePath) {
 }
 
 int PakAddFile(const WalkedFile& file) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     const std::string& path = file.path;
     if (IsTheArchiveItself(file)) return 1;
     if (!PassesList(path)) return 1;
@@ -268,7 +266,7 @@ int PakAddFile(const WalkedFile& file) {
 }
 
 void PakFinish() {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     PakHeader header;
     std::memcpy(header.magic, kPakMagic, 4);
     header.directoryOffset = std::int32_t(pak.archiveEnd);
@@ -298,7 +296,7 @@ void PakFinish() {
 }
 
 void RecordError(const char* format, const std::string& path) {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     pak.errors.push_back(Formatted(format, path));
     if (pak.errors.size() == std::size_t(kPakMaxErrors)) {
         pak.errors.push_back("Reached MAX_ERRORS\n");
@@ -307,7 +305,7 @@ void RecordError(const char* format, const std::string& path) {
 }
 
 void PrintErrors() {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     if (pak.errors.empty()) {
         std::fprintf(pak.console, "No Errors\n");
         return;
@@ -317,7 +315,7 @@ void PrintErrors() {
 }
 
 void AbortPak() {
-    PakBuilder& pak = Builder();
+    PakBuilder& pak = Pak();
     if (pak.archive) std::fclose(pak.archive);
     pak.archive = nullptr;
     PrintErrors();
