@@ -7,11 +7,6 @@ namespace {
 
 constexpr const char* kWalkRoot = ".";
 
-bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
-    std::string_view end(ending);
-    return text.size() >= end.size() && sys::EqualsIgnoreCase(std::string_view(text).substr(text.size() - end.size()), end);
-}
-
 // True for files below the output folder: converting them again would nest
 // each run's output one level deeper.
 bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {

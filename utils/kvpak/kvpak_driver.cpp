@@ -37,11 +37,6 @@ void PrintBanner() {
     std::printf("\n");
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const char* ending) {
-    std::string_view end(ending);
-    return text.size() >= end.size() && sys::EqualsIgnoreCase(std::string_view(text).substr(text.size() - end.size()), end);
-}
-
 // The copy stage's per-file step: places a loose file (a table as .vsc)
 // under the output prefix. A failure is reported and remembered; the walk
 // goes on.

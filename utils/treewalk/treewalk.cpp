@@ -30,6 +30,10 @@ std::string ToLowerAscii(std::string_view text) {
     return lower;
 }
 
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() && sys::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
+}
+
 int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
              const FileCallback& step) {
     std::string folderText(folder);

@@ -53,3 +53,6 @@ void MakeDirs(std::string_view path, MakeDirsCuts cuts);
 
 // Lower-cases the ASCII letters A to Z only.
 std::string ToLowerAscii(std::string_view text);
+
+// Whether text ends in ending, ASCII letters compared without regard to case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
