@@ -5,7 +5,8 @@
 #   1. the codec in memory (kvpak_bench) against gzip -6 on the same files:
 #      compression and decompression in MB/s of process CPU time;
 #   2. a whole kvpak default run against zip -r -6 of the same tree, wall
-#      and CPU time, and kvpak's peak memory against the largest file.
+#      and CPU time, and kvpak's peak memory against the largest file;
+#   3. kvpak's peak memory on a tree that holds one large map (about 40 MB).
 # Every timing is the best of three runs. Needs gzip, zip and GNU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,3 +86,15 @@ awk -v k="$kvpak_time" -v z="$zip_time" -v base="$baseline" -v tree="$tree_bytes
 }'
 grep -q "No Errors" "$work/kvpak.log" && echo "kvpak reported no errors."
 for archive in "$work"/dst/*/data/*.pak; do "$bin/kvunpak" -t "$archive" | tail -1 | sed "s|^|${archive#$work/}: |"; done
+
+echo
+echo "=== 3. kvpak memory with one large file ==="
+mkdir -p "$work/large/src/data"
+find "$tree/maps" -name '*.bsp' | sort | head -36 | xargs cat >"$work/large/src/data/large.bsp"
+large=$(stat -c %s "$work/large/src/data/large.bsp")
+large_time=$(best_of_three "cd '$work/large/src/data' && '$bin/kvpak' -mappak >/dev/null")
+awk -v t="$large_time" -v base="$baseline" -v large="$large" 'BEGIN {
+  split(t, tt, " "); split(base, tb, " ");
+  printf "one file of %.1f MB: peak memory %.1f MB, %.1f MB above start-up = %.1f x the file\n",
+         large / 1e6, tt[3] / 1024, (tt[3] - tb[3]) / 1024, (tt[3] - tb[3]) * 1024 / large;
+}'
