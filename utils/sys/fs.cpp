@@ -49,15 +49,17 @@ void SortForListing(std::vector<FolderEntry>& entries) {
 }
 
 // Looks up one part of a path in a native folder ignoring letter case: the
-// first match in listing order.
+// first match in listing order. One pass over the folder, no sorting: this
+// runs for every file a program creates.
 std::optional<std::string> FindPartIgnoringCase(const std::string& folderNative, std::string_view part) {
-    auto entries = ReadFolder(folderNative);
-    if (!entries) return std::nullopt;
-    SortForListing(*entries);
-    for (const FolderEntry& e : *entries) {
-        if (EqualsIgnoreCase(e.name, part)) return e.name;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folderNative.c_str()), closedir);
+    if (!dir) return std::nullopt;
+    std::optional<std::string> first;
+    while (const dirent* d = readdir(dir.get())) {
+        std::string_view name = d->d_name;
+        if (EqualsIgnoreCase(name, part) && (!first || ListingLess(name, *first))) first = std::string(name);
     }
-    return std::nullopt;
+    return first;
 }
 
 bool WildcardFrom(std::string_view name, std::string_view pattern) {
@@ -161,8 +163,16 @@ std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText)
 FileStatus Stat(std::string_view pathText) {
     struct stat st;
     if (stat(NativePath(pathText).c_str(), &st) != 0) return {};
-    if (S_ISDIR(st.st_mode)) return {EntryKind::Folder, 0};
-    return {EntryKind::File, static_cast<std::uint64_t>(st.st_size)};
+    FileStatus status;
+    status.kind = S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+    status.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    return status;
+}
+
+bool IsSameFile(const FileStatus& a, const FileStatus& b) {
+    return a.kind != EntryKind::Missing && a.kind == b.kind && a.device == b.device && a.inode == b.inode;
 }
 
 bool MakeFolder(std::string_view pathText) {

@@ -48,7 +48,12 @@ enum class EntryKind { Missing, File, Folder };
 struct FileStatus {
     EntryKind kind = EntryKind::Missing;
     std::uint64_t size = 0;
+    // Two paths name the same file when both of these are equal.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
+
+bool IsSameFile(const FileStatus& a, const FileStatus& b);
 
 FileStatus Stat(std::string_view pathText);
 

@@ -114,4 +114,16 @@ TEST(FileOperations, StatMakeCopyReplace) {
     EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"a.bin", "New/"}));
 }
 
+TEST(FileOperations, SameFileUnderAnyName) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    WriteFile(dir.path() / "a.bin", "x");
+    WriteFile(dir.path() / "b.bin", "x");
+    fs::create_symlink("a.bin", dir.path() / "link.bin");
+    EXPECT_TRUE(sys::IsSameFile(sys::Stat(root + "/a.bin"), sys::Stat(root + "\\.\\A.BIN")));
+    EXPECT_TRUE(sys::IsSameFile(sys::Stat(root + "/a.bin"), sys::Stat(root + "/link.bin")));
+    EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "/a.bin"), sys::Stat(root + "/b.bin")));
+    EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "/none"), sys::Stat(root + "/none")));
+}
+
 }  // namespace

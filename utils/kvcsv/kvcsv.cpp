@@ -1,0 +1,44 @@
+#include "kvcsv/kvcsv.h"
+
+#include "kvcsv/vsc_file.h"
+#include "sys/fs.h"
+
+namespace {
+
+constexpr const char* kWalkRoot = ".";
+
+// True for files below the output folder: converting them again would nest
+// each run's output one level deeper.
+bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {
+    std::string top = std::string(kWalkRoot) + "\\" + state.outputFolderName;
+    return path.size() > top.size() && path.compare(0, top.size(), top) == 0 &&
+           (path[top.size()] == '\\' || path[top.size()] == '/');
+}
+
+}  // namespace
+
+int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
+    const std::string& path = file.path;
+    if (path.size() < 5) return 1;
+    bool fromCsv = EndsWithIgnoringCase(path, ".csv");
+    if (!fromCsv && !EndsWithIgnoringCase(path, ".vsc")) return 1;
+    if (IsInOutputFolder(state, path)) return 1;
+
+    std::string target = state.outputPrefix + path;
+    MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparatorsAndDots);
+    std::fprintf(state.console, "Writing - %s\n", target.c_str());
+    target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
+    if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
+        state.failed = true;
+    return 1;
+}
+
+int KvcsvMain(KvcsvState& state) {
+    std::fprintf(state.console, "kvcsv\n");
+    std::fprintf(state.console, "The output will be written to \n");
+    std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
+    std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
+    state.outputFolderName = sys::NativePath(folder);
+    WalkTree(kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); });
+    return state.failed ? 1 : 0;
+}

@@ -1,0 +1,23 @@
+// kvcsv: converts every .csv table below the working folder into a .vsc file
+// under data/, and every .vsc file back into a .csv file, keeping the
+// folder layout (data/.\tables/items.vsc for .\tables/items.csv).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "treewalk/treewalk.h"
+
+struct KvcsvState {
+    std::string outputPrefix = "data/";
+    std::string outputFolderName;  // the output folder as found below the working folder
+    bool failed = false;           // a table could not be converted
+    std::FILE* console = stdout;
+};
+
+// The per-file step of the walk: converts one .csv or .vsc file, passes
+// over everything else. Always returns 1, so the walk goes on.
+int ConvertTableFile(KvcsvState& state, const WalkedFile& file);
+
+// The whole program; returns the exit status (1 when a table failed).
+int KvcsvMain(KvcsvState& state);

@@ -1,0 +1,51 @@
+#include "kvcsv/vsc_file.h"
+
+#include <memory>
+
+#include "sys/fs.h"
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File Open(const std::string& path, const char* mode) { return File(sys::OpenFile(path, mode), std::fclose); }
+
+}  // namespace
+
+bool ScrambleCopy(std::FILE* source, std::FILE* target) {
+    std::uint8_t buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
+        for (std::size_t x = 0; x < got; ++x) buffer[x] ^= kVscKey;
+        if (std::fwrite(buffer, 1, got, target) != got) return false;
+    }
+    return !std::ferror(source);
+}
+
+bool ConvertTable(const std::string& source, const std::string& target, TableDirection direction,
+                  std::FILE* console) {
+    File in = Open(source, "rb");
+    if (!in) {
+        std::fprintf(console, "Error: could not open %s for reading\n", source.c_str());
+        return false;
+    }
+    File out = Open(target, "wb");
+    if (!out) {
+        std::fprintf(console, "Error: could not open %s for writing\n", target.c_str());
+        return false;
+    }
+    bool ok = true;
+    if (direction == TableDirection::CsvToVsc) {
+        ok = std::fwrite(kVscMagic, 1, sizeof kVscMagic, out.get()) == sizeof kVscMagic;
+    } else {
+        char skipped[sizeof kVscMagic];
+        (void)!std::fread(skipped, 1, sizeof skipped, in.get());  // the magic is not checked
+    }
+    ok = ok && ScrambleCopy(in.get(), out.get());
+    ok = std::fclose(out.release()) == 0 && ok;
+    if (!ok) {
+        std::fprintf(console, "Error: could not convert %s to %s\n", source.c_str(), target.c_str());
+        sys::RemoveFile(target);
+    }
+    return ok;
+}

@@ -1,0 +1,111 @@
+#include "kvpak/kvpak_driver.h"
+
+#include <cstdio>
+
+#include "kvcsv/vsc_file.h"
+#include "kvpak/pak_archive.h"
+#include "sys/fs.h"
+#include "treewalk/treewalk.h"
+
+namespace {
+
+using Mode = ExtensionList::Mode;
+
+const ExtensionList kPak1List{Mode::Deny, {".csv", ".oct", ".bsp", ".mp3", ".kvm", ".cfg"}};
+const ExtensionList kPak2List{Mode::Allow, {".bsp"}};
+const ExtensionList kPak3List{Mode::Allow, {".kvm"}};
+const ExtensionList kUserPakList{Mode::Deny, {".csv", ".oct", ".mp3", ".cfg", ".bat"}};
+const ExtensionList kMapPakList{Mode::Allow, {".ent", ".bsp", ".nod"}};
+// The loose files, compared without regard to case.
+const char* const kCopyList[] = {".csv", ".mp3", ".exe"};
+
+constexpr const char* kWalkRoot = ".";
+constexpr const char* kCopyPrefix = "../../dst/base/data/";
+
+struct CopyStage {
+    std::string prefix;
+    bool failed = false;
+};
+
+void PrintBanner() {
+    std::printf("kvpak must now be run from from the /src/data directory\n");
+    std::printf("The output will be written to \n");
+    std::printf("   ../../dst/base\n");
+    std::printf("   ../../dst/models\n");
+    std::printf("   ../../dst/maps\n");
+    std::printf("Which represent the components used by the InstallShield project\n");
+    std::printf("\n");
+}
+
+// The copy stage's per-file step: places a loose file (a table as .vsc)
+// under the output prefix. A failure is reported and remembered; the walk
+// goes on.
+int CopyToDst(CopyStage& stage, const WalkedFile& file) {
+    const std::string& path = file.path;
+    bool listed = false;
+    for (const char* extension : kCopyList) listed = listed || EndsWithIgnoringCase(path, extension);
+    if (!listed) return 1;
+    std::printf("File Allowed - %s\n", path.c_str());
+
+    std::string target = stage.prefix + path;
+    MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparators);
+    std::printf("Directory - %s\n", target.c_str());
+    if (!EndsWithIgnoringCase(path, ".csv")) {
+        if (!sys::CopyFile(file.diskPath, target)) {
+            std::printf("Error: could not copy %s to %s\n", path.c_str(), target.c_str());
+            stage.failed = true;
+        }
+        return 1;
+    }
+    target.replace(target.size() - 3, 3, "vsc");
+    if (!ConvertTable(file.diskPath, target, TableDirection::CsvToVsc, stdout)) stage.failed = true;
+    return 1;
+}
+
+// Returns whether every file could be placed.
+bool RunCopyStage(const std::string& prefix) {
+    CopyStage stage{prefix};
+    std::printf("%s%s\n", prefix.c_str(), kWalkRoot);
+    WalkTree(kWalkRoot, "*.*", prefix, [&](const WalkedFile& file) { return CopyToDst(stage, file); });
+    std::printf("\n");
+    return !stage.failed;
+}
+
+void RunArchiveStage(const std::string& archivePath, const ExtensionList& list) {
+    PakOpen(archivePath);
+    PakBuilder& pak = Pak();
+    pak.list = list;
+    pak.directory.clear();
+    pak.errors.clear();
+    pak.added.clear();
+    WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile);
+    std::printf("\n");
+    PakFinish();
+    PrintErrors();
+}
+
+}  // namespace
+
+int KvpakMain(const std::vector<std::string>& args) {
+    PrintBanner();
+    Pak().walkRoot = kWalkRoot;
+    std::string first = args.empty() ? "" : args[0];
+    if (first == "-userpak" || first == "-mappak") {
+        bool user = first == "-userpak";
+        std::string archive = args.size() > 1 ? args[1] : (user ? "user.pak" : "pak6.pak");
+        RunArchiveStage(archive, user ? kUserPakList : kMapPakList);
+        return 0;
+    }
+
+    for (const char* folder : {"../../dst", "../../dst/base", "../../dst/base/dlls", "../../dst/base/data"})
+        sys::MakeFolder(folder);
+    bool copied = RunCopyStage(kCopyPrefix);
+    RunArchiveStage("../../dst/base/data/pak1.pak", kPak1List);
+    sys::MakeFolder("../../dst/maps");
+    sys::MakeFolder("../../dst/maps/data");
+    RunArchiveStage("../../dst/maps/data/pak2.pak", kPak2List);
+    sys::MakeFolder("../../dst/models");
+    sys::MakeFolder("../../dst/models/data");
+    RunArchiveStage("../../dst/models/data/pak3.pak", kPak3List);
+    return copied ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+// kvpak: packs the game's source data folder (the working folder) into the
+// shipped data two levels up: loose files and three archives by default, or
+// a single archive with "-userpak" or "-mappak".
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the program with its arguments (without the program name) and
+// returns the exit status. Aborts of the archive builder end the process.
+int KvpakMain(const std::vector<std::string>& args);

@@ -1,0 +1,120 @@
+#include "kvpak/kvunpak.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "kvpak/pak_reader.h"
+#include "sys/fs.h"
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+void PrintUsage() {
+    std::printf("usage: kvunpak -l <archive>            list the entries\n");
+    std::printf("       kvunpak -t <archive>            verify the archive and every entry\n");
+    std::printf("       kvunpak -x <archive> [folder]   extract every entry below folder\n");
+}
+
+// Names from a hostile archive are shown without their control characters.
+std::string Printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return shown;
+}
+
+void ReportBadEntry(const PakReader& reader, std::size_t index, const std::string& problem) {
+    std::printf("Bad entry %zu (%s): %s\n", index, Printable(reader.Entries()[index].entry.name).c_str(),
+                problem.c_str());
+}
+
+int Summary(std::size_t entries, std::size_t bad) {
+    if (bad == 0) {
+        std::printf("%zu entries, all sound\n", entries);
+        return 0;
+    }
+    std::printf("%zu entries, %zu bad\n", entries, bad);
+    return 1;
+}
+
+int List(PakReader& reader) {
+    std::printf("       raw     stored  name\n");
+    for (const PakDirectoryEntry& record : reader.Entries()) {
+        const PakEntry& e = record.entry;
+        std::printf("%10d %10d  %s%s\n", e.rawSize, e.storedSize, Printable(e.name).c_str(),
+                    e.compressed == 1 ? " (compressed)" : "");
+    }
+    std::printf("%zu entries\n", reader.Entries().size());
+    return 0;
+}
+
+int Verify(PakReader& reader) {
+    std::size_t bad = 0;
+    std::vector<std::uint8_t> raw;
+    for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
+        if (std::string problem = reader.ReadEntry(e, raw); !problem.empty()) {
+            ReportBadEntry(reader, e, problem);
+            ++bad;
+        }
+    }
+    return Summary(reader.Entries().size(), bad);
+}
+
+// Writes one entry below the folder; "" or what went wrong.
+std::string ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
+    for (std::size_t cut = name.find_first_of("/\\"); cut != std::string::npos; cut = name.find_first_of("/\\", cut + 1))
+        sys::MakeFolder(folder + "/" + name.substr(0, cut));
+    std::string path = folder + "/" + name;
+    File out(sys::OpenFile(path, "wb"), std::fclose);
+    if (!out) return "could not open " + path + " for writing";
+    bool ok = std::fwrite(raw.data(), 1, raw.size(), out.get()) == raw.size();
+    ok = std::fclose(out.release()) == 0 && ok;
+    return ok ? "" : "could not write " + path;
+}
+
+int Extract(PakReader& reader, const std::string& folder) {
+    if (sys::Stat(folder).kind == sys::EntryKind::Missing) sys::MakeFolder(folder);
+    std::size_t bad = 0;
+    std::vector<std::uint8_t> raw;
+    for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
+        const std::string& name = reader.Entries()[e].entry.name;
+        std::string problem = PakCheckEntryName(name);
+        if (problem.empty()) problem = reader.ReadEntry(e, raw);
+        if (problem.empty()) problem = ExtractEntry(folder, name, raw);
+        if (!problem.empty()) {
+            ReportBadEntry(reader, e, problem);
+            ++bad;
+            continue;
+        }
+        std::printf("Extracted %s\n", Printable(name).c_str());
+    }
+    return Summary(reader.Entries().size(), bad);
+}
+
+}  // namespace
+
+int KvunpakMain(const std::vector<std::string>& args) {
+    bool known = args.size() >= 2 && (args[0] == "-l" || args[0] == "-t" || args[0] == "-x") &&
+                 (args.size() == 2 || (args[0] == "-x" && args.size() == 3));
+    if (!known) {
+        PrintUsage();
+        return 2;
+    }
+    const std::string& archive = args[1];
+    File file(sys::OpenFile(archive, "rb"), std::fclose);
+    if (!file) {
+        std::printf("kvunpak: could not open %s\n", archive.c_str());
+        return 1;
+    }
+    PakFileSource source(file.get());
+    PakReader reader(source);
+    if (std::string problem = reader.Open(); !problem.empty()) {
+        std::printf("kvunpak: %s: %s\n", archive.c_str(), problem.c_str());
+        return 1;
+    }
+    if (args[0] == "-l") return List(reader);
+    if (args[0] == "-t") return Verify(reader);
+    return Extract(reader, args.size() == 3 ? args[2] : ".");
+}

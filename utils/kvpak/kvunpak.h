@@ -1,0 +1,15 @@
+// kvunpak: lists, verifies and extracts PAK archives.
+//
+//   kvunpak -l <archive>            list the entries
+//   kvunpak -t <archive>            verify the archive and every entry
+//   kvunpak -x <archive> [folder]   extract every entry below folder
+//                                   (default: the working folder)
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the program with its arguments (without the program name); returns
+// the exit status: 0 when everything was sound, 1 when anything was wrong,
+// 2 for a command line it does not know.
+int KvunpakMain(const std::vector<std::string>& args);

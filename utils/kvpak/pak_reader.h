@@ -1,0 +1,75 @@
+// Reads PAK archives that anyone may have written: every size and offset
+// is checked against the file before it is used, streams are decoded into
+// buffers of their stated size, and entry names are checked before they
+// become paths.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kvpak/pak_format.h"
+
+// Where the archive's bytes come from: a file, or memory.
+class PakSource {
+public:
+    virtual ~PakSource() = default;
+    virtual std::int64_t Size() const = 0;
+    // Reads exactly size bytes at offset; false when they are not all there.
+    virtual bool Read(std::int64_t offset, void* out, std::size_t size) = 0;
+};
+
+class PakFileSource : public PakSource {
+public:
+    explicit PakFileSource(std::FILE* file);  // not owned
+    std::int64_t Size() const override { return size_; }
+    bool Read(std::int64_t offset, void* out, std::size_t size) override;
+
+private:
+    std::FILE* file_;
+    std::int64_t size_ = 0;
+};
+
+class PakMemorySource : public PakSource {
+public:
+    PakMemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::int64_t Size() const override { return std::int64_t(size_); }
+    bool Read(std::int64_t offset, void* out, std::size_t size) override;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+struct PakDirectoryEntry {
+    PakEntry entry;
+    bool nameTerminated = true;
+};
+
+class PakReader {
+public:
+    explicit PakReader(PakSource& source) : source_(source) {}
+
+    // Reads and checks the header and the directory. Returns "" or what is
+    // wrong with the archive as a whole.
+    std::string Open();
+    const PakHeader& Header() const { return header_; }
+    const std::vector<PakDirectoryEntry>& Entries() const { return entries_; }
+
+    // What is wrong with one entry's fields, or "".
+    std::string CheckEntry(std::size_t index) const;
+    // Reads an entry's data, decoding it when compressed, into raw (exactly
+    // the raw size). Returns "" or what is wrong with the entry.
+    std::string ReadEntry(std::size_t index, std::vector<std::uint8_t>& raw);
+
+private:
+    PakSource& source_;
+    PakHeader header_;
+    std::vector<PakDirectoryEntry> entries_;
+};
+
+// Whether an entry name may become a path below a target folder: parts
+// separated by "/" (or "\"), none empty, "." or "..", no leading separator,
+// no drive letter. Returns "" or the reason it may not.
+std::string PakCheckEntryName(const std::string& name);

@@ -1,0 +1,206 @@
+// kvpak run as a program in a source tree, and its archives read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kvcsv/tests/vsc_bytes.h"
+#include "test_bytes.h"
+#include "test_support.h"
+#include "treewalk/tests/tree_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace kvtest;
+
+namespace {
+
+const std::string kBanner =
+    "kvpak must now be run from from the /src/data directory\n"
+    "The output will be written to \n"
+    "   ../../dst/base\n"
+    "   ../../dst/models\n"
+    "   ../../dst/maps\n"
+    "Which represent the components used by the InstallShield project\n"
+    "\n";
+
+// A game tree: the working folder src/data, the output dst beside src.
+struct GameTree {
+    TempDir dir;
+    fs::path data = dir.path() / "src" / "data";
+    fs::path dst = dir.path() / "dst";
+    GameTree() { fs::create_directories(data); }
+    RunResult Kvpak(const std::vector<std::string>& args = {}) { return Run(ToolPath("kvpak"), args, data); }
+};
+
+TEST(KvpakRun, DefaultRunWritesLooseFilesAndThreeArchives) {
+    GameTree tree;
+    PutFile(tree.data, "a.csv", "x,y\n1,2\n");
+    PutFile(tree.data, "music/theme.mp3", "ID3 music");
+    PutFile(tree.data, "pics/Wall.BMP", std::string(10, 'a'));
+    PutFile(tree.data, "maps/m1.bsp", std::string(200, '\0'));
+    PutFile(tree.data, "models/guy.kvm", "KVM1");
+    PutFile(tree.data, "game.cfg", "set a 1\n");
+    PutFile(tree.data, "readme.txt", "");
+    PutFile(tree.data, "old_/skip.txt", "never");
+    PutFile(tree.data, "draft_.csv", "never");
+
+    const std::string expected = kBanner +
+                                 "../../dst/base/data/.\n"
+                                 "File Allowed - ./a.csv\n"
+                                 "Directory - ../../dst/base/data/./a.csv\n"
+                                 "File Allowed - .\\music/theme.mp3\n"
+                                 "Directory - ../../dst/base/data/.\\music/theme.mp3\n"
+                                 "\n"
+                                 "File Denied - ./a.csv\n"
+                                 "File Denied - ./game.cfg\n"
+                                 "File Denied - .\\maps/m1.bsp\n"
+                                 "File Denied - .\\models/guy.kvm\n"
+                                 "File Denied - .\\music/theme.mp3\n"
+                                 "\n"
+                                 "File Size  - 10 3\n"
+                                 "Compressed - .\\pics/wall.bmp (30 percent)\n"
+                                 "Adding file - pics/wall.bmp\n"
+                                 "Adding file - readme.txt\n"
+                                 "\n" +
+                                 PakStatistics(2, 10, 3, 0) +
+                                 "No Errors\n"
+                                 "File Allowed - .\\maps/m1.bsp\n"
+                                 "\n"
+                                 "File Size  - 200 5\n"
+                                 "Compressed - .\\maps/m1.bsp (2 percent)\n"
+                                 "Adding file - maps/m1.bsp\n"
+                                 "\n" +
+                                 PakStatistics(1, 210, 8, 4) +
+                                 "No Errors\n"
+                                 "File Allowed - .\\models/guy.kvm\n"
+                                 "Adding file - models/guy.kvm\n"
+                                 "\n" +
+                                 PakStatistics(1, 214, 12, 6) +
+                                 "No Errors\n";
+    for (int run = 0; run < 2; ++run) {  // a second run replaces everything with the same bytes
+        RunResult result = tree.Kvpak();
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(ReadFile(tree.dst / "base/data/pak1.pak"),
+                  PakHeaderBytes(15, 2) + AsString(B({0x88, 'a', 0xFF})) + PakEntryBytes("pics/wall.bmp", 12, 10, 3, 1) +
+                      PakEntryBytes("readme.txt", 15, 0, 0, 0));
+        EXPECT_EQ(ReadFile(tree.dst / "maps/data/pak2.pak"),
+                  PakHeaderBytes(17, 1) + AsString(B({0x7E, 0x7E, 0x7E, 0x46, 0xFF})) +
+                      PakEntryBytes("maps/m1.bsp", 12, 200, 5, 1));
+        EXPECT_EQ(ReadFile(tree.dst / "models/data/pak3.pak"),
+                  PakHeaderBytes(16, 1) + "KVM1" + PakEntryBytes("models/guy.kvm", 12, 4, 4, 0));
+        EXPECT_EQ(ReadFile(tree.dst / "base/data/a.vsc"), Scrambled("x,y\n1,2\n"));
+        EXPECT_EQ(ReadFile(tree.dst / "base/data/music/theme.mp3"), "ID3 music");
+        EXPECT_TRUE(fs::is_directory(tree.dst / "base/dlls"));
+    }
+}
+
+TEST(KvpakRun, EmptyFolderGivesThreeEmptyArchives) {
+    GameTree tree;
+    RunResult result = tree.Kvpak({"-help"});  // any other word is a default run
+    EXPECT_EQ(result.exitStatus, 0);
+    for (const char* archive : {"base/data/pak1.pak", "maps/data/pak2.pak", "models/data/pak3.pak"})
+        EXPECT_EQ(ReadFile(tree.dst / archive), PakHeaderBytes(12, 0)) << archive;
+}
+
+TEST(KvpakRun, FailedCopyIsNamedAndEndsWithStatusOne) {
+    GameTree tree;
+    PutFile(tree.data, "music/theme.mp3", "ID3");
+    PutFile(tree.data, "tables/t.csv", "1");
+    PutFile(tree.data, "zz.exe", "MZ");
+    fs::create_directories(tree.dst / "base/data/music/theme.mp3");  // a folder where the copy goes
+    fs::create_directories(tree.dst / "base/data/tables/t.vsc");
+    RunResult result = tree.Kvpak();
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.output.find("Directory - ../../dst/base/data/.\\music/theme.mp3\n"
+                                 "Error: could not copy .\\music/theme.mp3 to ../../dst/base/data/.\\music/theme.mp3\n"
+                                 "File Allowed - .\\tables/t.csv\n"
+                                 "Directory - ../../dst/base/data/.\\tables/t.csv\n"
+                                 "Error: could not open ../../dst/base/data/.\\tables/t.vsc for writing\n"
+                                 "File Allowed - ./zz.exe\n"),
+              std::string::npos)
+        << result.output;
+    // The run went on: the other file and all three archives are there.
+    EXPECT_EQ(ReadFile(tree.dst / "base/data/zz.exe"), "MZ");
+    EXPECT_TRUE(result.output.ends_with("Compression          :     0 percent\nNo Errors\n"));
+    EXPECT_TRUE(fs::exists(tree.dst / "models/data/pak3.pak"));
+}
+
+TEST(KvpakRun, UserPakLeavesOutArchivesNamedLikeIt) {
+    GameTree tree;
+    PutFile(tree.data, "a.txt", "a");
+    PutFile(tree.data, "sub/User.pak", "an archive of an earlier run");
+    PutFile(tree.data, "olduser.pak", "also left out");
+    PutFile(tree.data, "list.bat", "denied");
+    PutFile(tree.data, "maps/m.bsp", "xyz");  // not denied here; does not shrink
+    RunResult result = tree.Kvpak({"-userpak"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Adding file - a.txt\n"
+                                 "File Denied - ./list.bat\n"
+                                 "\n"
+                                 "File Size  - 3 5\n"
+                                 "Compressed - .\\maps/m.bsp (0 percent)\n"
+                                 "Adding file - maps/m.bsp\n"
+                                 "\n" +
+                                 PakStatistics(2, 4, 4, 0) +
+                                 "No Errors\n");
+    EXPECT_EQ(ReadFile(tree.data / "user.pak"),
+              PakHeaderBytes(16, 2) + "axyz" + PakEntryBytes("a.txt", 12, 1, 1, 0) + PakEntryBytes("maps/m.bsp", 13, 3, 3, 0));
+}
+
+TEST(KvpakRun, ArchiveInsideTheTreeIsNeverPackedIntoItself) {
+    GameTree tree;
+    PutFile(tree.data, "a.txt", "a");
+    PutFile(tree.data, "out/mine.pak", "the archive of an earlier run");
+    PutFile(tree.data, "out/other.pak", "packed");
+    RunResult result = tree.Kvpak({"-userpak", "out/Mine.pak"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(ReadFile(tree.data / "out/mine.pak"),
+              PakHeaderBytes(19, 2) + "apacked" + PakEntryBytes("a.txt", 12, 1, 1, 0) +
+                  PakEntryBytes("out/other.pak", 13, 6, 6, 0));
+}
+
+TEST(KvpakRun, MapPakTakesEntitiesMapsAndRoutes) {
+    GameTree tree;
+    for (const char* name : {"m.ent", "M.BSP", "m.nod", "m.kvm", "m.jpeg", "m.map"}) PutFile(tree.data, name, name);
+    RunResult result = tree.Kvpak({"-mappak"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner +
+                                 "File Allowed - ./m.bsp\n"
+                                 "\n"
+                                 "File Size  - 5 7\n"
+                                 "Compressed - ./m.bsp (0 percent)\n"
+                                 "Adding file - m.bsp\n"
+                                 "File Allowed - ./m.ent\n"
+                                 "Adding file - m.ent\n"
+                                 "File Allowed - ./m.nod\n"
+                                 "Adding file - m.nod\n"
+                                 "\n" +
+                                 PakStatistics(3, 15, 15, 0) +
+                                 "No Errors\n");
+    EXPECT_EQ(ReadFile(tree.data / "pak6.pak"), PakHeaderBytes(27, 3) + "M.BSPm.entm.nod" +
+                                                    PakEntryBytes("m.bsp", 12, 5, 5, 0) +
+                                                    PakEntryBytes("m.ent", 17, 5, 5, 0) + PakEntryBytes("m.nod", 22, 5, 5, 0));
+}
+
+TEST(KvpakRun, ArchiveThatCannotBeWrittenAbortsWithTheErrorList) {
+    GameTree tree;
+    RunResult result = tree.Kvpak({"-userpak", "missing/x.pak"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, kBanner + "Encountered 1 Errors\nError: could not open file for writing!\n\n");
+}
+
+TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
+    GameTree tree;
+    PutFile(tree.data, "a.txt", "a");
+    WriteFile(tree.data / "big.dat", "");
+    fs::resize_file(tree.data / "big.dat", std::uintmax_t(1) << 31);  // sparse: takes no room
+    RunResult result = tree.Kvpak({"-userpak"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.output.ends_with("Encountered 1 Errors\n./big.dat: file too large for an archive\n\n"))
+        << result.output;
+    EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(13, 1) + "a" + PakEntryBytes("a.txt", 12, 1, 1, 0));
+}
+
+}  // namespace

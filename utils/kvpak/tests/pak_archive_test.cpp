@@ -1,0 +1,231 @@
+#include "kvpak/pak_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "test_bytes.h"
+#include "test_support.h"
+#include "treewalk/tests/tree_fixture.h"
+#include "treewalk/treewalk.h"
+
+namespace fs = std::filesystem;
+using namespace kvtest;
+
+namespace {
+
+void Put(const std::string& name, const std::string& bytes) { PutFile(".", name, bytes); }
+
+// Each test starts with a fresh builder, in a scratch folder, with the
+// console going to a file the test reads back.
+class PakBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PakReset();
+        console_ = std::tmpfile();
+        Pak().console = console_;
+        in_ = std::make_unique<InFolder>(dir_.path());
+    }
+    void TearDown() override {
+        in_.reset();
+        PakReset();
+        std::fclose(console_);
+    }
+
+    // One archive over the scratch folder, as kvpak makes each of its archives.
+    void Build(const std::string& archive, const ExtensionList& list) {
+        PakOpen(archive);
+        Pak().list = list;
+        WalkTree(".", "*.*", archive, PakAddFile);
+        PakFinish();
+    }
+
+    std::string Console() {
+        std::fflush(console_);
+        std::string text(std::size_t(std::ftell(console_)), '\0');
+        std::rewind(console_);
+        EXPECT_EQ(std::fread(text.data(), 1, text.size(), console_), text.size());
+        std::fseek(console_, 0, SEEK_END);
+        return text;
+    }
+
+    // The console text of a builder run that ends the process with status 1.
+    std::string AbortedRun(const std::function<void()>& run) {
+        TempDir outside;  // not in the walked folder
+        std::string captured = outside / "console.txt";
+        EXPECT_EXIT(
+            {
+                Pak().console = std::fopen(captured.c_str(), "w");
+                run();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "");
+        return ReadFile(captured);
+    }
+
+    TempDir dir_;
+    std::FILE* console_ = nullptr;
+    std::unique_ptr<InFolder> in_;
+};
+
+const ExtensionList kAllowWal{ExtensionList::Mode::Allow, {".wal"}};
+const ExtensionList kDenyNothing{ExtensionList::Mode::Deny, {}};
+
+TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
+    // 934 bytes that only literals can hold, then 3162 zeros: 4096 bytes
+    // that compress to 15 literal runs (949 bytes), 49 zero runs of 64, one
+    // of 26 and the end marker: 1000 bytes.
+    Bytes literals = Unique(934);
+    Bytes wall = literals + Repeat(0, 3162);
+    Bytes stream = LiteralRuns(literals) + Repeat(0x7E, 49) + B({0x58, 0xFF});
+    ASSERT_EQ(stream.size(), 1000u);
+    Put("textures/wall.wal", AsString(wall));
+    Put("textures/wallcopy.wal", AsString(wall));
+    Put("textures/notes.txt", "not for this archive");
+
+    Build("out.pak", kAllowWal);
+    EXPECT_EQ(Console(),
+              "File Allowed - .\\textures/wall.wal\n"
+              "\n"
+              "File Size  - 4096 1000\n"
+              "Compressed - .\\textures/wall.wal (24 percent)\n"
+              "Adding file - textures/wall.wal\n"
+              "File Allowed - .\\textures/wallcopy.wal\n"
+              "Link : textures/wallcopy.wal -> textures/wall.wal\n" +
+                  PakStatistics(2, 4096, 1000, 25));
+    EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(1012, 2) + AsString(stream) +
+                                       PakEntryBytes("textures/wall.wal", 12, 4096, 1000, 1) +
+                                       PakEntryBytes("textures/wallcopy.wal", 12, 4096, 1000, 1));
+}
+
+TEST_F(PakBuilderTest, EmptyArchiveIsTwelveBytes) {
+    Build("out.pak", kAllowWal);
+    EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12, 0));
+    EXPECT_EQ(Console(), PakStatistics(0, 0, 0, 0));
+}
+
+TEST_F(PakBuilderTest, StoredFilesEmptyFilesAndIncompressibleTypes) {
+    Put("a.txt", "plain");
+    Put("b.txt", "");
+    Put("c.txt", "");
+    Put("d.bmp", AsString(Counting(1, 65)));  // grows when compressed: kept raw
+    Build("out.pak", kDenyNothing);
+    EXPECT_EQ(Console(),
+              "Adding file - a.txt\n"
+              "Adding file - b.txt\n"
+              "Link : c.txt -> b.txt\n"
+              "\n"
+              "File Size  - 65 68\n"
+              "Compressed - ./d.bmp (0 percent)\n"
+              "Adding file - d.bmp\n" +
+                  PakStatistics(4, 70, 70, 0));  // below 100 bytes in all: 0 percent
+    EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12 + 70, 4) + "plain" + AsString(Counting(1, 65)) +
+                                       PakEntryBytes("a.txt", 12, 5, 5, 0) + PakEntryBytes("b.txt", 17, 0, 0, 0) +
+                                       PakEntryBytes("c.txt", 17, 0, 0, 0) + PakEntryBytes("d.bmp", 17, 65, 65, 0));
+}
+
+TEST_F(PakBuilderTest, LinksReachBackOverTheLastHundredFilesAdded) {
+    auto content = [](int n) { return "file" + std::to_string(1000 + n); };
+    for (int n = 0; n <= 100; ++n) Put("a/f" + std::to_string(1000 + n) + ".txt", content(n));
+    Put("b/x0.txt", content(0));  // 101 files back: stored again
+    Put("b/x1.txt", content(2));  // now exactly 100 files back: linked
+    Build("out.pak", kDenyNothing);
+    std::string console = Console();
+    EXPECT_NE(console.find("Adding file - b/x0.txt\nLink : b/x1.txt -> a/f1002.txt\n"), std::string::npos);
+    EXPECT_NE(console.find(PakStatistics(103, 8 * 102, 8 * 102, 102)), std::string::npos);
+}
+
+TEST_F(PakBuilderTest, LinksPointAtTheStoredFile) {
+    Put("a.txt", "same");
+    Put("b.txt", "same");
+    Put("c.txt", "same");
+    Build("out.pak", kDenyNothing);
+    EXPECT_NE(Console().find("Link : b.txt -> a.txt\nLink : c.txt -> a.txt\n"), std::string::npos);
+}
+
+TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
+    std::string failed = std::string(46, 'm') + ".txt";    // .\long/ + 50: 57 characters
+    std::string fits = std::string(50, 'n') + ".txt";      // ./ + 54: 56 characters
+    std::string linked = std::string(56, 'l') + ".txt";    // a copy: linked without the length test
+    std::string fitsBelow = std::string(46, 'o') + ".txt"; // .\zok/ + 50: 56 characters
+    std::string tooLong = std::string(196, 'z') + ".txt";  // its message of over 127 characters is kept whole
+    Put("long/" + failed, "x");
+    Put("long/zz.txt", "never visited: the folder's listing ends at the error");
+    Put(fits, "ok");
+    Put("zlink/" + linked, "ok");
+    Put("zok/" + fitsBelow, "a");
+    Put(tooLong, "b");
+    Build("out.pak", kDenyNothing);
+    PrintErrors();
+
+    std::string linkName = ("zlink/" + linked).substr(0, 55);
+    EXPECT_EQ(Console(), "Adding file - " + fits + "\n" +
+                             "Link : " + linkName + " -> " + fits + "\n" +
+                             "Adding file - zok/" + fitsBelow + "\n" +
+                             PakStatistics(3, 1 + 2 + 1 + 1, 5, 0) +  // the failed files count in the totals
+                             "Encountered 2 Errors\n"
+                             ".\\long/" + failed + ": filename too long\n\n"
+                             "./" + tooLong + ": filename too long\n\n");
+    EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12 + 3, 3) + "oka" + PakEntryBytes(fits, 12, 2, 2, 0) +
+                                       PakEntryBytes(linkName, 12, 2, 2, 0) +
+                                       PakEntryBytes("zok/" + fitsBelow, 14, 1, 1, 0));
+}
+
+TEST_F(PakBuilderTest, TotalsRunOverTheWholeRunInSixtyFourBits) {
+    Put("a.txt", "12345");
+    Pak().totalRawSize = 4'999'999'995;
+    Pak().totalCompressedSize = 2'500'000'000;
+    Build("out.pak", kDenyNothing);
+    EXPECT_EQ(Console(), "Adding file - a.txt\n" + PakStatistics(1, 5'000'000'000, 2'500'000'005, 50));
+}
+
+TEST_F(PakBuilderTest, OffsetsBeyondTheFormatAreRefused) {
+    Pak().maxOffset = 12 + 100 + 3 * 72 - 1;  // one byte short of 100 bytes of data and three entries
+    Put("a/one.txt", std::string(60, '1'));
+    Put("b/big.txt", std::string(400, '2'));
+    Put("c/two.txt", std::string(40, '3'));
+    Put("d/three.txt", "4");               // would push the directory past the limit
+    Put("e/copy.txt", std::string(60, '1'));  // a link needs room for its entry too
+    Build("out.pak", kDenyNothing);
+    PrintErrors();
+    EXPECT_EQ(Console(),
+              "Adding file - a/one.txt\n"
+              "Adding file - c/two.txt\n" +
+                  PakStatistics(2, 101, 101, 101) +  // 101 / (101 / 100)
+                  "Encountered 3 Errors\n"
+                  ".\\b/big.txt: file too large for an archive\n\n"
+                  ".\\d/three.txt: archive too large\n\n"
+                  ".\\e/copy.txt: archive too large\n\n");
+    EXPECT_EQ(ReadFile("out.pak").size(), 12u + 100 + 2 * 72);
+}
+
+TEST_F(PakBuilderTest, ErrorListIsBoundedAndAbortsTheRun) {
+    Put("a.txt", "kept");
+    for (int n = 0; n < kPakMaxErrors; ++n) {
+        std::string folder = "d" + std::to_string(1000 + n);
+        Put(folder + "/" + std::string(60, 'x'), folder);  // all different: no links
+    }
+    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
+    std::string head = "Adding file - a.txt\nEncountered 1025 Errors\n.\\d1000/" + std::string(60, 'x') +
+                       ": filename too long\n\n";
+    EXPECT_TRUE(console.starts_with(head)) << console.substr(0, 200);
+    EXPECT_TRUE(console.ends_with("/" + std::string(60, 'x') + ": filename too long\n\nReached MAX_ERRORS\n\n"));
+    // The archive keeps its placeholder and data, and gets no directory.
+    EXPECT_EQ(ReadFile("out.pak"), std::string(12, '\0') + "kept");
+}
+
+TEST_F(PakBuilderTest, FullDirectoryAbortsTheRun) {
+    for (int n = 0; n <= kPakMaxEntries; ++n) Put("f" + std::to_string(100000 + n), "");
+    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
+    EXPECT_TRUE(console.ends_with("Link : f120479 -> f100000\n"
+                                  "Encountered 1 Errors\n./f120480: count != length (reading)\n\n"));
+}
+
+TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedAborts) {
+    EXPECT_EQ(AbortedRun([&] { PakOpen("no/such/folder/out.pak"); }),
+              "Encountered 1 Errors\nError: could not open file for writing!\n\n");
+}
+
+}  // namespace
