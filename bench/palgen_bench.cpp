@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     int pictures = argc > 2 ? std::atoi(argv[2]) : 400;
     int fullPictures = argc > 3 ? std::atoi(argv[3]) : 120;
     int comparison = argc > 4 ? std::atoi(argv[4]) : 40;
-    std::string program = (fs::absolute(argv[0]).parent_path() / "palgen").string();
+    std::string program = KV_BIN_DIR "/palgen";
 
     fs::path big = work / "set", full = work / "fullset", small = work / "smallset";
     MakeSet(big, pictures);
