@@ -1,0 +1,32 @@
+// Keeps CompileSettings between runs: the six value operations of a per-user
+// store, and the record's save and load over them in store order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kv_wexel/core/compile_settings.h"
+
+namespace kvwexel {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual bool writeString(const std::string& name, const std::string& text) = 0;
+    virtual bool writeDword(const std::string& name, std::int32_t value) = 0;
+    virtual bool writeFloat(const std::string& name, float value) = 0;
+
+    // A value of another kind or size counts as absent (false).
+    virtual bool readString(const std::string& name, std::string& text) = 0;
+    virtual bool readDword(const std::string& name, std::int32_t& value) = 0;
+    virtual bool readFloat(const std::string& name, float& value) = 0;
+};
+
+// Writes all 52 values in store order; failures are ignored.
+void saveSettings(SettingsStore& store, const CompileSettings& settings);
+
+// Reads all 52 values in store order; absent values leave their field alone.
+void loadSettings(SettingsStore& store, CompileSettings& settings);
+
+}  // namespace kvwexel
