@@ -38,7 +38,7 @@ protected:
     void Build(const std::string& archive, const ExtensionList& list) {
         PakOpen(archive);
         Pak().list = list;
-        WalkTree(".", "*.*", archive, PakAddFile);
+        WalkTree(".", "*.*", archive, PakAddFile, PakWalkFailed);
         PakFinish();
     }
 

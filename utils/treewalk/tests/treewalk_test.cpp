@@ -16,12 +16,17 @@ using kvtest::TempDir;
 
 namespace {
 
+void NoFailureExpected(const WalkFailure& failure) { ADD_FAILURE() << failure.message; }
+
 std::vector<std::string> Walk(const std::string& exclude, int* result = nullptr) {
     std::vector<std::string> seen;
-    int r = WalkTree(".", "*.*", exclude, [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return 1;
-    });
+    int r = WalkTree(
+        ".", "*.*", exclude,
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return 1;
+        },
+        NoFailureExpected);
     if (result) *result = r;
     return seen;
 }
@@ -49,10 +54,13 @@ TEST(WalkTree, DiskPathKeepsTheNameAsSpelled) {
     MakeTree(dir.path(), {"Textures/Sky.WAL"});
     InFolder in(dir.path());
     std::vector<std::string> seen;
-    WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path + " " + file.diskPath);
-        return 1;
-    });
+    WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path + " " + file.diskPath);
+            return 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen, std::vector<std::string>{".\\Textures/sky.wal .\\Textures/Sky.WAL"});
 }
 
@@ -72,18 +80,24 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
     MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/sub/3.txt", "a/z.txt", "b.txt", "c/4.txt"});
     InFolder in(dir.path());
     std::vector<std::string> seen;
-    int result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return file.path == ".\\a/2.txt" ? 0 : 1;
-    });
+    int result = WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return file.path == ".\\a/2.txt" ? 0 : 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen, (std::vector<std::string>{".\\a/1.txt", ".\\a/2.txt", "./b.txt", ".\\c/4.txt"}));
     EXPECT_EQ(result, 1);
 
     seen.clear();
-    result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return file.path == "./b.txt" ? 0 : 1;
-    });
+    result = WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return file.path == "./b.txt" ? 0 : 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen.back(), "./b.txt");
     EXPECT_EQ(result, 0);
 }
@@ -91,7 +105,12 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
 TEST(WalkTree, MissingFolderGivesZero) {
     TempDir dir;
     InFolder in(dir.path());
-    EXPECT_EQ(WalkTree("nothing", "*.*", "#", [](const WalkedFile&) { return 1; }), 0);
+    std::vector<std::string> failures;
+    EXPECT_EQ(WalkTree(
+                  "nothing", "*.*", "#", [](const WalkedFile&) { return 1; },
+                  [&](const WalkFailure& failure) { failures.push_back(failure.message); }),
+              0);
+    EXPECT_EQ(failures, std::vector<std::string>{"nothing: folder cannot be listed"});
 }
 
 TEST(WalkTree, LongPathsAreDeliveredWhole) {
