@@ -41,7 +41,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::filesystem::path& workingFolder) {
+              const std::filesystem::path& workingFolder, unsigned killAfterSeconds) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -52,6 +52,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
         close(pipeFds[0]);
         close(pipeFds[1]);
         if (chdir(workingFolder.c_str()) != 0) _exit(127);
+        alarm(killAfterSeconds);  // outlives the exec
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -69,6 +70,22 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     return result;
+}
+
+std::optional<RunResult> RunUnprivileged(const std::string& program, const std::vector<std::string>& args,
+                                         const std::filesystem::path& tree, const std::filesystem::path& workingFolder,
+                                         unsigned killAfterSeconds) {
+    if (geteuid() != 0) return Run(program, args, workingFolder, killAfterSeconds);
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (access(setpriv.c_str(), X_OK) != 0) return std::nullopt;
+    constexpr uid_t kNobody = 65534;
+    if (lchown(tree.c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    }
+    std::vector<std::string> dropped = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+    dropped.insert(dropped.end(), args.begin(), args.end());
+    return Run(setpriv, dropped, workingFolder, killAfterSeconds);
 }
 
 std::string ExitOutput(const std::function<void()>& action, int status) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,18 @@ struct RunResult {
 };
 
 // Runs a program with arguments in a working folder (no shell involved).
+// A program still running after killAfterSeconds (0: never) is killed, so a
+// program that hangs fails its test instead of holding up the whole run.
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::filesystem::path& workingFolder = ".");
+              const std::filesystem::path& workingFolder = ".", unsigned killAfterSeconds = 0);
+
+// Runs a program as a user without privileges, for what root is never
+// refused (a folder of mode 000): directly when the tests do not run as
+// root, else as the user "nobody" (uid 65534) through setpriv, after giving
+// that user the folder tree. Nothing when setpriv is not there.
+std::optional<RunResult> RunUnprivileged(const std::string& program, const std::vector<std::string>& args,
+                                         const std::filesystem::path& tree, const std::filesystem::path& workingFolder,
+                                         unsigned killAfterSeconds = 0);
 
 // Runs an action in a death-test child that must end the process with the
 // given exit status, and returns what it printed to standard output.

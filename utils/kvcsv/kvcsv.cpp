@@ -15,7 +15,18 @@ bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {
            (path[top.size()] == '\\' || path[top.size()] == '/');
 }
 
+bool IsTable(const std::string& path) {
+    return path.size() >= 5 && (EndsWithIgnoringCase(path, ".csv") || EndsWithIgnoringCase(path, ".vsc"));
+}
+
 }  // namespace
+
+void TableWalkFailed(KvcsvState& state, const WalkFailure& failure) {
+    if (failure.isFile && !IsTable(failure.path)) return;
+    if (IsInOutputFolder(state, failure.path)) return;
+    std::fprintf(state.console, "Error: %s\n", failure.message.c_str());
+    state.failed = true;
+}
 
 int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     const std::string& path = file.path;
@@ -39,6 +50,8 @@ int KvcsvMain(KvcsvState& state) {
     std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
     std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
     state.outputFolderName = sys::NativePath(folder);
-    WalkTree(kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); });
+    WalkTree(
+        kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); },
+        [&](const WalkFailure& failure) { TableWalkFailed(state, failure); });
     return state.failed ? 1 : 0;
 }

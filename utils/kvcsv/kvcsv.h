@@ -19,5 +19,9 @@ struct KvcsvState {
 // over everything else. Always returns 1, so the walk goes on.
 int ConvertTableFile(KvcsvState& state, const WalkedFile& file);
 
+// The walk's report of what it refused: a refused table, or a folder the
+// walk could not reach, is an error; the walk goes on.
+void TableWalkFailed(KvcsvState& state, const WalkFailure& failure);
+
 // The whole program; returns the exit status (1 when a table failed).
 int KvcsvMain(KvcsvState& state);

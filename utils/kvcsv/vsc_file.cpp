@@ -8,7 +8,8 @@ namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-File Open(const std::string& path, const char* mode) { return File(sys::OpenFile(path, mode), std::fclose); }
+// Tables are regular files only: anything else might block or never end.
+File Open(const std::string& path, const char* mode) { return File(sys::OpenRegularFile(path, mode), std::fclose); }
 
 }  // namespace
 

@@ -37,14 +37,19 @@ void PrintBanner() {
     std::printf("\n");
 }
 
+bool IsLooseFile(const std::string& path) {
+    for (const char* extension : kCopyList) {
+        if (EndsWithIgnoringCase(path, extension)) return true;
+    }
+    return false;
+}
+
 // The copy stage's per-file step: places a loose file (a table as .vsc)
 // under the output prefix. A failure is reported and remembered; the walk
 // goes on.
 int CopyToDst(CopyStage& stage, const WalkedFile& file) {
     const std::string& path = file.path;
-    bool listed = false;
-    for (const char* extension : kCopyList) listed = listed || EndsWithIgnoringCase(path, extension);
-    if (!listed) return 1;
+    if (!IsLooseFile(path)) return 1;
     std::printf("File Allowed - %s\n", path.c_str());
 
     std::string target = stage.prefix + path;
@@ -62,11 +67,24 @@ int CopyToDst(CopyStage& stage, const WalkedFile& file) {
     return 1;
 }
 
+// A file the walk refused is reported when the copy list takes it, a
+// folder it could not reach always.
+void CopyWalkFailed(CopyStage& stage, const WalkFailure& failure) {
+    if (failure.isFile) {
+        if (!IsLooseFile(failure.path)) return;
+        std::printf("File Allowed - %s\n", failure.path.c_str());
+    }
+    std::printf("Error: %s\n", failure.message.c_str());
+    stage.failed = true;
+}
+
 // Returns whether every file could be placed.
 bool RunCopyStage(const std::string& prefix) {
     CopyStage stage{prefix};
     std::printf("%s%s\n", prefix.c_str(), kWalkRoot);
-    WalkTree(kWalkRoot, "*.*", prefix, [&](const WalkedFile& file) { return CopyToDst(stage, file); });
+    WalkTree(
+        kWalkRoot, "*.*", prefix, [&](const WalkedFile& file) { return CopyToDst(stage, file); },
+        [&](const WalkFailure& failure) { CopyWalkFailed(stage, failure); });
     std::printf("\n");
     return !stage.failed;
 }
@@ -78,7 +96,7 @@ void RunArchiveStage(const std::string& archivePath, const ExtensionList& list) 
     pak.directory.clear();
     pak.errors.clear();
     pak.added.clear();
-    WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile);
+    WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile, PakWalkFailed);
     std::printf("\n");
     PakFinish();
     PrintErrors();

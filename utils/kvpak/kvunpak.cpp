@@ -62,16 +62,15 @@ int Verify(PakReader& reader) {
     return Summary(reader.Entries().size(), bad);
 }
 
-// Writes one entry below the folder; "" or what went wrong.
+// Writes one entry below the folder; "" or what went wrong. What the folder
+// holds already is not trusted: the entry is never written through a link.
 std::string ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
-    for (std::size_t cut = name.find_first_of("/\\"); cut != std::string::npos; cut = name.find_first_of("/\\", cut + 1))
-        sys::MakeFolder(folder + "/" + name.substr(0, cut));
-    std::string path = folder + "/" + name;
-    File out(sys::OpenFile(path, "wb"), std::fclose);
-    if (!out) return "could not open " + path + " for writing";
-    bool ok = std::fwrite(raw.data(), 1, raw.size(), out.get()) == raw.size();
+    std::string problem;
+    File out(sys::CreateFileBelow(folder, name, problem), std::fclose);
+    if (!out) return problem;
+    bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), out.get()) == raw.size();
     ok = std::fclose(out.release()) == 0 && ok;
-    return ok ? "" : "could not write " + path;
+    return ok ? "" : "could not write " + folder + "/" + name;
 }
 
 int Extract(PakReader& reader, const std::string& folder) {

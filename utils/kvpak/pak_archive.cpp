@@ -102,7 +102,7 @@ struct FileData {
 // Reads a whole file; records the error and returns false when it cannot.
 bool ReadSourceFile(const WalkedFile& source, FileData& data) {
     const std::string& path = source.path;
-    File file(sys::OpenFile(source.diskPath, "rb"), std::fclose);
+    File file(sys::OpenRegularFile(source.diskPath, "rb"), std::fclose);
     if (!file) {
         RecordError("%s: could not open file for reading\n", path);
         return false;
@@ -133,7 +133,7 @@ bool ReadSourceFile(const WalkedFile& source, FileData& data) {
 
 // Whether the file on disk holds exactly these bytes, read piece by piece.
 bool FileHolds(const std::string& path, const FileData& data) {
-    File file(sys::OpenFile(path, "rb"), std::fclose);
+    File file(sys::OpenRegularFile(path, "rb"), std::fclose);
     if (!file) return false;
     std::vector<std::uint8_t> piece(std::size_t(std::min<std::int32_t>(data.size, 1 << 20)) + 1);
     std::size_t compared = 0;
@@ -263,6 +263,11 @@ int PakAddFile(const WalkedFile& file) {
         return 0;
     }
     return 1;
+}
+
+void PakWalkFailed(const WalkFailure& failure) {
+    if (failure.isFile && !PassesList(failure.path)) return;
+    RecordError("%s\n", failure.message);
 }
 
 void PakFinish() {

@@ -65,6 +65,11 @@ void PakOpen(const std::string& archivePath);
 // file. Returns 1 when the walk may go on, 0 when the file failed.
 int PakAddFile(const WalkedFile& file);
 
+// The walker's report of what it refused: a refused file is recorded as a
+// file that cannot be read, when the current list would take it; a folder
+// the walk could not reach is always recorded.
+void PakWalkFailed(const WalkFailure& failure);
+
 // Writes the directory and the header, closes the archive and prints the
 // statistics.
 void PakFinish();

@@ -33,6 +33,7 @@ PakFileSource::PakFileSource(std::FILE* file) : file_(file) {
 
 bool PakFileSource::Read(std::int64_t offset, void* out, std::size_t size) {
     if (offset < 0 || offset > size_ || std::int64_t(size) > size_ - offset) return false;
+    if (size == 0) return true;
     if (fseeko(file_, offset, SEEK_SET) != 0) return false;
     return std::fread(out, 1, size, file_) == size;
 }

@@ -1,12 +1,14 @@
 #include "sys/fs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace sys {
 namespace {
@@ -24,23 +26,18 @@ std::string BackslashesToSlashes(std::string_view text) {
     return s;
 }
 
-// Reads the names of a native folder, unsorted, without "." and "..".
-std::optional<std::vector<FolderEntry>> ReadFolder(const std::string& native) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(native.empty() ? "." : native.c_str()), closedir);
-    if (!dir) return std::nullopt;
-    std::vector<FolderEntry> entries;
-    while (const dirent* d = readdir(dir.get())) {
-        std::string name = d->d_name;
-        if (name == "." || name == "..") continue;
-        bool isFolder = d->d_type == DT_DIR;
-        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
-            struct stat st;
-            std::string full = (native.empty() ? std::string(".") : native) + "/" + name;
-            isFolder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries.push_back({std::move(name), isFolder});
-    }
-    return entries;
+// What a folder entry is when its kind needs a look behind a link.
+void ClassifyByStat(const std::string& full, FolderEntry& entry) {
+    struct stat st;
+    // A link that leads nowhere is handed on as a file; opening it fails.
+    if (stat(full.c_str(), &st) != 0) return;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.isSpecial = !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+}
+
+FolderReader& CurrentFolderReader() {
+    static FolderReader reader;
+    return reader;
 }
 
 void SortForListing(std::vector<FolderEntry>& entries) {
@@ -60,6 +57,93 @@ std::optional<std::string> FindPartIgnoringCase(const std::string& folderNative,
         if (EqualsIgnoreCase(name, part) && (!first || ListingLess(name, *first))) first = std::string(name);
     }
     return first;
+}
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) close(fd_);
+    }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The spelling under which part exists in the open folder: the exact one,
+// else the first match ignoring letter case in listing order, else part.
+std::string PartSpellingAt(int folderFd, const std::string& part) {
+    struct stat st;
+    if (fstatat(folderFd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return part;
+    int copy = dup(folderFd);
+    if (copy < 0) return part;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(copy), closedir);
+    if (!dir) {
+        close(copy);
+        return part;
+    }
+    rewinddir(dir.get());
+    std::optional<std::string> first;
+    while (const dirent* d = readdir(dir.get())) {
+        std::string_view name = d->d_name;
+        if (EqualsIgnoreCase(name, part) && (!first || ListingLess(name, *first))) first = std::string(name);
+    }
+    return first.value_or(part);
+}
+
+// Why an entry that could not be opened as a folder or regular file was refused.
+std::string RefusalAt(int folderFd, const std::string& name, const std::string& shown, bool wantFolder) {
+    struct stat st;
+    if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return shown + " is a link";
+        if (wantFolder && !S_ISDIR(st.st_mode)) return shown + " is not a folder";
+        if (!wantFolder && !S_ISREG(st.st_mode)) return shown + " is not a regular file";
+    }
+    return (wantFolder ? "could not make the folder " : "could not create ") + shown;
+}
+
+// Makes (when missing) and opens the folder name inside the open folder,
+// never through a link.
+UniqueFd OpenFolderBelow(int folderFd, const std::string& name, const std::string& shown, std::string& problem) {
+    mkdirat(folderFd, name.c_str(), 0777);
+    UniqueFd folder(openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) problem = RefusalAt(folderFd, name, shown, true);
+    return folder;
+}
+
+// Replaces the file name inside the open folder by a new, empty regular
+// file. A new file cannot be a link, a FIFO or a second name of a file
+// elsewhere, so nothing written to it lands anywhere else.
+UniqueFd CreateRegularFileIn(int folderFd, const std::string& name, const std::string& shown, std::string& problem) {
+    struct stat st;
+    if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            problem = RefusalAt(folderFd, name, shown, false);
+            return UniqueFd();
+        }
+        unlinkat(folderFd, name.c_str(), 0);
+    }
+    UniqueFd file(openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() < 0) problem = RefusalAt(folderFd, name, shown, false);
+    return file;
+}
+
+std::vector<std::string> SplitParts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find_first_of("/\\", start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
 }
 
 bool WildcardFrom(std::string_view name, std::string_view pattern) {
@@ -143,8 +227,39 @@ std::string NativePath(std::string_view pathText) {
     return resolved;
 }
 
+std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath) {
+    const std::string folder = nativePath.empty() ? std::string(".") : nativePath;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return std::nullopt;
+    std::vector<FolderEntry> entries;
+    while (const dirent* d = readdir(dir.get())) {
+        FolderEntry entry{d->d_name};
+        if (entry.name == "." || entry.name == "..") continue;
+        switch (d->d_type) {
+            case DT_REG:
+                break;
+            case DT_DIR:
+                entry.isFolder = true;
+                break;
+            case DT_LNK:
+            case DT_UNKNOWN:
+                ClassifyByStat(folder + "/" + entry.name, entry);
+                break;
+            default:
+                entry.isSpecial = true;
+                break;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void SetFolderReader(FolderReader reader) { CurrentFolderReader() = std::move(reader); }
+
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText) {
-    auto entries = ReadFolder(NativePath(folderText));
+    const FolderReader& reader = CurrentFolderReader();
+    std::string native = NativePath(folderText);
+    auto entries = reader ? reader(native) : ReadFolderFromDisk(native);
     if (entries) SortForListing(*entries);
     return entries;
 }
@@ -180,9 +295,9 @@ bool MakeFolder(std::string_view pathText) {
 }
 
 bool CopyFile(std::string_view sourceText, std::string_view targetText) {
-    std::FILE* in = OpenFile(sourceText, "rb");
+    std::FILE* in = OpenRegularFile(sourceText, "rb");
     if (!in) return false;
-    std::FILE* out = OpenFile(targetText, "wb");
+    std::FILE* out = OpenRegularFile(targetText, "wb");
     if (!out) {
         std::fclose(in);
         return false;
@@ -211,6 +326,58 @@ std::FILE* OpenFile(std::string_view pathText, const char* mode) {
         return nullptr;
     }
     return file;
+}
+
+std::FILE* OpenRegularFile(std::string_view pathText, const char* mode) {
+    bool writing = mode[0] == 'w';
+    // Not waiting: a FIFO would block the open until its other end shows up.
+    int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    UniqueFd fd(open(NativePath(pathText).c_str(), flags, 0666));
+    if (fd.get() < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0) return nullptr;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    if (writing && ftruncate(fd.get(), 0) != 0) return nullptr;
+    if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) return nullptr;
+    std::FILE* file = fdopen(fd.get(), mode);
+    if (file) fd.release();
+    return file;
+}
+
+std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem) {
+    std::string shown(folderText);
+    UniqueFd folder(open(NativePath(folderText).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        problem = "could not open the folder " + shown;
+        return nullptr;
+    }
+    std::vector<std::string> parts = SplitParts(relativeText);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (parts[p].empty() || parts[p] == "." || parts[p] == "..") {
+            problem = "the path " + std::string(relativeText) + " does not stay below " + std::string(folderText);
+            return nullptr;
+        }
+        std::string name = PartSpellingAt(folder.get(), parts[p]);
+        shown += "/" + parts[p];
+        if (p + 1 < parts.size()) {
+            folder = OpenFolderBelow(folder.get(), name, shown, problem);
+            if (folder.get() < 0) return nullptr;
+            continue;
+        }
+        UniqueFd file = CreateRegularFileIn(folder.get(), name, shown, problem);
+        if (file.get() < 0) return nullptr;
+        std::FILE* stream = fdopen(file.get(), "wb");
+        if (!stream) {
+            problem = "could not create " + shown;
+            return nullptr;
+        }
+        file.release();
+        return stream;
+    }
+    return nullptr;
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view pathText) {

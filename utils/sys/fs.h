@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
+    // A FIFO, device or socket, or a link to one: reading it may block or
+    // never end.
+    bool isSpecial = false;
 };
 
 // The entries of a folder (without "." and "..") in listing order, or nothing
@@ -42,6 +46,17 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText);
 // searches the current folder). Entries whose names match the pattern, in
 // listing order, or nothing when the folder cannot be listed.
 std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText);
+
+// Reads the entries of a native folder, unsorted, without "." and "..";
+// nothing when the folder cannot be listed.
+using FolderReader = std::function<std::optional<std::vector<FolderEntry>>(const std::string& nativePath)>;
+
+std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath);
+
+// Tests stand in for the disk with their own reader, to play what the
+// running user cannot set up (root lists every folder, whatever its mode).
+// An empty reader puts the disk back.
+void SetFolderReader(FolderReader reader);
 
 enum class EntryKind { Missing, File, Folder };
 
@@ -65,6 +80,22 @@ bool CopyFile(std::string_view sourceText, std::string_view targetText);
 
 // Opens a file with a C stdio mode ("rb", "wb", ...); a folder never opens.
 std::FILE* OpenFile(std::string_view pathText, const char* mode);
+
+// Opens a regular file only, for reading ("rb") or for writing ("wb",
+// creating or replacing it). Anything else under that name (a folder, a
+// FIFO, a device, a socket, or a link to one) is refused at once, without
+// waiting on it: null.
+std::FILE* OpenRegularFile(std::string_view pathText, const char* mode);
+
+// Creates a regular file at relativeText (parts separated by "/" or "\")
+// below folderText, making the folders on its way, for writing. The folder
+// may hold anything an earlier run or another user put there, so nothing
+// below it is followed or opened unless it is a folder or a regular file:
+// a part that is a link or a file of another kind is refused. An existing
+// regular file is replaced by a new one. Parts are looked up ignoring
+// letter case as NativePath does. Returns null with the reason in problem
+// when the file cannot be made.
+std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem);
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(std::string_view pathText);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
+#include "kvcsv/kvcsv.h"
 #include "kvcsv/vsc_file.h"
 #include "kvcsv/tests/vsc_bytes.h"
+#include "sys/fs.h"
 #include "test_support.h"
 #include "treewalk/tests/tree_fixture.h"
 
@@ -80,6 +83,77 @@ TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
                               "Error: could not open data/./stuck.vsc for writing\n"
                               "Writing - data/./z.csv\n");
     EXPECT_EQ(ReadFile(dir.path() / "data" / "z.vsc"), Scrambled("3\n"));
+}
+
+void Fifo(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// Hostile trees: each refused table or unreachable folder is an error, the
+// rest is converted, and the run ends (a loop, a FIFO or /dev/zero would
+// hang it). Refused files that are not tables are none of kvcsv's business.
+TEST(Kvcsv, RefusedEntriesAreErrors) {
+    TempDir dir;
+    fs::path src = dir.path() / "src" / "data";
+    PutFile(src, "t.csv", "1");
+    Fifo(src / "h/x.csv");
+    Fifo(src / "h/y.wal");
+    fs::create_symlink("/dev/zero", src / "zero.csv");
+    PutFile(src, "..\\..\\pwn.csv", "own");
+    PutFile(src, "h2/A.csv", "first");
+    PutFile(src, "h2/a.csv", "second");
+    fs::create_directories(src / "d");
+    fs::create_directory_symlink("..", src / "d/up1");
+    kvtest::RunResult run = kvtest::Run(ToolPath("kvcsv"), {}, src, 60);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, kBanner +
+                              "Error: ./..\\..\\pwn.csv: name holds a backslash\n"
+                              "Error: .\\d\\up1: folder loops back to .\n"
+                              "Error: .\\h/x.csv: not a regular file\n"
+                              "Writing - data/.\\h2/a.csv\n"
+                              "Error: .\\h2/a.csv: same name as .\\h2/A.csv\n"
+                              "Writing - data/./t.csv\n"
+                              "Error: ./zero.csv: not a regular file\n");
+    EXPECT_EQ(ReadFile(src / "data/h2/a.vsc"), Scrambled("first"));
+    EXPECT_EQ(ReadFile(src / "data/t.vsc"), Scrambled("1"));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename(), "pwn.vsc") << entry.path();
+}
+
+// Root lists every folder, so the folder that cannot be listed is played
+// through the file-system layer here, and run as a user without privileges
+// below.
+TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
+    TempDir dir;
+    PutFile(dir.path(), "a.csv", "1");
+    PutFile(dir.path(), "locked/t.csv", "2");
+    KvcsvState state;
+    state.console = std::tmpfile();
+    {
+        kvtest::InFolder in(dir.path());
+        sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+            if (native == "./locked") return std::nullopt;
+            return sys::ReadFolderFromDisk(native);
+        });
+        EXPECT_EQ(KvcsvMain(state), 1);
+        sys::SetFolderReader(nullptr);
+    }
+    std::string output(std::size_t(std::ftell(state.console)), '\0');
+    std::rewind(state.console);
+    EXPECT_EQ(std::fread(output.data(), 1, output.size(), state.console), output.size());
+    std::fclose(state.console);
+    const std::string expected =
+        kBanner + "Writing - data/./a.csv\nError: .\\locked: folder cannot be listed\n";
+    EXPECT_EQ(output, expected);
+
+    fs::permissions(dir.path() / "locked", fs::perms::none);
+    fs::remove_all(dir.path() / "data");
+    std::optional<kvtest::RunResult> run = kvtest::RunUnprivileged(ToolPath("kvcsv"), {}, dir.path(), dir.path(), 60);
+    fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+    if (!run) GTEST_SKIP() << "no way to run without privileges";
+    EXPECT_EQ(run->exitStatus, 1);
+    EXPECT_EQ(run->output, expected);
 }
 
 TEST(VscFile, RoundTripGivesTheTableBack) {

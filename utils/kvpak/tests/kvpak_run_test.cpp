@@ -1,5 +1,6 @@
 // kvpak run as a program in a source tree, and its archives read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -201,6 +202,123 @@ TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
     EXPECT_TRUE(result.output.ends_with("Encountered 1 Errors\n./big.dat: file too large for an archive\n\n"))
         << result.output;
     EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(13, 1) + "a" + PakEntryBytes("a.txt", 12, 1, 1, 0));
+}
+
+void Fifo(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// Hostile trees: every refused entry is one error of the list, the rest is
+// packed, and the run ends (a loop, a FIFO or /dev/zero would hang it).
+TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
+    GameTree tree;
+    PutFile(tree.data, "d/a.txt", "a");
+    fs::create_directory_symlink("..", tree.data / "d/up1");
+    fs::create_directory_symlink("..", tree.data / "d/up2");
+    Fifo(tree.data / "h/x.wal");
+    fs::create_symlink("/dev/zero", tree.data / "zero.wal");
+    WriteFile(tree.dir.path() / "pwn.wal", "outside the tree");
+    PutFile(tree.data, "..\\..\\pwn.wal", "own");
+    PutFile(tree.data, "a\\b.wal", "wrong");
+    PutFile(tree.data, "a/b.wal", "right");
+    PutFile(tree.data, "h3/X.WAL", "first");
+    PutFile(tree.data, "h3/x.wal", "other");
+    RunResult result = kvtest::Run(ToolPath("kvpak"), {"-userpak"}, tree.data, 60);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner +
+                                 "\n"
+                                 "File Size  - 5 7\n"
+                                 "Compressed - .\\a/b.wal (0 percent)\n"
+                                 "Adding file - a/b.wal\n"
+                                 "Adding file - d/a.txt\n"
+                                 "\n"
+                                 "File Size  - 5 7\n"
+                                 "Compressed - .\\h3/x.wal (0 percent)\n"
+                                 "Adding file - h3/x.wal\n"
+                                 "\n" +
+                                 PakStatistics(3, 11, 11, 0) +
+                                 "Encountered 7 Errors\n"
+                                 "./..\\..\\pwn.wal: name holds a backslash\n\n"
+                                 "./a\\b.wal: name holds a backslash\n\n"
+                                 ".\\d\\up1: folder loops back to .\n\n"
+                                 ".\\d\\up2: folder loops back to .\n\n"
+                                 ".\\h/x.wal: not a regular file\n\n"
+                                 ".\\h3/x.wal: same name as .\\h3/X.WAL\n\n"
+                                 "./zero.wal: not a regular file\n\n");
+    EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(23, 3) + "right" + "a" + "first" +
+                                                    PakEntryBytes("a/b.wal", 12, 5, 5, 0) +
+                                                    PakEntryBytes("d/a.txt", 17, 1, 1, 0) +
+                                                    PakEntryBytes("h3/x.wal", 18, 5, 5, 0));
+}
+
+// Each stage reports what it would have taken: a refused file only where its
+// list takes it (the copy stage then ends the run with status 1), a folder
+// the walk could not reach in every stage.
+TEST(KvpakRun, DefaultRunReportsRefusedEntriesInEachStage) {
+    GameTree tree;
+    PutFile(tree.data, "ok.csv", "1");
+    PutFile(tree.data, "..\\..\\pwn.csv", "own");
+    Fifo(tree.data / "m/x.mp3");
+    fs::create_directories(tree.data / "d");
+    fs::create_directory_symlink("..", tree.data / "d/up");
+    PutFile(tree.data, "models/A.kvm", "KVM1");
+    PutFile(tree.data, "models/a.kvm", "KVM2");
+    const std::string loop = ".\\d\\up: folder loops back to .\n";
+    RunResult result = tree.Kvpak();
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, kBanner +
+                                 "../../dst/base/data/.\n"
+                                 "File Allowed - ./..\\..\\pwn.csv\n"
+                                 "Error: ./..\\..\\pwn.csv: name holds a backslash\n"
+                                 "Error: " + loop +
+                                 "File Allowed - .\\m/x.mp3\n"
+                                 "Error: .\\m/x.mp3: not a regular file\n"
+                                 "File Allowed - ./ok.csv\n"
+                                 "Directory - ../../dst/base/data/./ok.csv\n"
+                                 "\n"
+                                 "File Denied - ./..\\..\\pwn.csv\n"
+                                 "File Denied - .\\m/x.mp3\n"
+                                 "File Denied - .\\models/a.kvm\n"
+                                 "File Denied - .\\models/a.kvm\n"
+                                 "File Denied - ./ok.csv\n"
+                                 "\n" +
+                                 PakStatistics(0, 0, 0, 0) + "Encountered 1 Errors\n" + loop + "\n" + "\n" +
+                                 PakStatistics(0, 0, 0, 0) + "Encountered 1 Errors\n" + loop + "\n" +
+                                 "File Allowed - .\\models/a.kvm\n"
+                                 "Adding file - models/a.kvm\n"
+                                 "File Allowed - .\\models/a.kvm\n"
+                                 "\n" +
+                                 PakStatistics(1, 4, 4, 0) + "Encountered 2 Errors\n" + loop + "\n" +
+                                 ".\\models/a.kvm: same name as .\\models/A.kvm\n\n");
+    EXPECT_EQ(ReadFile(tree.dst / "base/data/ok.vsc"), Scrambled("1"));
+    EXPECT_EQ(ReadFile(tree.dst / "models/data/pak3.pak"),
+              PakHeaderBytes(16, 1) + "KVM1" + PakEntryBytes("models/a.kvm", 12, 4, 4, 0));
+    for (const auto& entry : fs::recursive_directory_iterator(tree.dir.path()))
+        EXPECT_NE(entry.path().filename(), "pwn.vsc") << entry.path();
+}
+
+// A folder of mode 000 needs a user without privileges; its files are lost
+// to every stage, and every stage says so.
+TEST(KvpakRun, FolderThatCannotBeListedIsAnErrorOfEveryStage) {
+    GameTree tree;
+    PutFile(tree.data, "a.txt", "a");
+    PutFile(tree.data, "locked/t.csv", "1");
+    PutFile(tree.data, "locked/w.wal", "w");
+    fs::permissions(tree.data / "locked", fs::perms::none);
+    std::optional<RunResult> result = RunUnprivileged(ToolPath("kvpak"), {}, tree.dir.path(), tree.data, 60);
+    fs::permissions(tree.data / "locked", fs::perms::owner_all);
+    if (!result) GTEST_SKIP() << "no way to run without privileges";
+    const std::string errors = "Encountered 1 Errors\n.\\locked: folder cannot be listed\n\n";
+    EXPECT_EQ(result->exitStatus, 1);
+    EXPECT_EQ(result->output, kBanner +
+                                  "../../dst/base/data/.\n"
+                                  "Error: .\\locked: folder cannot be listed\n"
+                                  "\n"
+                                  "Adding file - a.txt\n"
+                                  "\n" +
+                                  PakStatistics(1, 1, 1, 0) + errors + "\n" + PakStatistics(0, 1, 1, 0) + errors + "\n" +
+                                  PakStatistics(0, 1, 1, 0) + errors);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // kvunpak on archives written by hand, hostile ones included, and on what
 // kvpak writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -166,6 +168,56 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
         if (!entry.path().string().starts_with(out.string())) outside.push_back(entry.path().filename().string());
     std::sort(outside.begin(), outside.end());
     EXPECT_EQ(outside, (std::vector<std::string>{"a.pak", "box"}));
+}
+
+// The target folder may hold links and special files from an earlier run or
+// another user; extraction never writes through them nor waits on them.
+TEST(Kvunpak, ExtractionRefusesLinksAndSpecialFilesInItsFolder) {
+    TempDir dir;
+    fs::path out = dir.path() / "out";
+    fs::path outside = dir.path() / "outside";
+    fs::create_directories(out / "d");
+    fs::create_directories(outside);
+    WriteFile(outside / "target", "kept");
+    fs::create_directory_symlink(outside, out / "link");
+    fs::create_directory_symlink("../..", out / "d" / "up");
+    fs::create_symlink(outside / "target", out / "file-link");
+    ASSERT_EQ(mkfifo((out / "fifo").c_str(), 0644), 0);
+    WriteFile(dir.path() / "a.pak", Archive({
+                                        {"link/evil", "x", 1},
+                                        {"d/up/evil", "x", 1},
+                                        {"file-link", "x", 1},
+                                        {"fifo", "x", 1},
+                                        {"fifo/below", "x", 1},
+                                        {"Good/a.txt", "fine", 4},
+                                    }));
+    RunResult result = kvtest::Run(ToolPath("kvunpak"), {"-x", "a.pak", "out"}, dir.path(), 60);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output,
+              "Bad entry 0 (link/evil): out/link is a link\n"
+              "Bad entry 1 (d/up/evil): out/d/up is a link\n"
+              "Bad entry 2 (file-link): out/file-link is a link\n"
+              "Bad entry 3 (fifo): out/fifo is not a regular file\n"
+              "Bad entry 4 (fifo/below): out/fifo is not a folder\n"
+              "Extracted Good/a.txt\n"
+              "6 entries, 5 bad\n");
+    EXPECT_EQ(ReadFile(out / "Good/a.txt"), "fine");
+    EXPECT_EQ(ReadFile(outside / "target"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "evil"));
+}
+
+// Empty entries, stored and linked, become empty files (a write of nothing
+// from no buffer is never made).
+TEST(Kvunpak, EmptyEntriesBecomeEmptyFiles) {
+    TempDir dir;
+    WriteFile(dir.path() / "a.pak", Archive({{"empty.txt", "", 0}, {"sub/same.txt", "", 0, 0, 12, 0}, {"b.txt", "b", 1}}));
+    RunResult result = Kvunpak({"-x", "a.pak", "out"}, dir.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.output, "Extracted empty.txt\nExtracted sub/same.txt\nExtracted b.txt\n3 entries, all sound\n");
+    EXPECT_EQ(ReadFile(dir.path() / "out/empty.txt"), "");
+    EXPECT_EQ(ReadFile(dir.path() / "out/sub/same.txt"), "");
+    EXPECT_EQ(ReadFile(dir.path() / "out/b.txt"), "b");
 }
 
 // A tree of files of every compressible type and others, with contents that

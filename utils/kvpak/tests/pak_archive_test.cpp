@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "sys/fs.h"
 #include "test_bytes.h"
 #include "test_support.h"
 #include "treewalk/tests/tree_fixture.h"
@@ -29,6 +30,7 @@ protected:
         in_ = std::make_unique<InFolder>(dir_.path());
     }
     void TearDown() override {
+        sys::SetFolderReader(nullptr);
         in_.reset();
         PakReset();
         std::fclose(console_);
@@ -38,7 +40,7 @@ protected:
     void Build(const std::string& archive, const ExtensionList& list) {
         PakOpen(archive);
         Pak().list = list;
-        WalkTree(".", "*.*", archive, PakAddFile);
+        WalkTree(".", "*.*", archive, PakAddFile, PakWalkFailed);
         PakFinish();
     }
 
@@ -221,6 +223,31 @@ TEST_F(PakBuilderTest, FullDirectoryAbortsTheRun) {
     std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
     EXPECT_TRUE(console.ends_with("Link : f120479 -> f100000\n"
                                   "Encountered 1 Errors\n./f120480: count != length (reading)\n\n"));
+}
+
+// Root lists every folder, so the folder that cannot be listed is played
+// through the file-system layer.
+TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
+    Put("a.txt", "a");
+    Put("locked/lost.txt", "lost");
+    Put("z.txt", "z");
+    sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+        if (native == "./locked") return std::nullopt;
+        return sys::ReadFolderFromDisk(native);
+    });
+    Build("out.pak", kDenyNothing);
+    PrintErrors();
+    EXPECT_EQ(Console(), "Adding file - a.txt\nAdding file - z.txt\n" + PakStatistics(2, 2, 2, 0) +
+                             "Encountered 1 Errors\n.\\locked: folder cannot be listed\n\n");
+}
+
+// A refused file counts toward the bound like any other error.
+TEST_F(PakBuilderTest, RefusedFilesCountTowardTheErrorBound) {
+    for (int n = 0; n < kPakMaxErrors; ++n) Put("d/f" + std::to_string(1000 + n) + "\\x.txt", "");
+    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
+    EXPECT_TRUE(console.starts_with("Encountered 1025 Errors\n.\\d/f1000\\x.txt: name holds a backslash\n\n"))
+        << console.substr(0, 200);
+    EXPECT_TRUE(console.ends_with(".\\d/f2023\\x.txt: name holds a backslash\n\nReached MAX_ERRORS\n\n"));
 }
 
 TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedAborts) {

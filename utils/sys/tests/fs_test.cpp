@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "test_support.h"
 
@@ -12,6 +16,16 @@ using kvtest::TempDir;
 using kvtest::WriteFile;
 
 namespace {
+
+// Sets the working folder for the lifetime of the object.
+class InFolderForTest {
+public:
+    explicit InFolderForTest(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolderForTest() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
 
 std::vector<std::string> Names(const std::optional<std::vector<sys::FolderEntry>>& entries) {
     std::vector<std::string> names;
@@ -124,6 +138,111 @@ TEST(FileOperations, SameFileUnderAnyName) {
     EXPECT_TRUE(sys::IsSameFile(sys::Stat(root + "/a.bin"), sys::Stat(root + "/link.bin")));
     EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "/a.bin"), sys::Stat(root + "/b.bin")));
     EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "/none"), sys::Stat(root + "/none")));
+}
+
+TEST(ListFolder, TellsFoldersAndSpecialFilesEvenBehindLinks) {
+    TempDir dir;
+    WriteFile(dir.path() / "file", "");
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    fs::create_symlink("fifo", dir.path() / "fifo-link");
+    fs::create_symlink("folder", dir.path() / "folder-link");
+    fs::create_symlink("file", dir.path() / "file-link");
+    fs::create_symlink("nowhere", dir.path() / "dangling");  // a file that will not open
+    std::vector<std::string> kinds;
+    auto entries = sys::ListFolder(dir.path().string());
+    for (const sys::FolderEntry& e : entries.value())
+        kinds.push_back(e.name + (e.isFolder ? " folder" : e.isSpecial ? " special" : " file"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"dangling file", "fifo special", "fifo-link special", "file file",
+                                               "file-link file", "folder folder", "folder-link folder", "zero special"}));
+}
+
+// None of these may block: a FIFO without a writer or reader opens at once
+// and is refused.
+TEST(OpenRegularFile, OpensRegularFilesOnly) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    WriteFile(dir.path() / "Table.csv", "old contents");
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    fs::create_symlink("fifo", dir.path() / "fifo-link");
+    for (const char* refused : {"folder", "fifo", "zero", "fifo-link", "missing"})
+        EXPECT_EQ(sys::OpenRegularFile(root + "/" + refused, "rb"), nullptr) << refused;
+    for (const char* refused : {"folder", "fifo", "zero", "fifo-link"})
+        EXPECT_EQ(sys::OpenRegularFile(root + "/" + refused, "wb"), nullptr) << refused;
+
+    std::FILE* in = sys::OpenRegularFile(root + "/table.CSV", "rb");
+    ASSERT_NE(in, nullptr);
+    char bytes[3] = {};
+    EXPECT_EQ(std::fread(bytes, 1, 3, in), 3u);
+    std::fclose(in);
+    EXPECT_EQ(std::string(bytes, 3), "old");
+
+    std::FILE* out = sys::OpenRegularFile(root + "/table.csv", "wb");  // replaces the contents
+    ASSERT_NE(out, nullptr);
+    std::fputs("new", out);
+    std::fclose(out);
+    EXPECT_EQ(ReadFile(dir.path() / "Table.csv"), "new");
+    out = sys::OpenRegularFile(root + "/folder\\made.txt", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fclose(out);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "folder" / "made.txt"));
+}
+
+// The target folder of an extraction as another run or another user may
+// have left it: nothing in it leads the written file anywhere else.
+TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
+    struct Case {
+        const char* relative;
+        const char* problem;  // "" when the file is made
+    } cases[] = {
+        {"link/evil", "out/link is a link"},
+        {"d/up/evil", "out/d/up is a link"},
+        {"file-link", "out/file-link is a link"},
+        {"d/fifo", "out/d/fifo is not a regular file"},
+        {"d/plain/x", "out/d/plain is not a folder"},
+        {"d/sub", "out/d/sub is not a regular file"},
+        {"d/../escape", "the path d/../escape does not stay below out"},
+        {"d/hard", ""},
+        {"D\\New/x.txt", ""},
+        {"d/plain", ""},
+    };
+    TempDir dir;
+    fs::path out = dir.path() / "out";
+    fs::path outside = dir.path() / "outside";
+    fs::create_directories(out / "d" / "sub");
+    fs::create_directories(outside);
+    WriteFile(outside / "target", "kept");
+    fs::create_directory_symlink(outside, out / "link");
+    fs::create_directory_symlink("../..", out / "d" / "up");
+    fs::create_symlink(outside / "target", out / "file-link");
+    ASSERT_EQ(mkfifo((out / "d" / "fifo").c_str(), 0644), 0);
+    WriteFile(out / "d" / "plain", "old");
+    fs::create_hard_link(outside / "target", out / "d" / "hard");
+
+    InFolderForTest in(dir.path());
+    for (const Case& c : cases) {
+        std::string problem;
+        std::FILE* file = sys::CreateFileBelow("out", c.relative, problem);
+        EXPECT_EQ(problem, c.problem) << c.relative;
+        EXPECT_EQ(file != nullptr, *c.problem == 0) << c.relative;
+        if (file) {
+            std::fputs("new", file);
+            std::fclose(file);
+        }
+    }
+    EXPECT_EQ(ReadFile(outside / "target"), "kept");  // the hard link was replaced, not written through
+    EXPECT_EQ(ReadFile(out / "d" / "hard"), "new");
+    EXPECT_EQ(ReadFile(out / "d" / "New" / "x.txt"), "new");  // "D" found as "d"
+    EXPECT_EQ(ReadFile(out / "d" / "plain"), "new");
+    EXPECT_EQ(fs::status(out / "d" / "fifo").type(), fs::file_type::fifo);
+    std::vector<std::string> outsideNames;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path() / "outside")) outsideNames.push_back(e.path().filename());
+    EXPECT_EQ(outsideNames, std::vector<std::string>{"target"});
+    EXPECT_FALSE(fs::exists(dir.path() / "evil"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
 }
 
 }  // namespace

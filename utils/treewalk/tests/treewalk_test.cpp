@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "sys/fs.h"
 #include "test_support.h"
 #include "treewalk/tests/tree_fixture.h"
 
@@ -16,12 +21,17 @@ using kvtest::TempDir;
 
 namespace {
 
+void NoFailureExpected(const WalkFailure& failure) { ADD_FAILURE() << failure.message; }
+
 std::vector<std::string> Walk(const std::string& exclude, int* result = nullptr) {
     std::vector<std::string> seen;
-    int r = WalkTree(".", "*.*", exclude, [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return 1;
-    });
+    int r = WalkTree(
+        ".", "*.*", exclude,
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return 1;
+        },
+        NoFailureExpected);
     if (result) *result = r;
     return seen;
 }
@@ -49,10 +59,13 @@ TEST(WalkTree, DiskPathKeepsTheNameAsSpelled) {
     MakeTree(dir.path(), {"Textures/Sky.WAL"});
     InFolder in(dir.path());
     std::vector<std::string> seen;
-    WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path + " " + file.diskPath);
-        return 1;
-    });
+    WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path + " " + file.diskPath);
+            return 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen, std::vector<std::string>{".\\Textures/sky.wal .\\Textures/Sky.WAL"});
 }
 
@@ -72,18 +85,24 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
     MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/sub/3.txt", "a/z.txt", "b.txt", "c/4.txt"});
     InFolder in(dir.path());
     std::vector<std::string> seen;
-    int result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return file.path == ".\\a/2.txt" ? 0 : 1;
-    });
+    int result = WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return file.path == ".\\a/2.txt" ? 0 : 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen, (std::vector<std::string>{".\\a/1.txt", ".\\a/2.txt", "./b.txt", ".\\c/4.txt"}));
     EXPECT_EQ(result, 1);
 
     seen.clear();
-    result = WalkTree(".", "*.*", "#", [&](const WalkedFile& file) {
-        seen.push_back(file.path);
-        return file.path == "./b.txt" ? 0 : 1;
-    });
+    result = WalkTree(
+        ".", "*.*", "#",
+        [&](const WalkedFile& file) {
+            seen.push_back(file.path);
+            return file.path == "./b.txt" ? 0 : 1;
+        },
+        NoFailureExpected);
     EXPECT_EQ(seen.back(), "./b.txt");
     EXPECT_EQ(result, 0);
 }
@@ -91,7 +110,12 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
 TEST(WalkTree, MissingFolderGivesZero) {
     TempDir dir;
     InFolder in(dir.path());
-    EXPECT_EQ(WalkTree("nothing", "*.*", "#", [](const WalkedFile&) { return 1; }), 0);
+    std::vector<std::string> failures;
+    EXPECT_EQ(WalkTree(
+                  "nothing", "*.*", "#", [](const WalkedFile&) { return 1; },
+                  [&](const WalkFailure& failure) { failures.push_back(failure.message); }),
+              0);
+    EXPECT_EQ(failures, std::vector<std::string>{"nothing: folder cannot be listed"});
 }
 
 TEST(WalkTree, LongPathsAreDeliveredWhole) {
@@ -103,6 +127,145 @@ TEST(WalkTree, LongPathsAreDeliveredWhole) {
     std::vector<std::string> seen = Walk("#");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].size(), 1 + 12 * 91 + 1 + 204u);
+}
+
+struct WalkRecord {
+    std::vector<std::string> files;
+    std::vector<std::string> failures;  // "file: message" or "folder: message"
+};
+
+WalkRecord WalkRecorded() {
+    WalkRecord record;
+    WalkTree(
+        ".", "*.*", "user.pak",
+        [&](const WalkedFile& file) {
+            record.files.push_back(file.path);
+            return 1;
+        },
+        [&](const WalkFailure& failure) {
+            record.failures.push_back(std::string(failure.isFile ? "file " : "folder ") + failure.path + " | " +
+                                      failure.message);
+        });
+    return record;
+}
+
+void Fifo(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// Trees that a hostile or careless hand could make: what the walk hands on
+// and what it reports instead. Each would hang the walk, block it, make it
+// read outside the tree or lose a file silently if it were followed.
+TEST(WalkTree, RefusesWhatItCannotHandOnSafely) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::vector<std::string> files;
+        std::vector<std::string> failures;
+    } cases[] = {
+        {"folder links back to a folder on the walk path",
+         [](const fs::path& root) {
+             kvtest::PutFile(root, "d/a.txt", "a");
+             fs::create_directory_symlink("..", root / "d/up1");
+             fs::create_directory_symlink("..", root / "d/up2");
+             fs::create_directory_symlink(".", root / "d/self");
+             kvtest::PutFile(root, "shared/s.txt", "s");
+             fs::create_directory_symlink("../shared", root / "d/z-shared");  // no loop: followed
+             fs::create_directory_symlink("../d", root / "shared/back");
+         },
+         {".\\d/a.txt", ".\\d\\z-shared/s.txt", ".\\shared\\back/a.txt", ".\\shared/s.txt"},
+         {"folder .\\d\\self | .\\d\\self: folder loops back to .\\d",
+          "folder .\\d\\up1 | .\\d\\up1: folder loops back to .",
+          "folder .\\d\\up2 | .\\d\\up2: folder loops back to .",
+          "folder .\\d\\z-shared\\back | .\\d\\z-shared\\back: folder loops back to .\\d",
+          "folder .\\shared\\back\\self | .\\shared\\back\\self: folder loops back to .\\shared\\back",
+          "folder .\\shared\\back\\up1 | .\\shared\\back\\up1: folder loops back to .",
+          "folder .\\shared\\back\\up2 | .\\shared\\back\\up2: folder loops back to .",
+          "folder .\\shared\\back\\z-shared | .\\shared\\back\\z-shared: folder loops back to .\\shared"}},
+        {"files that are not regular files",
+         [](const fs::path& root) {
+             Fifo(root / "h/X.wal");
+             fs::create_symlink("/dev/zero", root / "zero.CSV");
+             fs::create_directory(root / "k");
+             fs::create_symlink("../h/X.wal", root / "k/fifo-link.bsp");
+             fs::create_symlink("nowhere", root / "dangling.mp3");  // handed on: opening it fails
+             kvtest::PutFile(root, "ok.wal", "w");
+             Fifo(root / "p_.wal");  // left out by the name rules before anything else
+         },
+         {"./dangling.mp3", "./ok.wal"},
+         {"file .\\h/x.wal | .\\h/X.wal: not a regular file", "file .\\k/fifo-link.bsp | .\\k/fifo-link.bsp: not a regular file",
+          "file ./zero.csv | ./zero.CSV: not a regular file"}},
+        {"names that hold a backslash",
+         [](const fs::path& root) {
+             kvtest::PutFile(root, "..\\..\\pwn.wal", "outside");
+             kvtest::PutFile(root, "a\\b.wal", "the wrong bytes");
+             kvtest::PutFile(root, "a/b.wal", "right");
+             kvtest::PutFile(root, "x\\y/c.txt", "c");
+             kvtest::PutFile(root, "q\\user.pak", "left out by the exclude text first");
+         },
+         {".\\a/b.wal"},
+         {"file ./..\\..\\pwn.wal | ./..\\..\\pwn.wal: name holds a backslash",
+          "file ./a\\b.wal | ./a\\b.wal: name holds a backslash", "folder .\\x\\y | .\\x\\y: name holds a backslash"}},
+        {"names equal without regard to case",
+         [](const fs::path& root) {
+             kvtest::PutFile(root, "h2/A.csv", "first");
+             kvtest::PutFile(root, "h2/a.csv", "second");
+             kvtest::PutFile(root, "h3/X.WAL", "first");
+             kvtest::PutFile(root, "h3/x.wal", "second");
+             kvtest::PutFile(root, "h3/X.Wal", "third");
+             kvtest::PutFile(root, "Sub/one.txt", "1");
+             kvtest::PutFile(root, "sub/two.txt", "2");
+             kvtest::PutFile(root, "t/N", "a file");
+             kvtest::PutFile(root, "t/n/three.txt", "a folder of the same name");
+             kvtest::PutFile(root, "u/W_.bmp", "both left out by the underscore rule");
+             kvtest::PutFile(root, "u/w_.bmp", "");
+         },
+         {".\\h2/a.csv", ".\\h3/x.wal", ".\\Sub/one.txt", ".\\t/n"},
+         {"file .\\h2/a.csv | .\\h2/a.csv: same name as .\\h2/A.csv",
+          "file .\\h3/x.wal | .\\h3/X.Wal: same name as .\\h3/X.WAL",
+          "file .\\h3/x.wal | .\\h3/x.wal: same name as .\\h3/X.WAL",
+          "folder .\\sub | .\\sub: same name as .\\Sub",
+          "folder .\\t\\n | .\\t\\n: same name as .\\t/N"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path root = dir.path() / "src" / "data";
+        fs::create_directories(root);
+        c.make(root);
+        InFolder in(root);
+        WalkRecord record = WalkRecorded();
+        EXPECT_EQ(record.files, c.files) << c.what;
+        EXPECT_EQ(record.failures, c.failures) << c.what;
+    }
+}
+
+// Root lists every folder whatever its mode, so a folder that cannot be
+// listed is played through the file-system layer.
+TEST(WalkTree, FolderThatCannotBeListedIsReportedAndTheWalkGoesOn) {
+    TempDir dir;
+    MakeTree(dir.path(), {"a.txt", "locked/lost.txt", "locked/deeper/lost.txt", "z/b.txt"});
+    InFolder in(dir.path());
+    sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+        if (native == "./locked") return std::nullopt;
+        return sys::ReadFolderFromDisk(native);
+    });
+    WalkRecord record = WalkRecorded();
+    sys::SetFolderReader(nullptr);
+    EXPECT_EQ(record.files, (std::vector<std::string>{"./a.txt", ".\\z/b.txt"}));
+    EXPECT_EQ(record.failures, std::vector<std::string>{"folder .\\locked | .\\locked: folder cannot be listed"});
+}
+
+TEST(WalkTree, FolderOfModeZeroIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "root lists every folder; played through the file-system layer instead";
+    TempDir dir;
+    MakeTree(dir.path(), {"a.txt", "locked/lost.txt"});
+    fs::permissions(dir.path() / "locked", fs::perms::none);
+    InFolder in(dir.path());
+    WalkRecord record = WalkRecorded();
+    fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+    EXPECT_EQ(record.files, std::vector<std::string>{"./a.txt"});
+    EXPECT_EQ(record.failures, std::vector<std::string>{"folder .\\locked | .\\locked: folder cannot be listed"});
 }
 
 TEST(MakeDirs, SeparatorVariantNeverCreatesItsFirstPart) {
