@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, std::string>> Variables::WithPrefix(std::stri
 std::vector<std::string> Variables::ForProgram() const {
     std::vector<std::string> environment;
     for (const auto& [name, value] : entries_) {
-        environment.push_back(name + "=" + (IsPath(name) ? Replaced(value, ';', ':') : value));
+        environment.push_back(name + "=" + (IsPath(name) ? Replaced(Replaced(value, ';', ':'), '\\', '/') : value));
     }
     return environment;
 }

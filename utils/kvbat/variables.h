@@ -1,7 +1,7 @@
 // The variables of a running script: names compared without regard to
 // letter case (the first spelling set is kept), values as the script set
 // them. PATH is held in the interpreter's form, folders separated by ';',
-// and handed to programs in the Linux form, separated by ':'.
+// and handed to programs in the Linux form: separated by ':', with '/'.
 #pragma once
 
 #include <ctime>

@@ -81,12 +81,12 @@ TEST(VariablesTest, NamesIgnoreCaseAndPathChangesForm) {
     char* environment[] = {entry1, entry2, nullptr};
     Variables variables = Variables::FromEnvironment(environment);
     EXPECT_EQ(variables.Get("PATH"), "/usr/bin;/bin");
-    variables.Set("PATH", "/tools;/more");
+    variables.Set("PATH", "/tools;\\more\\bin");
     variables.Set("gamedir", "C:\\a");
     variables.Set("GAMEDIR", "C:\\b");
     EXPECT_EQ(variables.Get("GameDir"), "C:\\b");
     EXPECT_EQ(variables.ForProgram(),
-              (std::vector<std::string>{"Path=/tools:/more", "HOME=/home/u", "gamedir=C:\\b"}));
+              (std::vector<std::string>{"Path=/tools:/more/bin", "HOME=/home/u", "gamedir=C:\\b"}));
     variables.Set("GAMEDIR", "");
     EXPECT_FALSE(variables.Get("gamedir"));
 }

@@ -2,7 +2,8 @@
 // its exit status and (where the case keeps one) the folder tree it left.
 //
 // A case folder holds:
-//   tree/            the working folder before the run (the script among it)
+//   tree/            the working folder before the run (the script among it;
+//                    <DIR> in .bat files is replaced)
 //   args             kvbat's arguments, one a line (default: script.bat)
 //   tools            where to put copies of kvbat_fake_tool, one path a line
 //   env              NAME=VALUE lines added to kvbat's environment
@@ -151,8 +152,11 @@ void RunCase(const std::string& name) {
     kvtest::TempDir scratch;
     const fs::path work = scratch.path() / "work";
     const std::string dir = work.string();
-    fs::create_directories(work / "bin");
+    fs::create_directories(work);
     if (fs::exists(caseFolder / "tree")) fs::copy(caseFolder / "tree", work, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        if (entry.path().extension() == ".bat") kvtest::WriteFile(entry.path(), ReplaceAll(kvtest::ReadFile(entry.path()), "<DIR>", dir));
+    }
     std::set<std::string> tools;
     for (const std::string& tool : ReadLines(caseFolder / "tools")) {
         fs::create_directories((work / tool).parent_path());
@@ -169,7 +173,7 @@ void RunCase(const std::string& name) {
     CheckOrUpdate(caseFolder / "stdout.expected", Normalised(outputs.out, dir));
     CheckOrUpdate(caseFolder / "stderr.expected", Normalised(outputs.err, dir));
     CheckOrUpdate(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
-    if (fs::exists(caseFolder / "tree.expected")) CheckOrUpdate(caseFolder / "tree.expected", TreeListing(work, tools));
+    if (fs::exists(caseFolder / "tree.expected")) CheckOrUpdate(caseFolder / "tree.expected", Normalised(TreeListing(work, tools), dir));
 }
 
 std::vector<std::string> CaseNames() {
