@@ -32,6 +32,14 @@ std::tm LocalNow(int& hundredths) {
     return local;
 }
 
+// A failure the line goes on to handle with "||" (after any "&&" commands
+// it skips) does not count as a failure of the script.
+bool HandledOnTheLine(const ParsedLine& parsed, size_t failed) {
+    size_t next = failed + 1;
+    while (next < parsed.commands.size() && parsed.commands[next].connector == Connector::IfSuccess) ++next;
+    return next < parsed.commands.size() && parsed.commands[next].connector == Connector::IfFailure;
+}
+
 std::string NotRecognized(const std::string& word) {
     return "'" + word + "' is not recognized as an internal or external command,\noperable program or batch file.";
 }
@@ -128,9 +136,7 @@ BatchRunner::Flow BatchRunner::RunCommands(const ParsedLine& parsed) {
         if (command.connector == Connector::IfSuccess && !lastSucceeded) continue;
         if (command.connector == Connector::IfFailure && lastSucceeded) continue;
         lastSucceeded = RunCommand(command);
-        // A failure the line handles with "||" does not count.
-        bool handled = i + 1 < parsed.commands.size() && parsed.commands[i + 1].connector == Connector::IfFailure;
-        if (!lastSucceeded && !handled && Failed() == Flow::Stop) return Flow::Stop;
+        if (!lastSucceeded && !HandledOnTheLine(parsed, i) && Failed() == Flow::Stop) return Flow::Stop;
     }
     return Flow::Continue;
 }

@@ -1,5 +1,7 @@
 #include "kvbat/file_commands.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -162,7 +164,11 @@ bool Confirmed(const std::string& shown, const Streams& streams) {
     std::fflush(streams.out);
     int answer = std::fgetc(streams.in);
     for (int c = answer; c != EOF && c != '\n';) c = std::fgetc(streams.in);
-    if (answer == EOF) std::fputc('\n', streams.out);
+    // A terminal has shown the answer already; an answer from a file is shown here.
+    if (!isatty(fileno(streams.in))) {
+        if (answer != EOF && answer != '\n') std::fputc(answer, streams.out);
+        std::fputc('\n', streams.out);
+    }
     return answer == 'y' || answer == 'Y';
 }
 

@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
             const char* value = std::getenv(argument.c_str() + 6);
             std::printf("  %s=%s\n", argument.c_str() + 6, value ? value : "(undefined)");
         }
-        if (argument.rfind("--stderr=", 0) == 0) std::fprintf(stderr, "%s\n", argument.c_str() + 9);
+        if (argument.rfind("--stderr=", 0) == 0) {
+            std::fflush(stdout);  // keeps the order when both go to one file
+            std::fprintf(stderr, "%s\n", argument.c_str() + 9);
+        }
     }
     return status;
 }
