@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -132,10 +131,33 @@ std::string TreeListing(const fs::path& root, const std::set<std::string>& tools
     return text;
 }
 
+// Replaces every piece of text of the shape ('#' for a digit, other
+// characters as they are) by the name.
+std::string ReplaceShape(const std::string& text, std::string_view shape, const std::string& name) {
+    auto fits = [&](size_t at) {
+        if (at + shape.size() > text.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            char c = text[at + i];
+            if (shape[i] == '#' ? !(c >= '0' && c <= '9') : c != shape[i]) return false;
+        }
+        return true;
+    };
+    std::string result;
+    for (size_t i = 0; i < text.size();) {
+        if (fits(i)) {
+            result += name;
+            i += shape.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
 std::string Normalised(std::string text, const std::string& dir) {
     text = ReplaceAll(text, dir, "<DIR>");
-    text = std::regex_replace(text, std::regex("\\d{4}-\\d{2}-\\d{2}"), "<DATE>");
-    return std::regex_replace(text, std::regex("\\d{2}:\\d{2}:\\d{2}\\.\\d{2}"), "<TIME>");
+    text = ReplaceShape(text, "####-##-##", "<DATE>");
+    return ReplaceShape(text, "##:##:##.##", "<TIME>");
 }
 
 void CheckOrUpdate(const fs::path& expectedFile, const std::string& actual) {
