@@ -1,15 +1,14 @@
 #include "kvbat/builtins.h"
 
-#include <array>
-
 #include "kvbat/console_commands.h"
 #include "kvbat/file_commands.h"
+#include "kvbat/line_parser.h"
 #include "sys/fs.h"
 
 namespace kvbat {
 namespace {
 
-constexpr std::array<Builtin, 12> kBuiltins = {{
+constexpr Builtin kBuiltins[] = {
     {"echo", RunEcho, false},
     {"set", RunSet, true},
     {"path", RunPath, true},
@@ -22,12 +21,7 @@ constexpr std::array<Builtin, 12> kBuiltins = {{
     {"copy", RunCopy, false},
     {"del", RunDel, false},
     {"erase", RunDel, false},
-}};
-
-constexpr std::array<std::string_view, 31> kUnsupported = {
-    "assoc",  "break", "call",     "cls",   "color", "date", "dir",   "endlocal", "exit", "for",  "ftype",
-    "goto",   "if",    "mklink",   "move",  "popd",  "prompt", "pushd", "rd",     "ren",  "rename",
-    "rmdir",  "setlocal", "shift", "start", "time",  "title", "type",  "ver",     "verify", "vol"};
+};
 
 }  // namespace
 
@@ -38,11 +32,6 @@ const Builtin* FindBuiltin(std::string_view name) {
     return nullptr;
 }
 
-bool IsUnsupportedInternal(std::string_view name) {
-    for (std::string_view known : kUnsupported) {
-        if (sys::EqualsIgnoreCase(known, name)) return true;
-    }
-    return false;
-}
+bool IsUnsupportedInternal(std::string_view name) { return IsInternalCommand(name) && !FindBuiltin(name); }
 
 }  // namespace kvbat

@@ -1,7 +1,5 @@
 #include "kvbat/line_parser.h"
 
-#include <array>
-
 #include "sys/fs.h"
 
 namespace kvbat {
@@ -9,19 +7,12 @@ namespace {
 
 // The commands the interpreter carries out itself (whether kvbat has them
 // or not): their names end the command word early, as in "echo." or "cd\".
-constexpr std::array<std::string_view, 43> kInternalCommands = {
+constexpr std::string_view kInternalCommands[] = {
     "assoc", "break", "call",   "cd",     "chdir",  "cls",   "color",  "copy",  "date",
     "del",   "dir",   "echo",   "endlocal", "erase", "exit", "for",    "ftype", "goto",
     "if",    "md",    "mkdir",  "mklink", "move",   "path",  "pause",  "popd",  "prompt",
     "pushd", "rd",    "rem",    "ren",    "rename", "rmdir", "set",    "setlocal", "shift",
     "start", "time",  "title",  "type",   "ver",    "verify", "vol"};
-
-bool IsInternalCommand(std::string_view name) {
-    for (std::string_view known : kInternalCommands) {
-        if (sys::EqualsIgnoreCase(name, known)) return true;
-    }
-    return false;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -214,6 +205,13 @@ std::string RedirectionText(const Redirection& r) {
 }  // namespace
 
 bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || c == '\v' || c == '\f'; }
+
+bool IsInternalCommand(std::string_view name) {
+    for (std::string_view known : kInternalCommands) {
+        if (sys::EqualsIgnoreCase(name, known)) return true;
+    }
+    return false;
+}
 
 ParsedLine ParseLine(std::string_view expandedLine) { return LineScanner(expandedLine).Scan(); }
 

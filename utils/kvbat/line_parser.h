@@ -38,6 +38,9 @@ struct ParsedLine {
 
 ParsedLine ParseLine(std::string_view expandedLine);
 
+// A command the interpreter carries out itself (whether kvbat has it or not).
+bool IsInternalCommand(std::string_view name);
+
 // The characters the interpreter skips between words.
 bool IsTokenDelimiter(char c);
 

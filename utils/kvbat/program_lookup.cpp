@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <vector>
 
 #include "kvbat/folder_paths.h"
@@ -11,7 +10,7 @@
 namespace kvbat {
 namespace {
 
-constexpr std::array<std::string_view, 4> kExtensions = {".exe", ".com", ".bat", ".cmd"};
+constexpr std::string_view kExtensions[] = {".exe", ".com", ".bat", ".cmd"};
 
 bool EndsWithIgnoreCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && sys::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
