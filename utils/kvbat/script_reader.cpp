@@ -16,10 +16,8 @@ std::optional<ScriptLine> ScriptReader::Next() {
             line.text += static_cast<char>(c);
         }
     }
-    // CRs do not count against the limit: they vanish before the line runs.
-    size_t carriageReturns = 0;
-    for (char ch : line.text) carriageReturns += ch == '\r';
-    line.tooLong = line.text.size() - carriageReturns > kMaxLineLength;
+    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+    line.tooLong = line.text.size() > kMaxLineLength;
     return line;
 }
 

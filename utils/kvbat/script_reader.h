@@ -1,5 +1,5 @@
-// Reads a script line by line (a line ends at LF; CR LF works too, the CR
-// is dropped later with the other CRs). Memory stays bounded whatever the
+// Reads a script line by line: a line ends at LF or CR LF (the CR is not
+// part of the line; other CRs are dropped after percent expansion). Memory stays bounded whatever the
 // file holds: a line longer than the interpreter's limit is kept only up to
 // the limit and marked.
 #pragma once
