@@ -213,9 +213,13 @@ bool RunMkdir(std::string_view rest, BatchState& state, const Streams& streams) 
     bool ok = true;
     for (const std::string& written : words.paths) {
         std::string full = AbsolutePath(state.currentFolder, written);
-        if (sys::Stat(full).kind != sys::EntryKind::Missing) {
+        sys::EntryKind existing = sys::Stat(full).kind;
+        if (existing != sys::EntryKind::Missing) {
+            // The scripts make sure a target folder exists before copying
+            // into it; one that is already there is said, not failed, so a
+            // second run under --halt-on-error goes on to the copy.
             PrintLine(streams.err, "A subdirectory or file " + written + " already exists.");
-            ok = false;
+            ok = ok && existing == sys::EntryKind::Folder;
         } else {
             ok = MakeFolders(full, streams) && ok;
         }
