@@ -1,0 +1,57 @@
+// Runs a .bat script the way the command interpreter would: line by line,
+// percent expansion, parsing, echo of each command while echo is on, the
+// built-in commands and outside programs, and batch files started from the
+// script taking over from it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kvbat/batch_state.h"
+#include "kvbat/line_parser.h"
+#include "kvbat/script_reader.h"
+
+namespace kvbat {
+
+struct RunOptions {
+    bool haltOnError = false;  // stop at the first failing command
+    bool dryRun = false;       // print each command and what it runs, run nothing
+};
+
+// A batch file that starts batch files that start batch files... ends here
+// (a batch file naming itself would never end in the interpreter).
+inline constexpr int kMaxChainedBatchFiles = 64;
+
+class BatchRunner {
+public:
+    // winePath: where wine is, when it is installed.
+    BatchRunner(RunOptions options, BatchState state, std::optional<std::string> winePath);
+
+    // Runs the script (a path text, relative to the current folder).
+    // 0 when every command succeeded, 1 otherwise, 2 when the script
+    // cannot be opened.
+    int Run(const std::string& scriptPathText);
+
+private:
+    enum class Flow { Continue, Stop };
+
+    Flow RunLine(ScriptLine line, ScriptReader& reader);
+    std::optional<std::string> ExpandedLine(const ScriptLine& line);
+    Flow RunCommands(const ParsedLine& parsed);
+    bool RunCommand(const ParsedCommand& command);
+    bool RunExternal(const std::string& word, const std::string& rest, const Streams& streams);
+    void DryRunCommand(const ParsedCommand& command);
+    std::optional<std::string> VariableValue(std::string_view name) const;
+    // Counts a failed command; Stop when the run ends with it.
+    Flow Failed();
+
+    RunOptions options_;
+    BatchState state_;
+    std::optional<std::string> winePath_;
+    std::vector<std::string> batchArguments_;  // %0 ...
+    std::optional<std::pair<std::string, std::string>> nextBatch_;  // native path, name as written
+    bool anyFailure_ = false;
+};
+
+}  // namespace kvbat

@@ -1,0 +1,86 @@
+#include "kvbat/program_lookup.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "kvbat/folder_paths.h"
+#include "sys/fs.h"
+
+namespace kvbat {
+namespace {
+
+constexpr std::string_view kExtensions[] = {".exe", ".com", ".bat", ".cmd"};
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() && sys::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
+}
+
+std::optional<ProgramKind> KindByExtension(std::string_view name) {
+    if (EndsWithIgnoreCase(name, ".exe") || EndsWithIgnoreCase(name, ".com")) return ProgramKind::Windows;
+    if (EndsWithIgnoreCase(name, ".bat") || EndsWithIgnoreCase(name, ".cmd")) return ProgramKind::Batch;
+    return std::nullopt;
+}
+
+std::optional<FoundProgram> FindInFolder(const std::string& folder, std::string_view name) {
+    std::string bare = sys::NativePath(folder + "/" + std::string(name));
+    if (sys::Stat(bare).kind == sys::EntryKind::File) {
+        if (auto kind = KindByExtension(bare)) return FoundProgram{*kind, bare};
+        if (access(bare.c_str(), X_OK) == 0) return FoundProgram{ProgramKind::Linux, bare};
+    }
+    for (std::string_view extension : kExtensions) {
+        std::string candidate = sys::NativePath(folder + "/" + std::string(name) + std::string(extension));
+        if (sys::Stat(candidate).kind == sys::EntryKind::File) return FoundProgram{*KindByExtension(extension), candidate};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> PathFolders(std::string_view pathVariable, char separator) {
+    std::vector<std::string> folders;
+    size_t pos = 0;
+    while (pos <= pathVariable.size()) {
+        size_t end = pathVariable.find(separator, pos);
+        if (end == std::string_view::npos) end = pathVariable.size();
+        // The interpreter allows quoted folders in PATH.
+        std::string folder;
+        for (char c : pathVariable.substr(pos, end - pos)) {
+            if (c != '"') folder += c;
+        }
+        if (!folder.empty()) folders.push_back(WithSlashes(folder));
+        pos = end + 1;
+    }
+    return folders;
+}
+
+}  // namespace
+
+ProgramLookup FindProgram(std::string_view word, std::string_view currentFolder, std::string_view pathVariable) {
+    ProgramLookup lookup;
+    std::string name = WithSlashes(word);
+    if (name.empty() || name.back() == '/') return lookup;
+    if (name.find('/') != std::string::npos) {
+        std::string full = AbsolutePath(currentFolder, name);
+        if (sys::Stat(ParentOf(full)).kind != sys::EntryKind::Folder) {
+            lookup.folderMissing = true;
+            return lookup;
+        }
+        lookup.program = FindInFolder(ParentOf(full), NameOf(full));
+        return lookup;
+    }
+    lookup.program = FindInFolder(std::string(currentFolder), name);
+    for (const std::string& folder : PathFolders(pathVariable, ';')) {
+        if (lookup.program) break;
+        lookup.program = FindInFolder(AbsolutePath(currentFolder, folder), name);
+    }
+    return lookup;
+}
+
+std::optional<std::string> FindOnLinuxPath(std::string_view name, std::string_view linuxPath) {
+    for (const std::string& folder : PathFolders(linuxPath, ':')) {
+        std::string candidate = folder + "/" + std::string(name);
+        if (sys::Stat(candidate).kind == sys::EntryKind::File && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kvbat

@@ -1,0 +1,55 @@
+#include "kvbat/redirections.h"
+
+#include "kvbat/folder_paths.h"
+#include "sys/fs.h"
+
+namespace kvbat {
+namespace {
+
+bool IsDeviceName(const std::string& name, std::string_view device) {
+    return sys::EqualsIgnoreCase(name, device) || sys::EqualsIgnoreCase(name, std::string(device) + ":");
+}
+
+}  // namespace
+
+OpenedRedirections::~OpenedRedirections() {
+    for (std::FILE* file : owned_) std::fclose(file);
+}
+
+std::FILE* OpenedRedirections::OpenTarget(const Redirection& redirection, const std::string& currentFolder) {
+    std::string name = RemoveQuotes(redirection.target);
+    bool reading = redirection.kind == Redirection::Kind::Read;
+    if (IsDeviceName(name, "nul")) return std::fopen("/dev/null", reading ? "rb" : "wb");
+    if (IsDeviceName(name, "con")) return reading ? stdin : stdout;
+    const char* mode = reading ? "rb" : redirection.kind == Redirection::Kind::Append ? "ab" : "wb";
+    std::string path = AbsolutePath(currentFolder, name);
+    std::FILE* file = sys::OpenFile(path, mode);
+    if (!file) {
+        bool folderMissing = sys::Stat(ParentOf(path)).kind != sys::EntryKind::Folder;
+        const char* message = reading ? "The system cannot find the file specified."
+                              : folderMissing ? "The system cannot find the path specified."
+                                              : "Access is denied.";
+        std::fprintf(stderr, "%s\n", message);
+    }
+    return file;
+}
+
+bool OpenedRedirections::Open(const std::vector<Redirection>& redirections, const std::string& currentFolder) {
+    std::FILE* handles[3] = {stdin, stdout, stderr};
+    for (const Redirection& redirection : redirections) {
+        // Handles 3 to 9 exist in the interpreter but no command uses them.
+        if (redirection.handle > 2) continue;
+        if (redirection.kind == Redirection::Kind::Duplicate) {
+            if (redirection.duplicateOf <= 2) handles[redirection.handle] = handles[redirection.duplicateOf];
+            continue;
+        }
+        std::FILE* file = OpenTarget(redirection, currentFolder);
+        if (!file) return false;
+        if (file != stdin && file != stdout) owned_.push_back(file);
+        handles[redirection.handle] = file;
+    }
+    streams_ = {handles[0], handles[1], handles[2]};
+    return true;
+}
+
+}  // namespace kvbat

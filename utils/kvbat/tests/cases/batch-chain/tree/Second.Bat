@@ -1,0 +1,1 @@
+echo in second, from %FROM%, named %0

@@ -1,0 +1,4 @@
+@echo off
+PATH=<DIR>\tools
+qbsp3 -chop 256 x.map
+echo goes on
