@@ -2,6 +2,7 @@
 // store, and the record's save and load over them in store order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,11 +18,17 @@ public:
     virtual bool writeDword(const std::string& name, std::int32_t value) = 0;
     virtual bool writeFloat(const std::string& name, float value) = 0;
 
-    // A value of another kind or size counts as absent (false).
+    // A value of another kind or size counts as absent (false). readString
+    // hands back the whole stored text, without a terminating zero;
+    // loadSettings applies the size of the buffer the text is read into.
     virtual bool readString(const std::string& name, std::string& text) = 0;
     virtual bool readDword(const std::string& name, std::int32_t& value) = 0;
     virtual bool readFloat(const std::string& name, float& value) = 0;
 };
+
+// The buffer a stored path is read into, terminating zero included: a
+// stored path of this many characters or more does not load.
+constexpr std::size_t kStoredPathBuffer = 260;
 
 // Writes all 52 values in store order; failures are ignored.
 void saveSettings(SettingsStore& store, const CompileSettings& settings);

@@ -1,0 +1,89 @@
+#include "kv_wexel/core/actions.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "kv_wexel/core/map_script.h"
+#include "kv_wexel/core/script_file.h"
+#include "kv_wexel/core/script_words.h"
+#include "kv_wexel/core/setup_script.h"
+#include "kv_wexel/core/texture_checks.h"
+#include "kv_wexel/core/texture_script.h"
+
+namespace kvwexel {
+
+namespace {
+
+// The script text, or nothing after a message saying why it cannot be
+// written. Nothing is on disk yet either way.
+std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scriptPath,
+                                       const std::function<std::string()>& build) {
+    std::string text;
+    try {
+        text = build();
+    } catch (const std::invalid_argument& refusal) {
+        ui.ShowMessage("Error", refusal.what(), MessageIcon::Error);
+        return std::nullopt;
+    }
+    if (!ScriptFitsLimit(ui, scriptPath, text)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+ActionOutcome runMapCompile(const CompileSettings& settings, UserInterface& ui) {
+    if (!CanStartCompile(settings.MapFile)) return ActionOutcome::NothingToDo;
+    const std::string scriptPath = MapScriptPath(settings.MapFile);
+    const auto text = BuildScript(ui, scriptPath, [&] { return buildMapCompileScript(settings); });
+    if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
+    ui.RunScript(scriptPath, MapFolderOf(settings.MapFile));
+    return ActionOutcome::Started;
+}
+
+ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui) {
+    if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
+    // The text depends on the settings alone: a path no script can carry is
+    // refused before the checks touch the disk.
+    const std::string scriptPath = TextureScriptPath(settings.MapFolder);
+    const auto text = BuildScript(ui, scriptPath, [&] { return buildTextureScript(settings); });
+    if (!text) return ActionOutcome::Refused;
+    if (!checkTextureSet(ui, settings.ToolDir, settings.MapFolder)) return ActionOutcome::Refused;
+    if (!WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
+    ui.RunScript(scriptPath, settings.MapFolder);
+    return ActionOutcome::Started;
+}
+
+ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& ui) {
+    if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
+    switch (prepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
+    case ClipMissing:
+    case TextureFolderReady:
+        ui.OpenFolder(GfxFolderOf(settings.MapFolder));
+        return ActionOutcome::Started;
+    case GfxNotCreated:
+        ui.OpenFolder(settings.MapFolder);
+        return ActionOutcome::Started;
+    default:
+        return ActionOutcome::Refused;
+    }
+}
+
+ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui) {
+    if (!CanRunSetup(settings.GameDir, settings.MapsDir)) return ActionOutcome::NothingToDo;
+    const std::string scriptPath = SetupScriptPath(settings.ToolDir);
+    const auto text = BuildScript(ui, scriptPath, [&] { return buildSetupScript(settings); });
+    if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
+    ui.RunScript(scriptPath, settings.ToolDir);
+    return ActionOutcome::Started;
+}
+
+bool CanStartCompile(const std::string& mapFileText) { return !mapFileText.empty(); }
+
+bool CanBuildTextureSet(const std::string& mapFolderText) { return !mapFolderText.empty(); }
+
+bool CanRunSetup(const std::string& gameDirText, const std::string& mapsDirText) {
+    return gameDirText.size() >= 4 && mapsDirText.size() >= 4;
+}
+
+}  // namespace kvwexel

@@ -1,0 +1,37 @@
+// A settings store held in memory, with the value kinds of the real one:
+// for tests, and for runs that must not touch the per-user store.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kv_wexel/core/settings_store.h"
+
+namespace kvwexel {
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    // A string, a 32-bit number or binary bytes, as the registry keeps them.
+    using Value = std::variant<std::string, std::uint32_t, Bytes>;
+
+    bool writeString(const std::string& name, const std::string& text) override;
+    bool writeDword(const std::string& name, std::int32_t value) override;
+    bool writeFloat(const std::string& name, float value) override;
+
+    bool readString(const std::string& name, std::string& text) override;
+    bool readDword(const std::string& name, std::int32_t& value) override;
+    bool readFloat(const std::string& name, float& value) override;
+
+    // Direct access for tests: any kind under any name.
+    std::map<std::string, Value> values;
+    // The names in the order they were written.
+    std::vector<std::string> writeOrder;
+    // When set, every write fails (a key that cannot be created).
+    bool failWrites = false;
+};
+
+}  // namespace kvwexel

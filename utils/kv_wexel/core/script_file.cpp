@@ -1,0 +1,38 @@
+#include "kv_wexel/core/script_file.h"
+
+#include <cstdio>
+
+#include "kv_wexel/core/script_words.h"
+#include "sys/fs.h"
+
+namespace kvwexel {
+
+namespace {
+
+bool WriteAll(const std::string& scriptPath, const std::string& text) {
+    std::FILE* file = sys::OpenRegularFile(scriptPath, "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+bool ScriptFitsLimit(UserInterface& ui, const std::string& scriptPath, const std::string& text) {
+    if (text.size() <= kMaxScriptLength) return true;
+    ui.ShowMessage("Error",
+                   "The batch file " + scriptPath + " would be " + std::to_string(text.size()) +
+                       " characters long;\nat most " + std::to_string(kMaxScriptLength) +
+                       " are allowed.\nPlease use shorter paths.",
+                   MessageIcon::Error);
+    return false;
+}
+
+bool WriteScriptFile(UserInterface& ui, const std::string& scriptPath, const std::string& text) {
+    if (!ScriptFitsLimit(ui, scriptPath, text)) return false;
+    if (WriteAll(scriptPath, text)) return true;
+    ui.ShowMessage("Error", "Couldn't open batch file " + scriptPath + " for writing", MessageIcon::Error);
+    return false;
+}
+
+}  // namespace kvwexel

@@ -1,0 +1,54 @@
+// How a path goes into a generated .bat script so that the command
+// interpreter hands it on as exactly one word and never runs or expands any
+// of its characters. A path without blanks or special characters is written
+// as it is.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kvwexel {
+
+// The longest script text: a 16 KiB buffer with its terminating zero.
+constexpr std::size_t kMaxScriptLength = 16383;
+
+// A script writer could not turn the settings into a script; what() is the
+// message for the user. Nothing has been written.
+class ScriptRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// False for a path that no script can carry safely: one holding '"' or a
+// control character.
+bool CanCarryInScript(std::string_view path);
+
+// Throws ScriptRefused naming the path when CanCarryInScript is false.
+void RequireCarriable(std::string_view path);
+
+// True when the path holds a blank, a tab or one of & | < > ^ ( ) , ; =.
+bool NeedsProtection(std::string_view path);
+
+// Every '%' doubled, so that the interpreter never expands any of the text.
+std::string DoublePercents(std::string_view text);
+
+// A path as a word of a command line: '%' doubled, and enclosed in double
+// quotes when it needs protection.
+std::string CommandWord(std::string_view path);
+
+// A path in an echo line: '%' doubled and each of & | < > ^ ( ) preceded
+// by '^', so that echo prints it as it is.
+std::string EchoText(std::string_view path);
+
+// An assignment line "KEYWORD NAME=value\r\n" (keyword "set" or "SET"), or
+// KEYWORD "NAME=value" when the value needs protection; '%' in the value
+// doubled.
+std::string SetLine(std::string_view keyword, std::string_view name, std::string_view value);
+
+// The search path line "PATH=value\r\n", or set "PATH=value" when the value
+// needs protection.
+std::string PathLine(std::string_view value);
+
+}  // namespace kvwexel

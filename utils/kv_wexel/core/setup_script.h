@@ -1,0 +1,25 @@
+// The setup script kvwexel_dir.bat, which fills the game and maps folders
+// into the editor's templates and copies the editing files into place.
+#pragma once
+
+#include <string>
+
+#include "kv_wexel/core/compile_settings.h"
+
+namespace kvwexel {
+
+// GameDir, cut before its last separator when it holds "\data" anywhere
+// (case-sensitively; "/data" as well where '/' separates).
+std::string GameRootOf(const std::string& gameDir);
+
+// Every backslash doubled, as filescan takes its replacement text.
+std::string DoubleBackslashes(const std::string& text);
+
+// ToolDir + "\kvwexel_dir.bat".
+std::string SetupScriptPath(const std::string& toolDir);
+
+// The whole script, CR LF after every line. Throws ScriptRefused when a path
+// cannot be carried in a script.
+std::string buildSetupScript(const CompileSettings& settings);
+
+}  // namespace kvwexel

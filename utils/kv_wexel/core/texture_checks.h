@@ -1,0 +1,46 @@
+// The checks that precede a texture set script: the gfx folder with its
+// clip.bmp, and the depth and size of every picture in it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kv_wexel/core/user_interface.h"
+
+namespace kvwexel {
+
+// Paths the checks build, with a terminating zero, fit in this many bytes;
+// a longer one is refused with a message.
+constexpr std::size_t kCheckPathBuffer = 260;
+
+// What prepareTextureFolder found.
+enum TextureFolderState : int {
+    MapFolderMissing = -1,  // also: a path was too long; nothing to open
+    GfxNotCreated = 0,      // the map folder can be opened instead
+    ClipMissing = 1,        // gfx exists but has no clip.bmp
+    TextureFolderReady = 2,
+};
+
+// Makes sure MapFolder\gfx exists and holds clip.bmp (copied from the tool
+// folder or its "files" subfolder when missing); shows why when it cannot.
+int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
+
+struct BmpHeaders {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitCount = 0;
+};
+
+// The size and depth of a BMP file; nothing when it cannot be opened, is not
+// a BMP or its information header is not 40 bytes long.
+std::optional<BmpHeaders> readBmpHeaders(const std::string& path);
+
+// True exactly for 2, 4, 8, ..., 16384.
+bool isPowerOfTwo(std::int32_t n);
+
+// Prepares gfx and checks every .bmp in it; true when the script may be
+// written (after an information box, when one was shown).
+bool checkTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder);
+
+}  // namespace kvwexel

@@ -1,0 +1,24 @@
+// The texture set script kvwexel_tex.bat and the paths derived from the
+// map folder.
+#pragma once
+
+#include <string>
+
+#include "kv_wexel/core/compile_settings.h"
+
+namespace kvwexel {
+
+// MapFolder + "\gfx".
+std::string GfxFolderOf(const std::string& mapFolder);
+
+// The part of MapFolder after its last separator.
+std::string SetNameOf(const std::string& mapFolder);
+
+// MapFolder + "\kvwexel_tex.bat".
+std::string TextureScriptPath(const std::string& mapFolder);
+
+// The whole script, CR LF after every line. Throws ScriptRefused when a path
+// cannot be carried in a script.
+std::string buildTextureScript(const CompileSettings& settings);
+
+}  // namespace kvwexel
