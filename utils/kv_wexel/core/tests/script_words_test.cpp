@@ -52,6 +52,14 @@ TEST(ScriptWords, QuotesAndControlCharactersCannotBeCarried) {
         EXPECT_THROW(RequireCarriable(path), ScriptRefused) << path;
     }
     EXPECT_FALSE(CanCarryInScript(std::string("a\0b", 3)));
+    try {
+        RequireCarriable("/maps/\x1b[2Jx\"y");
+        FAIL();
+    } catch (const ScriptRefused& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "The path\n/maps/?[2Jx\"y\nholds a double quote or a control character,\n"
+                  "which a batch file cannot carry safely.\nPlease rename the folder or file.");
+    }
 }
 
 TEST(UserPaths, BothSeparatorsCutOnLinux) {
@@ -63,6 +71,9 @@ TEST(UserPaths, BothSeparatorsCutOnLinux) {
     EXPECT_EQ(AfterLastSeparator("/maps/set"), "set");
     EXPECT_EQ(AfterLastSeparator("C:\\maps\\set\\"), "");
     EXPECT_EQ(AfterLastSeparator("set"), "set");
+    EXPECT_EQ(ThroughLastSeparator("C:\\KVtools"), "C:\\");
+    EXPECT_EQ(ThroughLastSeparator("/opt/kv/tools"), "/opt/kv/");
+    EXPECT_EQ(ThroughLastSeparator("tools"), "");
 }
 
 }  // namespace
