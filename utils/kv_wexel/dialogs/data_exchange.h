@@ -1,0 +1,78 @@
+// Moves values between a dialog's controls and its record. A commit takes
+// every bound control into its field, a refresh shows every field in its
+// control; both run over the bindings in the order they were made. A commit
+// stops at the first refused control: its message is shown, the focus goes
+// to that control and the fields before it (and the refused integer itself,
+// taken before its range test) stay taken. While either runs, the dialog's
+// change handlers must not act (isRunning).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QString>
+
+class QAbstractButton;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace kvwexel {
+
+class UserInterface;
+
+// The framework's messages of a refused value.
+inline constexpr const char* kEnterInteger = "Please enter an integer.";
+inline constexpr const char* kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
+inline constexpr const char* kEnterNumber = "Please enter a number.";
+inline constexpr const char* kEnterNoMoreThan = "Please enter no more than %1 characters.";
+
+// The title of those messages: the program's name.
+inline constexpr const char* kExchangeMessageTitle = "kv_wexel";
+
+class DataExchange {
+public:
+    explicit DataExchange(UserInterface& ui) : ui_(ui) {}
+
+    void bindText(QLineEdit* edit, std::string& field);
+    // Refuses a text longer than the limit (the field is already taken).
+    void bindMaxChars(QLineEdit* edit, std::size_t limit);
+    void bindInteger(QLineEdit* edit, std::int32_t& field, std::int32_t low, std::int32_t high);
+    void bindDecimal(QLineEdit* edit, float& field);
+    // Ticked for any non-zero value; taken as 0 or 1.
+    void bindCheck(QAbstractButton* box, std::int32_t& field);
+    // The index of the checked button, -1 when none is checked.
+    void bindRadioGroup(std::vector<QRadioButton*> buttons, std::int32_t& field);
+
+    bool commit();
+    void refresh();
+    bool isRunning() const { return running_; }
+
+private:
+    struct Binding {
+        QWidget* control;
+        // The message of a refused value, or nothing when taken.
+        std::function<std::optional<std::string>()> take;
+        std::function<void()> show;
+    };
+
+    void refuse(const Binding& binding, const std::string& message);
+
+    UserInterface& ui_;
+    std::vector<Binding> bindings_;
+    bool running_ = false;
+};
+
+// A message with its %1 and %2 filled in.
+std::string FillMessage(std::string message, const std::string& first, const std::string& second = {});
+
+// Decimal texts as the edits show them, with the locale's separator, and
+// back to the "." the C library reads.
+QString DecimalToEditText(float value);
+std::string EditTextToCDecimal(const QString& text);
+
+}  // namespace kvwexel
