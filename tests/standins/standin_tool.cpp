@@ -1,0 +1,108 @@
+// A stand-in for the outside tools the generated scripts run (qbsp3, qvis3,
+// qrad3, arghrad, kvdata, filescan) and for the desktop programs the front
+// end starts (x-terminal-emulator, xterm, xdg-open). Copies of it take the
+// tool's name; it acts on that name:
+//   qbsp3     writes the .bsp file of its last argument (a .map file)
+//   kvdata    with -mipdir: writes NAME.wal for every NAME.bmp of the
+//             working folder except colormap.bmp and clip.bmp
+//   filescan  -f IN -s WORD -r TEXT -o OUT: writes IN with every WORD
+//             replaced by TEXT as OUT
+//   any other name only records.
+// Every run prints "stand-in NAME: ..." and, when KV_STANDIN_LOG names a
+// file, appends its name, working folder and arguments to that file in one
+// piece (so a reader never sees half an entry).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Record(const std::string& name, const std::vector<std::string>& args) {
+    const char* log = std::getenv("KV_STANDIN_LOG");
+    if (!log || !*log) return;
+    std::string entry = name + "\n  cwd: " + fs::current_path().string() + "\n";
+    for (const std::string& a : args) entry += "  [" + a + "]\n";
+    int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) return;
+    ssize_t ignored = write(fd, entry.data(), entry.size());
+    (void)ignored;
+    close(fd);
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int WriteBsp(const std::vector<std::string>& args) {
+    if (args.empty()) return 1;
+    fs::path bsp = args.back();
+    bsp.replace_extension(".bsp");
+    std::ofstream(bsp) << "stand-in BSP of " << args.back() << "\n";
+    std::printf("stand-in qbsp3: wrote %s\n", bsp.c_str());
+    return 0;
+}
+
+int WriteWals(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != "-mipdir") return 0;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        std::string name = entry.path().filename().string();
+        std::string lower = LowerCase(name);
+        if (lower.size() > 4 && lower.ends_with(".bmp") && lower != "colormap.bmp" && lower != "clip.bmp") names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        std::string wal = name.substr(0, name.size() - 4) + ".wal";
+        std::ofstream(wal) << "stand-in WAL of " << name << "\n";
+        std::printf("stand-in kvdata: wrote %s\n", wal.c_str());
+    }
+    return 0;
+}
+
+int ReplaceWord(const std::vector<std::string>& args) {
+    std::string in, word, text, out;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "-f") in = args[i + 1];
+        if (args[i] == "-s") word = args[i + 1];
+        if (args[i] == "-r") text = args[i + 1];
+        if (args[i] == "-o") out = args[i + 1];
+    }
+    if (in.empty() || word.empty() || out.empty()) return 1;
+    std::string content = ReadAll(in);
+    for (std::size_t at = 0; (at = content.find(word, at)) != std::string::npos; at += text.size()) {
+        content.replace(at, word.size(), text);
+    }
+    std::ofstream(out, std::ios::binary) << content;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name = fs::path(argv[0]).filename().string();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string line = "stand-in " + name + ":";
+    for (const std::string& a : args) line += " " + a;
+    std::printf("%s\n", line.c_str());
+    Record(name, args);
+    if (name == "qbsp3") return WriteBsp(args);
+    if (name == "kvdata") return WriteWals(args);
+    if (name == "filescan") return ReplaceWord(args);
+    return 0;
+}

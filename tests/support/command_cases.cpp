@@ -1,0 +1,228 @@
+#include "command_cases.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace kvtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    if (!fs::exists(path)) return lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) text.replace(pos, from.size(), to);
+    return text;
+}
+
+struct Outputs {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// Runs a program with its own environment, standard output and error apart,
+// standard input from /dev/null.
+Outputs RunSeparately(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment, const fs::path& folder, const fs::path& scratch) {
+    std::string outPath = (scratch / "stdout").string(), errPath = (scratch / "stderr").string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        alarm(120);  // a hanging program fails its case instead of holding up the run
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outputs outputs;
+    outputs.out = ReadFile(outPath);
+    outputs.err = ReadFile(errPath);
+    outputs.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outputs;
+}
+
+void SetVariable(std::vector<std::string>& environment, const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('='));
+    std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+    if (entry.size() > name.size() + 1) environment.push_back(entry);
+}
+
+std::vector<std::string> CaseEnvironment(const std::vector<std::string>& additions, const std::string& dir) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    for (std::string entry : {"PATH=<DIR>/bin", "HOME=<DIR>/home", "KV_STANDIN_LOG=<DIR>/standin.log", "XDG_CONFIG_HOME="}) {
+        SetVariable(environment, ReplaceAll(entry, "<DIR>", dir));
+    }
+    for (const std::string& line : additions) SetVariable(environment, ReplaceAll(line, "<DIR>", dir));
+    return environment;
+}
+
+std::string Escaped(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        if (c == '\n') text += "\\n";
+        else if (c == '\r') text += "\\r";
+        else if (c == '\a') text += "\\a";
+        else text += c;
+    }
+    return text;
+}
+
+bool IsBinary(const std::string& bytes) { return bytes.find('\0') != std::string::npos; }
+
+// One line per entry below the folder, in path order: "name/" for a folder,
+// "name = content" for a text file; programs and binary files by size only.
+std::string TreeListing(const fs::path& root, const std::set<std::string>& programs) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            lines.push_back(relative + "/");
+            continue;
+        }
+        std::string bytes = ReadFile(entry.path());
+        if (programs.count(relative)) lines.push_back(relative + " = (program)");
+        else if (IsBinary(bytes)) lines.push_back(relative + " = (binary, " + std::to_string(bytes.size()) + " bytes)");
+        else lines.push_back(relative + " = " + Escaped(bytes));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// Replaces every piece of text of the shape ('#' for a digit, other
+// characters as they are) by the name.
+std::string ReplaceShape(const std::string& text, std::string_view shape, const std::string& name) {
+    auto fits = [&](size_t at) {
+        if (at + shape.size() > text.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            char c = text[at + i];
+            if (shape[i] == '#' ? !(c >= '0' && c <= '9') : c != shape[i]) return false;
+        }
+        return true;
+    };
+    std::string result;
+    for (size_t i = 0; i < text.size();) {
+        if (fits(i)) {
+            result += name;
+            i += shape.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+std::string Normalised(std::string text, const std::string& dir) {
+    text = ReplaceAll(text, dir, "<DIR>");
+    text = ReplaceAll(text, ToolPath(""), "<BIN>/");
+    text = ReplaceShape(text, "####-##-##", "<DATE>");
+    return ReplaceShape(text, "##:##:##.##", "<TIME>");
+}
+
+void CheckOrUpdate(const fs::path& expectedFile, const std::string& actual) {
+    if (const char* update = std::getenv("KV_UPDATE_EXPECTED"); update && std::string(update) == "1") {
+        WriteFile(expectedFile, actual);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing (KV_UPDATE_EXPECTED=1 writes it)";
+    EXPECT_EQ(actual, ReadFile(expectedFile)) << "differs from " << expectedFile;
+}
+
+// Puts the case's files and copies below the scratch folder; returns the
+// programs among them.
+std::set<std::string> PrepareTree(const fs::path& caseFolder, const fs::path& work) {
+    const std::string dir = work.string();
+    if (fs::exists(caseFolder / "tree")) fs::copy(caseFolder / "tree", work, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        if (!entry.is_regular_file()) continue;
+        std::string bytes = ReadFile(entry.path());
+        if (!IsBinary(bytes)) WriteFile(entry.path(), ReplaceAll(bytes, "<DIR>", dir));
+    }
+    std::set<std::string> programs;
+    for (const std::string& line : ReadLines(caseFolder / "copies")) {
+        size_t arrow = line.find(" <- ");
+        if (arrow == std::string::npos) throw std::runtime_error("bad copies line: " + line);
+        std::string target = ReplaceAll(line.substr(0, arrow), "<DIR>", dir), source = line.substr(arrow + 4);
+        fs::create_directories((work / target).parent_path());
+        if (source.rfind("bin:", 0) == 0) {
+            fs::copy_file(ToolPath(source.substr(4)), work / target, fs::copy_options::overwrite_existing);
+            programs.insert(target);
+        } else {
+            fs::copy(fs::path(KV_SOURCE_DIR) / source, work / target,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+    return programs;
+}
+
+}  // namespace
+
+std::vector<std::string> CaseNames(const fs::path& casesFolder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(casesFolder)) {
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
+    TempDir scratch;
+    const fs::path work = scratch.path() / "work";
+    const std::string dir = work.string();
+    fs::create_directories(work / "home");
+    fs::create_directories(work / "bin");
+    std::set<std::string> programs = PrepareTree(caseFolder, work);
+    std::vector<std::string> args = ReadLines(caseFolder / "command");
+    for (std::string& a : args) a = ReplaceAll(a, "<DIR>", dir);
+    std::vector<std::string> cwd = ReadLines(caseFolder / "cwd");
+    const fs::path folder = cwd.empty() ? work : work / cwd.front();
+    fs::create_directories(folder);
+
+    Outputs outputs = RunSeparately(ToolPath(program), args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
+                                    folder, scratch.path());
+
+    CheckOrUpdate(caseFolder / "stdout.expected", Normalised(outputs.out, dir));
+    CheckOrUpdate(caseFolder / "stderr.expected", Normalised(outputs.err, dir));
+    CheckOrUpdate(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
+    if (fs::exists(caseFolder / "tree.expected")) {
+        CheckOrUpdate(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir));
+    }
+}
+
+}  // namespace kvtest

@@ -1,0 +1,231 @@
+#include "kv_wexel/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "kv_wexel/console_user_interface.h"
+#include "kv_wexel/core/actions.h"
+#include "kv_wexel/platform/store_file.h"
+#include "kv_wexel/setting_values.h"
+#include "sys/fs.h"
+
+namespace kvwexel {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kv_wexel ACTION [OPTIONS]\n"
+    "Performs one action on the stored settings without a window:\n"
+    "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
+    "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
+    "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
+    "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
+    "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
+    "Options, before or after the action:\n"
+    "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
+    "                       floats as decimal numbers)\n"
+    "  --tool-dir DIR       the tool folder (default: the working folder)\n"
+    "  --settings FILE      use this settings file instead of the per-user one\n"
+    "  --write-only         write the script, do not run it\n"
+    "  --save               store the settings of this run afterwards\n"
+    "  --halt-on-error      passed on to kvbat: stop at the first failing command\n"
+    "  --help               show this text\n"
+    "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through kvbat.\n"
+    "Exit status: 1 when the action refused to run or the settings could not be read or\n"
+    "given, 2 for a usage error, otherwise kvbat's status (0 with --write-only).\n";
+
+struct Request {
+    std::string action;
+    std::optional<std::string> target;  // MAPFILE or FOLDER
+    std::vector<std::string> assignments;
+    std::optional<std::string> toolDir;
+    std::optional<std::string> settingsFile;
+    bool writeOnly = false;
+    bool save = false;
+    bool haltOnError = false;
+    bool help = false;
+};
+
+bool TakesTarget(const std::string& action) {
+    return action == "compile" || action == "make-wals" || action == "open-gfx";
+}
+
+bool IsAction(const std::string& word) { return TakesTarget(word) || word == "setup" || word == "settings"; }
+
+int Fail(const std::string& message, int status = 1) {
+    std::fprintf(stderr, "kv_wexel: %s\n", message.c_str());
+    return status;
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "kv_wexel: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// The request, or the usage error that describes what is wrong.
+std::optional<Request> ParseArguments(const std::vector<std::string>& args, std::string& problem) {
+    Request request;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                problem = word + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && word == "--help") {
+            request.help = true;
+        } else if (!optionsEnded && word == "--set") {
+            if (!value(text)) return std::nullopt;
+            request.assignments.push_back(text);
+        } else if (!optionsEnded && word == "--tool-dir") {
+            if (!value(text)) return std::nullopt;
+            request.toolDir = text;
+        } else if (!optionsEnded && word == "--settings") {
+            if (!value(text)) return std::nullopt;
+            request.settingsFile = text;
+        } else if (!optionsEnded && word == "--write-only") {
+            request.writeOnly = true;
+        } else if (!optionsEnded && word == "--save") {
+            request.save = true;
+        } else if (!optionsEnded && word == "--halt-on-error") {
+            request.haltOnError = true;
+        } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+            problem = "unknown option " + word;
+            return std::nullopt;
+        } else if (request.action.empty()) {
+            if (!IsAction(word)) {
+                problem = "unknown action " + word;
+                return std::nullopt;
+            }
+            request.action = word;
+        } else if (TakesTarget(request.action) && !request.target) {
+            request.target = word;
+        } else {
+            problem = "too many arguments for " + request.action + ": " + word;
+            return std::nullopt;
+        }
+    }
+    if (request.action.empty() && !request.help) problem = "no action given";
+    if (!problem.empty()) return std::nullopt;
+    return request;
+}
+
+// A path given on the command line, taken from the working folder when it
+// is relative: the scripts run in other folders.
+std::string AbsoluteUserPath(const std::string& text) {
+    if (text.empty() || text.front() == '/') return text;
+    std::filesystem::path joined = std::filesystem::path(sys::CurrentFolder()) / text;
+    std::string normal = joined.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/' && text.back() != '/') normal.pop_back();
+    return normal;
+}
+
+// The settings of this run: stored ones, then the tool folder, the --set
+// overrides and the action's MAPFILE or FOLDER. Nothing after a message.
+std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& store) {
+    CompileSettings settings;
+    switch (store.State()) {
+    case StoreFileState::Unreadable:
+        Fail("cannot read the settings file " + store.Path());
+        return std::nullopt;
+    case StoreFileState::NotRegedit:
+        Fail("warning: " + store.Path() + " is not a REGEDIT4 file; the settings start from their defaults");
+        break;
+    default:
+        break;
+    }
+    loadSettings(store, settings);
+    if (request.toolDir && AbsoluteUserPath(*request.toolDir).size() > kMaxToolDirLength) {
+        Fail("--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
+             std::to_string(kMaxToolDirLength) + " characters");
+        return std::nullopt;
+    }
+    settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
+    std::vector<std::string> assignments = request.assignments;
+    if (request.target) {
+        std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";
+        assignments.push_back(field + AbsoluteUserPath(*request.target));
+    }
+    for (const std::string& assignment : assignments) {
+        if (std::string problem = ApplySetting(settings, assignment); !problem.empty()) {
+            Fail(problem);
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
+
+void PrintSettings(const CompileSettings& settings) {
+    for (const SettingField& field : PersistedFields()) {
+        std::printf("%s=%s\n", field.name, FormatSettingValue(settings, field).c_str());
+    }
+}
+
+// What an action needs that the settings lack; empty when it can run.
+std::string Missing(const std::string& action, const CompileSettings& settings) {
+    if (action == "compile" && !CanStartCompile(settings.MapFile)) {
+        return "no map file: give one (kv_wexel compile MAPFILE) or --set MapFile=...";
+    }
+    if (TakesTarget(action) && action != "compile" && !CanBuildTextureSet(settings.MapFolder)) {
+        return "no map folder: give one (kv_wexel " + action + " FOLDER) or --set MapFolder=...";
+    }
+    if (action == "setup" && !CanRunSetup(settings.GameDir, settings.MapsDir)) {
+        return "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"" + settings.GameDir +
+               "\", MapsDir=\"" + settings.MapsDir + "\")";
+    }
+    return "";
+}
+
+ActionOutcome RunAction(const std::string& action, const CompileSettings& settings, UserInterface& ui) {
+    if (action == "compile") return runMapCompile(settings, ui);
+    if (action == "make-wals") return runTextureSet(settings, ui);
+    if (action == "open-gfx") return openTextureFolder(settings, ui);
+    return runSetup(settings, ui);
+}
+
+int Perform(const Request& request, const CompileSettings& settings) {
+    if (request.action == "settings") {
+        PrintSettings(settings);
+        return 0;
+    }
+    if (std::string missing = Missing(request.action, settings); !missing.empty()) return Fail(missing);
+    ConsoleUserInterface ui(request.writeOnly, request.haltOnError);
+    if (RunAction(request.action, settings, ui) != ActionOutcome::Started) return 1;
+    return ui.Status();
+}
+
+}  // namespace
+
+int PrintUsage() {
+    std::fputs(kUsage, stdout);
+    return 0;
+}
+
+int KvWexelCommandLine(const std::vector<std::string>& args) {
+    std::string problem;
+    std::optional<Request> request = ParseArguments(args, problem);
+    if (!request) return UsageError(problem);
+    if (request->help) return PrintUsage();
+    if (std::string folder = sys::CurrentFolder(); folder.size() > kMaxToolDirLength) {
+        return Fail("the working folder is longer than " + std::to_string(kMaxToolDirLength) + " characters: " + folder);
+    }
+    StoreFile store(request->settingsFile ? *request->settingsFile : DefaultStorePath());
+    std::optional<CompileSettings> settings = SettingsOfRun(*request, store);
+    if (!settings) return 1;
+    int status = Perform(*request, *settings);
+    if (request->save && !SaveSettingsToFile(store, *settings)) {
+        Fail("could not save the settings to " + store.Path());
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+}  // namespace kvwexel

@@ -1,0 +1,67 @@
+#include "kv_wexel/console_user_interface.h"
+
+#include <cstdio>
+
+#include "kv_wexel/platform/hand_over.h"
+
+namespace kvwexel {
+
+namespace {
+
+// "Kind: title", then the text; a title that only repeats the kind is left out.
+std::string MessageLines(const std::string& kind, const std::string& title, const std::string& text) {
+    std::string lines = kind + ": ";
+    if (title != kind) lines += title + "\n";
+    lines += text;
+    if (lines.empty() || lines.back() != '\n') lines += '\n';
+    return lines;
+}
+
+}  // namespace
+
+ConsoleUserInterface::ConsoleUserInterface(bool writeOnly, bool haltOnError)
+    : writeOnly_(writeOnly), haltOnError_(haltOnError) {}
+
+void ConsoleUserInterface::ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error:
+        std::fputs(MessageLines("Error", title, text).c_str(), stderr);
+        break;
+    case MessageIcon::Warning:
+        std::fputs(MessageLines("Warning", title, text).c_str(), stderr);
+        break;
+    case MessageIcon::Information:
+        std::fputs(MessageLines("Information", title, text).c_str(), stdout);
+        std::fflush(stdout);
+        break;
+    }
+}
+
+void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::string& workingFolder) {
+    if (writeOnly_) {
+        std::printf("Written: %s\n", AbsoluteNativePath(scriptPath).c_str());
+        return;
+    }
+    std::fflush(stdout);
+    ScriptRun run = RunScriptHere(scriptPath, workingFolder, haltOnError_);
+    if (!run.started) {
+        ShowMessage("Error", run.problem, MessageIcon::Error);
+        status_ = 1;
+        return;
+    }
+    status_ = run.exitStatus;
+}
+
+void ConsoleUserInterface::OpenFolder(const std::string& folder) {
+    if (writeOnly_) {
+        std::printf("Ready: %s\n", AbsoluteNativePath(folder).c_str());
+        return;
+    }
+    HandOver opened = OpenFolderOnDesktop(folder);
+    if (!opened.started) {
+        ShowMessage("Error", opened.problem, MessageIcon::Error);
+        status_ = 1;
+    }
+}
+
+}  // namespace kvwexel

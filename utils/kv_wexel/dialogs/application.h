@@ -1,0 +1,30 @@
+// The start of the window: the application, the main window run modally on
+// the settings file, the record saved after OK.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvwexel {
+
+class MainWindow;
+struct CompileSettings;
+
+struct WindowArguments {
+    std::optional<std::string> settingsFile;  // instead of the per-user file
+    std::vector<std::string> assignments;     // NAME=VALUE, applied after loading
+};
+
+// The window's arguments when there are only "--settings FILE" and
+// "--set NAME=VALUE" (or none); nothing when they ask the command line.
+std::optional<WindowArguments> ParseWindowArguments(const std::vector<std::string>& args);
+
+// Runs the window modally and saves the record after OK; the dialog's result.
+int RunMainWindow(MainWindow& window, const std::function<void(const CompileSettings&)>& save);
+
+// The whole program with a window; its exit status.
+int RunKvWexelWindow(int& argc, char** argv, const WindowArguments& arguments);
+
+}  // namespace kvwexel

@@ -1,0 +1,18 @@
+// Starting a program that outlives the request: the front end hands a script
+// to a terminal window, or a folder to the desktop, and forgets it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvwexel {
+
+// Starts a program (a native path) with its argument vector (the first
+// argument included) in a working folder, without a shell and without
+// waiting for it. The program is not left as a child of this process, so
+// nothing needs to collect it when it ends. An empty text when it started,
+// else why it did not.
+std::string StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingFolder);
+
+}  // namespace kvwexel

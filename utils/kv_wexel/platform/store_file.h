@@ -1,0 +1,67 @@
+// The per-user settings store on Linux: one file in the registry export
+// format REGEDIT4, holding the values under the key the Windows build uses,
+// so the file can be imported into a Windows registry as it is.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/settings_store.h"
+#include "kv_wexel/platform/reg_document.h"
+
+namespace kvwexel {
+
+inline constexpr const char* kStoreKey = "HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel";
+
+// $XDG_CONFIG_HOME/Korvane Community/KVWexel.reg, with ~/.config when the
+// variable is unset (or not an absolute path).
+std::string DefaultStorePath();
+
+enum class StoreFileState {
+    Missing,     // no file yet: every value is absent
+    Readable,    // a REGEDIT4 file
+    NotRegedit,  // some other file: read as if missing, never touched by a read
+    Unreadable,  // there but it cannot be read (a folder, no permission)
+};
+
+class StoreFile final : public SettingsStore {
+public:
+    explicit StoreFile(std::string path);
+
+    const std::string& Path() const { return path_; }
+    StoreFileState State() const;
+
+    // Each write replaces the whole file atomically, keeping every line of
+    // it that holds other values. A string with a line break cannot be
+    // stored (false).
+    bool writeString(const std::string& name, const std::string& text) override;
+    bool writeDword(const std::string& name, std::int32_t value) override;
+    bool writeFloat(const std::string& name, float value) override;
+
+    bool readString(const std::string& name, std::string& text) override;
+    bool readDword(const std::string& name, std::int32_t& value) override;
+    bool readFloat(const std::string& name, float& value) override;
+
+    // Between these two the writes are collected and the file is replaced
+    // once, so a save that is interrupted leaves the previous file whole.
+    // EndUpdate is false when the file could not be written.
+    void BeginUpdate();
+    bool EndUpdate();
+
+private:
+    std::optional<RegDocument> Load() const;
+    std::optional<RegValue> Read(const std::string& name) const;
+    bool Write(const std::string& name, const std::string& data);
+    bool Store(const RegDocument& document) const;
+
+    std::string path_;
+    std::optional<RegDocument> pending_;  // during an update
+    bool pendingFailed_ = false;
+    bool updating_ = false;
+};
+
+// Saves the record with a single replacement of the file.
+bool SaveSettingsToFile(StoreFile& store, const CompileSettings& settings);
+
+}  // namespace kvwexel

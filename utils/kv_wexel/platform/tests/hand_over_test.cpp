@@ -1,0 +1,130 @@
+// The hand-overs with stand-in programs on PATH that record how they were
+// started: the terminal, xdg-open, and kvbat itself.
+#include "kv_wexel/platform/hand_over.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "test_support.h"
+
+namespace kvwexel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder name no shell may see unquoted.
+const std::string kAwkwardName = "my maps & 100% ; $(touch pwned) `x` 'q'";
+
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        savedFolder_ = fs::current_path();
+        fs::create_directories(dir_.path() / "bin");
+        work_ = dir_.path() / kAwkwardName;
+        fs::create_directories(work_);
+        setenv("PATH", (dir_.path() / "bin").c_str(), 1);
+        setenv("KV_STANDIN_LOG", log().c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        unsetenv("KV_STANDIN_LOG");
+        fs::current_path(savedFolder_);
+    }
+
+    void AddStandIn(const std::string& name) {
+        fs::copy_file(kvtest::ToolPath("kv_standin_tool"), dir_.path() / "bin" / name);
+    }
+    std::string log() const { return dir_ / "log"; }
+
+    // The stand-in runs detached: wait for its record.
+    std::string AwaitLog() {
+        for (int i = 0; i < 500 && !fs::exists(log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fs::exists(log()) ? kvtest::ReadFile(log()) : "(nothing started)";
+    }
+
+    kvtest::TempDir dir_;
+    fs::path work_;
+    std::string savedPath_;
+    fs::path savedFolder_;
+};
+
+TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
+    AddStandIn("x-terminal-emulator");
+    AddStandIn("xterm");
+    AddStandIn("kvbat");
+    const std::string script = (work_ / "kvwexel_tex.bat").string();
+    HandOver result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
+    ASSERT_TRUE(result.started) << result.problem;
+    EXPECT_EQ(AwaitLog(), "x-terminal-emulator\n  cwd: " + work_.string() + "\n  [-e]\n  [" +
+                              (dir_.path() / "bin/kvbat").string() + "]\n  [" + script + "]\n");
+    EXPECT_FALSE(fs::exists(work_ / "pwned"));
+}
+
+TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
+    AddStandIn("xterm");
+    AddStandIn("kvbat");
+    // Relative paths are taken from the working folder and made absolute.
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    HandOver result = RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
+    fs::current_path(savedFolder_);
+    ASSERT_TRUE(result.started) << result.problem;
+    EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
+                              "]\n  [" + (work_ / "kvwexel_map.bat").string() + "]\n");
+}
+
+TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
+    AddStandIn("kvbat");
+    HandOver noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    EXPECT_FALSE(noTerminal.started);
+    EXPECT_EQ(noTerminal.problem,
+              "No terminal program was found to run /x/kvwexel_dir.bat (neither x-terminal-emulator nor xterm).\n"
+              "Please install the package \"xterm\".");
+    fs::remove(dir_.path() / "bin/kvbat");
+    AddStandIn("xterm");
+    HandOver noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    EXPECT_FALSE(noKvbat.started);
+    EXPECT_EQ(noKvbat.problem,
+              "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
+    EXPECT_FALSE(fs::exists(log()));
+}
+
+TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
+    HandOver missing = OpenFolderOnDesktop(work_.string());
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.problem, "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
+    AddStandIn("xdg-open");
+    // A relative name starting with '-' must not reach xdg-open as an option.
+    fs::create_directories(work_ / "-gfx");
+    ASSERT_EQ(chdir(work_.c_str()), 0);
+    HandOver opened = OpenFolderOnDesktop("-gfx");
+    fs::current_path(savedFolder_);
+    ASSERT_TRUE(opened.started) << opened.problem;
+    EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");
+}
+
+TEST_F(HandOverTest, RunScriptHereWaitsForKvbatAndPassesHaltOnError) {
+    fs::create_symlink(kvtest::ToolPath("kvbat"), dir_.path() / "bin/kvbat");
+    kvtest::WriteFile(work_ / "s.bat", "@echo off\r\nnothere\r\nmkdir made\r\n");
+    ScriptRun halted = RunScriptHere((work_ / "s.bat").string(), work_.string(), true);
+    ASSERT_TRUE(halted.started) << halted.problem;
+    EXPECT_EQ(halted.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(work_ / "made"));
+    ScriptRun whole = RunScriptHere("s.bat", work_.string(), false);  // relative to this folder: not found
+    EXPECT_EQ(whole.exitStatus, 2);
+    whole = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
+    EXPECT_EQ(whole.exitStatus, 1);
+    EXPECT_TRUE(fs::is_directory(work_ / "made"));
+    fs::remove(dir_.path() / "bin/kvbat");
+    ScriptRun none = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
+    EXPECT_FALSE(none.started);
+}
+
+}  // namespace
+}  // namespace kvwexel

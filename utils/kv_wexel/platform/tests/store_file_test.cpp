@@ -1,0 +1,273 @@
+// The settings file: its exact bytes, the round trip of every value, values
+// of the wrong kind, foreign files and an interrupted save.
+#include "kv_wexel/platform/store_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace kvwexel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExpected = fs::path(KV_SOURCE_DIR) / "utils/kv_wexel/platform/tests/expected";
+
+const std::string kHead = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n";
+
+CompileSettings SampleSettings() {
+    CompileSettings s;
+    s.GameDir = "C:\\Korvane\\data";
+    s.MapsDir = "/home/me/\"quoted\" maps";
+    s.nCompileType = FastArghRad;
+    s.nCompileThreads = 12;
+    s.bNoWeld = 1;
+    s.nRadBounces = -1;
+    s.nRadChop = 1024;
+    s.fRadScale = 0.5f;
+    s.fRadAmbient = 0.25f;
+    s.nRadMaxlightAbs = 255;
+    return s;
+}
+
+// Every persisted field with a value of its own, none of them the default.
+CompileSettings DistinctSettings() {
+    CompileSettings s;
+    int n = 0;
+    for (const SettingField& field : PersistedFields()) {
+        ++n;
+        switch (field.kind) {
+        case ValueKind::String: s.*field.text = "C:\\path " + std::to_string(n) + " \"q\" \\\\x"; break;
+        case ValueKind::Dword: s.*field.number = -1000 * n - 7; break;
+        case ValueKind::Flag: s.*field.number = 1 - (s.*field.number); break;
+        case ValueKind::Float: s.*field.decimal = 0.001f * static_cast<float>(n) + 3.25f; break;
+        }
+    }
+    return s;
+}
+
+void ExpectSameStoredFields(const CompileSettings& a, const CompileSettings& b) {
+    for (const SettingField& field : PersistedFields()) {
+        SCOPED_TRACE(field.name);
+        switch (field.kind) {
+        case ValueKind::String: EXPECT_EQ(a.*field.text, b.*field.text); break;
+        case ValueKind::Dword:
+        case ValueKind::Flag: EXPECT_EQ(a.*field.number, b.*field.number); break;
+        case ValueKind::Float: EXPECT_EQ(a.*field.decimal, b.*field.decimal); break;
+        }
+    }
+}
+
+TEST(StoreFileTest, SaveWritesTheRegistryExportByteForByte) {
+    kvtest::TempDir dir;
+    StoreFile store(dir / "deeper/still/KVWexel.reg");  // the folders are made on the way
+    ASSERT_TRUE(SaveSettingsToFile(store, SampleSettings()));
+    EXPECT_EQ(kvtest::ReadFile(dir / "deeper/still/KVWexel.reg"), kvtest::ReadFile(kExpected / "saved.reg"));
+    // Writing value by value gives the same file.
+    StoreFile oneByOne(dir / "one.reg");
+    saveSettings(oneByOne, SampleSettings());
+    EXPECT_EQ(kvtest::ReadFile(dir / "one.reg"), kvtest::ReadFile(kExpected / "saved.reg"));
+}
+
+TEST(StoreFileTest, EveryValueComesBackAsSaved) {
+    kvtest::TempDir dir;
+    const CompileSettings saved = DistinctSettings();
+    StoreFile writer(dir / "KVWexel.reg");
+    ASSERT_TRUE(SaveSettingsToFile(writer, saved));
+    StoreFile reader(dir / "KVWexel.reg");
+    CompileSettings loaded;
+    loadSettings(reader, loaded);
+    ExpectSameStoredFields(saved, loaded);
+
+    // A second save over the first replaces its values in place.
+    CompileSettings changed = saved;
+    changed.GameDir = "/games/korvane/data";
+    changed.fRadScale = 2.0f;
+    ASSERT_TRUE(SaveSettingsToFile(writer, changed));
+    CompileSettings reloaded;
+    loadSettings(reader, reloaded);
+    ExpectSameStoredFields(changed, reloaded);
+    std::string text = kvtest::ReadFile(dir / "KVWexel.reg");
+    EXPECT_EQ(text.find("\"GameDir\""), text.rfind("\"GameDir\""));
+}
+
+TEST(StoreFileTest, ValuesOfAnotherKindOrSizeAreAbsent) {
+    struct Case {
+        const char* line;
+        ValueKind readAs;
+    };
+    const Case cases[] = {
+        {"\"v\"=dword:00000001", ValueKind::String},
+        {"\"v\"=hex:41,42", ValueKind::String},
+        {"\"v\"=hex(2):41,00", ValueKind::String},
+        {"\"v\"=\"bad \\escape\"", ValueKind::String},
+        {"\"v\"=\"unterminated", ValueKind::String},
+        {"\"v\"=\"x\" trailing", ValueKind::String},
+        {"\"v\"=-", ValueKind::String},
+        {"\"v\"=\"5\"", ValueKind::Dword},
+        {"\"v\"=hex:05,00,00,00", ValueKind::Dword},
+        {"\"v\"=hex(4):05,00,00,00", ValueKind::Dword},
+        {"\"v\"=dword:123456789", ValueKind::Dword},
+        {"\"v\"=dword:", ValueKind::Dword},
+        {"\"v\"=dword:12x4", ValueKind::Dword},
+        {"\"v\"=dword:0000803f", ValueKind::Float},
+        {"\"v\"=hex:00,00,80", ValueKind::Float},
+        {"\"v\"=hex:00,00,80,3f,00", ValueKind::Float},
+        {"\"v\"=hex:00,00,00,00,00,00,f0,3f", ValueKind::Float},
+        {"\"v\"=hex:00,00,80,3f,", ValueKind::Float},
+        {"\"v\"=hex:000,00,80,3f", ValueKind::Float},
+        {"\"v\"=\"1.0\"", ValueKind::Float},
+    };
+    kvtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        kvtest::WriteFile(dir / "s.reg", kHead + c.line + "\r\n");
+        StoreFile store(dir / "s.reg");
+        std::string text = "kept";
+        std::int32_t number = 77;
+        float decimal = 7.5f;
+        bool found = c.readAs == ValueKind::String ? store.readString("v", text)
+                     : c.readAs == ValueKind::Dword ? store.readDword("v", number)
+                                                     : store.readFloat("v", decimal);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(text, "kept");
+        EXPECT_EQ(number, 77);
+        EXPECT_EQ(decimal, 7.5f);
+    }
+}
+
+TEST(StoreFileTest, ReadsWhatTheRegistryEditorWrites) {
+    kvtest::TempDir dir;
+    kvtest::WriteFile(dir / "s.reg",
+                      "REGEDIT4\n\n"
+                      "[HKEY_CURRENT_USER\\Software\\Other]\n\"GameDir\"=\"wrong key\"\n\n"
+                      "[hkey_current_user\\software\\korvane community\\kvwexel]\n"
+                      "\"gamedir\"=\"C:\\\\Games\\\\\\\"K\\\"\"\n"
+                      "\"nCompileThreads\"=DWORD:FFFFFFFE\n"
+                      "\"fRadScale\"=hex:00,00,\\\n  80,3f\n"
+                      "\"bVerbose\"=dword:5\n"
+                      "\"bVerbose\"=dword:6\n");
+    StoreFile store(dir / "s.reg");
+    EXPECT_EQ(store.State(), StoreFileState::Readable);
+    std::string text;
+    ASSERT_TRUE(store.readString("GameDir", text));
+    EXPECT_EQ(text, "C:\\Games\\\"K\"");
+    std::int32_t number = 0;
+    ASSERT_TRUE(store.readDword("nCompileThreads", number));
+    EXPECT_EQ(number, -2);
+    ASSERT_TRUE(store.readDword("bVerbose", number));  // the last one wins, as on import
+    EXPECT_EQ(number, 6);
+    float decimal = 0;
+    ASSERT_TRUE(store.readFloat("fRadScale", decimal));
+    EXPECT_EQ(decimal, 1.0f);
+    EXPECT_FALSE(store.readString("ModDir", text));
+}
+
+TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
+    kvtest::TempDir dir;
+    const std::string before =
+        "REGEDIT4\r\n\r\n"
+        "; written by hand\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
+        "\"WindowPos\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\\\r\n"
+        "  18,19\r\n"
+        "\"nCompileThreads\"=dword:00000002\r\n"
+        "\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+        "\"x\"=\"y\"\r\n";
+    kvtest::WriteFile(dir / "s.reg", before);
+    StoreFile store(dir / "s.reg");
+    EXPECT_TRUE(store.writeDword("nCompileThreads", 8));
+    EXPECT_TRUE(store.writeString("GameDir", "D:\\g"));
+    EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"),
+              "REGEDIT4\r\n\r\n"
+              "; written by hand\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
+              "\"WindowPos\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\\\r\n"
+              "  18,19\r\n"
+              "\"nCompileThreads\"=dword:00000008\r\n"
+              "\"GameDir\"=\"D:\\\\g\"\r\n"
+              "\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+              "\"x\"=\"y\"\r\n");
+}
+
+TEST(StoreFileTest, AFileThatIsNotRegedit4ReadsAsMissingAndIsLeftAlone) {
+    kvtest::TempDir dir;
+    const std::string foreign = "Windows Registry Editor Version 5.00\r\n\"GameDir\"=\"C:\\\\x\"\r\n";
+    kvtest::WriteFile(dir / "s.reg", foreign);
+    StoreFile store(dir / "s.reg");
+    EXPECT_EQ(store.State(), StoreFileState::NotRegedit);
+    CompileSettings loaded;
+    loadSettings(store, loaded);
+    ExpectSameStoredFields(loaded, CompileSettings());
+    EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), foreign);
+}
+
+TEST(StoreFileTest, MissingAndUnreadableFilesLoadTheDefaults) {
+    kvtest::TempDir dir;
+    StoreFile missing(dir / "none.reg");
+    EXPECT_EQ(missing.State(), StoreFileState::Missing);
+    fs::create_directory(dir / "folder.reg");
+    StoreFile folder(dir / "folder.reg");
+    EXPECT_EQ(folder.State(), StoreFileState::Unreadable);
+    for (StoreFile* store : {&missing, &folder}) {
+        CompileSettings loaded;
+        loadSettings(*store, loaded);
+        ExpectSameStoredFields(loaded, CompileSettings());
+    }
+    EXPECT_FALSE(folder.writeDword("bVerbose", 1));
+    EXPECT_FALSE(SaveSettingsToFile(folder, CompileSettings()));
+    EXPECT_FALSE(fs::exists(dir / "none.reg"));
+}
+
+TEST(StoreFileTest, ATextWithALineBreakIsNotStored) {
+    kvtest::TempDir dir;
+    StoreFile store(dir / "s.reg");
+    EXPECT_FALSE(store.writeString("GameDir", "C:\\a\r\n\"nCompileType\"=dword:00000007"));
+    EXPECT_FALSE(fs::exists(dir / "s.reg"));
+}
+
+// A save killed half-way (here: by the file size limit, on its first
+// write of the new file) leaves the previous file as it was.
+TEST(StoreFileDeathTest, AnInterruptedSaveKeepsThePreviousFile) {
+    kvtest::TempDir dir;
+    const std::string path = dir / "KVWexel.reg";
+    StoreFile store(path);
+    ASSERT_TRUE(SaveSettingsToFile(store, SampleSettings()));
+    const std::string previous = kvtest::ReadFile(path);
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 100;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            SaveSettingsToFile(store, DistinctSettings());
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(kvtest::ReadFile(path), previous);
+    CompileSettings loaded;
+    loadSettings(store, loaded);
+    ExpectSameStoredFields(loaded, SampleSettings());
+}
+
+TEST(StoreFileTest, DefaultPathFollowsXdgConfigHome) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(DefaultStorePath(), "/cfg/Korvane Community/KVWexel.reg");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ(DefaultStorePath(), home + "/.config/Korvane Community/KVWexel.reg");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultStorePath(), home + "/.config/Korvane Community/KVWexel.reg");
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace kvwexel
