@@ -228,6 +228,7 @@ void AdvancedOptionsDialog::createGroups() {
     auto* qradGrid = static_cast<QGridLayout*>(qrad->layout());
     int row = qradGrid->rowCount();
     addChecks(qradGrid, row, {"bBuggedColors"});
+    qradGrid->setRowStretch(row, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 

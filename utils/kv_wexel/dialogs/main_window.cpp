@@ -7,6 +7,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/settings_store.h"
 #include "kv_wexel/core/user_paths.h"
@@ -43,9 +45,16 @@ QLabel* RightLabel(const char* text, QWidget* parent) {
     return label;
 }
 
-// A labelled path edit with its "Browse..." button as one grid row.
+// A labelled path edit with its "Browse..." button as one grid row; the
+// label column is as wide in every group, so the edits line up.
 void AddPathRow(QGridLayout* grid, int row, const char* label, QLineEdit* edit, QPushButton* browse) {
-    grid->addWidget(RightLabel(label, edit->parentWidget()), row, 0);
+    QLabel* text = RightLabel(label, edit->parentWidget());
+    grid->addWidget(text, row, 0);
+    int widest = 0;
+    for (const char* other : {"Game Path", "Mod Path", "Maps Path", "Map File", "Map Folder"}) {
+        widest = std::max(widest, text->fontMetrics().horizontalAdvance(QString::fromLatin1(other)));
+    }
+    grid->setColumnMinimumWidth(0, widest + 2);
     edit->setMinimumWidth(DialogUnitsWide(edit, kPathEditUnits));
     grid->addWidget(edit, row, 1);
     grid->addWidget(browse, row, 2);
