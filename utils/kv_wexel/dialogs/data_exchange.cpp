@@ -90,6 +90,12 @@ void DataExchange::bindInteger(QLineEdit* edit, std::int32_t& field, std::int32_
 void DataExchange::bindDecimal(QLineEdit* edit, float& field) {
     bindings_.push_back({edit,
                          [edit, &field]() -> std::optional<std::string> {
+                             // While the edit still shows the field, the field keeps its
+                             // full precision: spin steps accumulate on the value itself,
+                             // not on its six-digit text.
+                             if (edit->text() == DecimalToEditText(field)) {
+                                 return std::nullopt;
+                             }
                              const auto value = ParseDecimalText(EditTextToCDecimal(edit->text()));
                              if (!value) {
                                  return std::string(kEnterNumber);

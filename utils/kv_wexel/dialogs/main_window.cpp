@@ -125,6 +125,10 @@ void MainWindow::createControls() {
     browseMapFolder_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapFolder"), this);
     openFolder_ = MakeButton(QStringLiteral("Open in Explorer"), QStringLiteral("OpenInExplorer"), this);
     makeWals_ = MakeButton(QStringLiteral("Make WALs!"), QStringLiteral("MakeWals"), this);
+    threadsSpin_->setObjectName(QStringLiteral("nCompileThreadsSpin"));
+    surfaceChopSpin_->setObjectName(QStringLiteral("nSurfaceChopSpin"));
+    radScaleSpin_->setObjectName(QStringLiteral("fRadScaleSpin"));
+    radBouncesSpin_->setObjectName(QStringLiteral("nRadBouncesSpin"));
     // Enter in a field opens the map file chooser rather than closing.
     browseMapFile_->setDefault(true);
     setUpSpins();
