@@ -14,6 +14,14 @@ bool IsSeparatorOrSpecial(char c) {
     return c == ' ' || c == '\t' || std::string_view("&|<>^(),;=").find(c) != std::string_view::npos;
 }
 
+// The path as a message can show it: a control character would break the
+// message's lines or drive the terminal it is printed on.
+std::string Printable(std::string_view path) {
+    std::string shown;
+    for (char c : path) shown += IsControl(static_cast<unsigned char>(c)) ? '?' : c;
+    return shown;
+}
+
 }  // namespace
 
 bool CanCarryInScript(std::string_view path) {
@@ -25,7 +33,7 @@ bool CanCarryInScript(std::string_view path) {
 
 void RequireCarriable(std::string_view path) {
     if (CanCarryInScript(path)) return;
-    throw ScriptRefused("The path\n" + std::string(path) +
+    throw ScriptRefused("The path\n" + Printable(path) +
                         "\nholds a double quote or a control character,\n"
                         "which a batch file cannot carry safely.\nPlease rename the folder or file.");
 }

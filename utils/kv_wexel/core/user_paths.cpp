@@ -27,4 +27,10 @@ std::string AfterLastSeparator(std::string_view path) {
     return std::string(path.substr(separator + 1));
 }
 
+std::string ThroughLastSeparator(std::string_view path) {
+    const std::size_t separator = LastSeparator(path);
+    if (separator == std::string_view::npos) return "";
+    return std::string(path.substr(0, separator + 1));
+}
+
 }  // namespace kvwexel

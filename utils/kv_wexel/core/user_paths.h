@@ -20,4 +20,8 @@ std::string BeforeLastSeparator(std::string_view path);
 // when the path ends in a separator).
 std::string AfterLastSeparator(std::string_view path);
 
+// The text up to and including the last separator, the folder above with
+// its trailing separator (empty when there is none).
+std::string ThroughLastSeparator(std::string_view path);
+
 }  // namespace kvwexel

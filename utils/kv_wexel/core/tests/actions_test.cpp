@@ -1,0 +1,191 @@
+#include "kv_wexel/core/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bmp_bytes.h"
+#include "kv_wexel/core/map_script.h"
+#include "kv_wexel/core/setup_script.h"
+#include "kv_wexel/core/texture_script.h"
+#include "recording_ui.h"
+#include "test_support.h"
+
+namespace kvwexel {
+namespace {
+
+namespace fs = std::filesystem;
+using Events = std::vector<std::string>;
+
+std::string Bmp(int width, int height, int bitCount) {
+    using kvtest::Le16;
+    using kvtest::Le32;
+    return "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(width) + Le32(height) + Le16(1) + Le16(bitCount) +
+           std::string(24, '\0');
+}
+
+class Actions : public ::testing::Test {
+protected:
+    kvtest::TempDir temp;
+    kvwexel_test::RecordingUi ui;
+    CompileSettings settings;
+    std::string maps = temp / "maps";
+    std::string setFolder = temp / "maps/my set";
+
+    void SetUp() override {
+        fs::create_directories(temp / "tools/files");
+        fs::create_directories(setFolder + "/gfx");
+        kvtest::WriteFile(setFolder + "/gfx/clip.bmp", Bmp(16, 16, 24));
+        settings.ToolDir = temp / "tools";
+        settings.GameDir = temp / "game/data";
+        settings.MapsDir = maps;
+        settings.MapFile = maps + "/mymap.map";
+        settings.MapFolder = setFolder;
+    }
+    void ExpectError(const std::string& text) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Error");
+        EXPECT_EQ(ui.messages[0].text, text);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    }
+};
+
+TEST_F(Actions, StartWritesTheMapScriptAndRunsItInTheMapFolder) {
+    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(ui.events, Events{"run " + maps + "\\kvwexel_map.bat in " + maps});
+    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), buildMapCompileScript(settings));
+}
+
+TEST_F(Actions, StartRefusals) {
+    settings.MapFile.clear();
+    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::NothingToDo);
+    EXPECT_TRUE(ui.events.empty());
+
+    settings.MapFile = temp / "nowhere/mymap.map";
+    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Refused);
+    ExpectError("Couldn't open batch file " + temp / "nowhere" + "\\kvwexel_map.bat for writing");
+    EXPECT_EQ(ui.events, Events{"message Error"});
+}
+
+TEST_F(Actions, StartRefusesBeforeWritingAnything) {
+    kvtest::WriteFile(maps + "/kvwexel_map.bat", "old");
+    struct Case {
+        const char* name;
+        void (*change)(CompileSettings&);
+    };
+    const Case cases[] = {
+        {"no extension", [](CompileSettings& s) { s.MapFile = s.MapsDir + "/mymap"; }},
+        {"a quote", [](CompileSettings& s) { s.GameDir = "/games/\"k\""; }},
+        {"a control character", [](CompileSettings& s) { s.ToolDir += "\n"; }},
+        {"too long", [](CompileSettings& s) { s.ModDir = "/m" + std::string(4000, 'x'); }},
+    };
+    for (const Case& c : cases) {
+        CompileSettings s = settings;
+        c.change(s);
+        kvwexel_test::RecordingUi refusing;
+        EXPECT_EQ(runMapCompile(s, refusing), ActionOutcome::Refused) << c.name;
+        ASSERT_EQ(refusing.events, Events{"message Error"}) << c.name;
+        EXPECT_EQ(refusing.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), "old") << c.name;
+    }
+}
+
+TEST_F(Actions, TheLongestScriptIsWritten) {
+    CompileSettings s = settings;
+    s.ModDir = "/m";
+    const std::size_t base = buildMapCompileScript(s).size();
+    // The mod folder appears four times in the script.
+    s.ModDir += std::string((16383 - base) / 4, 'x');
+    const std::size_t length = buildMapCompileScript(s).size();
+    ASSERT_LE(length, 16383u);
+    ASSERT_GT(length + 4, 16383u);
+    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Started);
+    s.ModDir += "xx";
+    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Refused);
+    EXPECT_EQ(ui.messages.at(0).text, "The batch file " + maps + "\\kvwexel_map.bat would be " +
+                                          std::to_string(length + 8) +
+                                          " characters long;\nat most 16383 are allowed.\nPlease use shorter paths.");
+}
+
+TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
+    kvtest::WriteFile(setFolder + "/gfx/wide.bmp", Bmp(48, 48, 24));
+    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(ui.events, (Events{"message BMP files with non-power-of-2 dimensions",
+                                 "run " + setFolder + "\\kvwexel_tex.bat in " + setFolder}));
+    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), buildTextureScript(settings));
+}
+
+TEST_F(Actions, MakeWalsStopsAtTheChecks) {
+    kvtest::WriteFile(setFolder + "/gfx/eight.bmp", Bmp(16, 16, 8));
+    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_EQ(ui.events, Events{"message BMP files in wrong format"});
+    EXPECT_FALSE(fs::exists(setFolder + "/kvwexel_tex.bat"));
+
+    settings.MapFolder.clear();
+    kvwexel_test::RecordingUi idle;
+    EXPECT_EQ(runTextureSet(settings, idle), ActionOutcome::NothingToDo);
+    EXPECT_TRUE(idle.events.empty());
+}
+
+TEST_F(Actions, MakeWalsRefusesAnUnsafePathBeforeTouchingTheDisk) {
+    fs::remove_all(setFolder + "/gfx");
+    settings.GameDir = "/games/\"k\"";
+    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_EQ(ui.events, Events{"message Error"});
+    EXPECT_FALSE(fs::exists(setFolder + "/gfx"));
+}
+
+TEST_F(Actions, OpenInExplorerOpensWhatThePreparationLeft) {
+    EXPECT_EQ(openTextureFolder(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(ui.events, Events{"open " + setFolder + "\\gfx"});
+
+    // No clip.bmp anywhere: the message, then gfx all the same.
+    fs::remove(setFolder + "/gfx/clip.bmp");
+    kvwexel_test::RecordingUi noClip;
+    EXPECT_EQ(openTextureFolder(settings, noClip), ActionOutcome::Started);
+    EXPECT_EQ(noClip.events, (Events{"message Error", "open " + setFolder + "\\gfx"}));
+
+    // gfx cannot be made: the map folder itself.
+    settings.MapFolder = temp / "a_file";
+    kvtest::WriteFile(settings.MapFolder, "");
+    kvwexel_test::RecordingUi noGfx;
+    EXPECT_EQ(openTextureFolder(settings, noGfx), ActionOutcome::Started);
+    EXPECT_EQ(noGfx.events, (Events{"message Error", "open " + settings.MapFolder}));
+
+    settings.MapFolder = temp / "nowhere";
+    kvwexel_test::RecordingUi missing;
+    EXPECT_EQ(openTextureFolder(settings, missing), ActionOutcome::Refused);
+    EXPECT_EQ(missing.events, Events{"message Error"});
+}
+
+TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
+    EXPECT_EQ(runSetup(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(ui.events, Events{"run " + settings.ToolDir + "\\kvwexel_dir.bat in " + settings.ToolDir});
+    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), buildSetupScript(settings));
+
+    settings.ToolDir = temp / "gone";
+    kvwexel_test::RecordingUi unwritable;
+    EXPECT_EQ(runSetup(settings, unwritable), ActionOutcome::Refused);
+    EXPECT_EQ(unwritable.messages.at(0).text,
+              "Couldn't open batch file " + settings.ToolDir + "\\kvwexel_dir.bat for writing");
+}
+
+TEST(ActionRules, TheButtonsEnableOnTheirFields) {
+    EXPECT_FALSE(CanStartCompile(""));
+    EXPECT_TRUE(CanStartCompile("x"));
+    EXPECT_FALSE(CanBuildTextureSet(""));
+    EXPECT_TRUE(CanBuildTextureSet("x"));
+    EXPECT_FALSE(CanRunSetup("C:\\", "C:\\maps"));
+    EXPECT_FALSE(CanRunSetup("C:\\a", ""));
+    EXPECT_TRUE(CanRunSetup("C:\\a", "C:\\m"));
+
+    CompileSettings s;
+    s.GameDir = "C:\\";
+    s.MapsDir = "C:\\maps";
+    kvwexel_test::RecordingUi ui;
+    EXPECT_EQ(runSetup(s, ui), ActionOutcome::NothingToDo);
+    EXPECT_TRUE(ui.events.empty());
+}
+
+}  // namespace
+}  // namespace kvwexel

@@ -1,0 +1,20 @@
+@echo off
+echo .
+echo .
+echo .
+echo //=========================================
+echo //  NEW ENTS ONLY COMPILE: C:\KVtools\kvmapdev\mymapset\mymap.map
+echo //=========================================
+set STARTDATE=%DATE%
+set STARTTIME=%TIME%
+PATH=C:\KVtools
+SET GAMEDIR=C:\Korvane\data
+qbsp3 -onlyents C:\KVtools\kvmapdev\mymapset\mymap.map
+mkdir C:\Korvane\data\maps
+copy C:\KVtools\kvmapdev\mymapset\mymap.bsp C:\Korvane\data\maps
+echo .
+echo . ENTS ONLY COMPILE FINISHED!
+echo . Started at: %STARTDATE% - %STARTTIME%
+echo . Ended at: %DATE% - %TIME%
+echo .
+pause

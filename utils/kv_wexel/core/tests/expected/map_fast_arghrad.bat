@@ -1,0 +1,22 @@
+@echo off
+echo .
+echo .
+echo .
+echo //=========================================
+echo //  NEW FAST COMPILE: C:\KVtools\kvmapdev\mymapset\mymap.map
+echo //=========================================
+set STARTDATE=%DATE%
+set STARTTIME=%TIME%
+PATH=C:\KVtools
+SET GAMEDIR=C:\Korvane\data
+qbsp3 -chop 256 C:\KVtools\kvmapdev\mymapset\mymap.map
+qvis3 -threads 4 -fast C:\KVtools\kvmapdev\mymapset\mymap.map
+arghrad -threads 4 -bounce 1 -chop 1024 C:\KVtools\kvmapdev\mymapset\mymap.map
+mkdir C:\Korvane\data\maps
+copy C:\KVtools\kvmapdev\mymapset\mymap.bsp C:\Korvane\data\maps
+echo .
+echo . FAST COMPILE FINISHED!
+echo . Started at: %STARTDATE% - %STARTTIME%
+echo . Ended at: %DATE% - %TIME%
+echo .
+pause

@@ -1,0 +1,21 @@
+@echo off
+echo .
+echo .
+echo .
+echo //=========================================
+echo //  NEW RELIGHT COMPILE: C:\KVtools\kvmapdev\mymapset\mymap.map
+echo //=========================================
+set STARTDATE=%DATE%
+set STARTTIME=%TIME%
+PATH=C:\KVtools
+SET GAMEDIR=C:\Korvane\data
+qbsp3 -onlyents C:\KVtools\kvmapdev\mymapset\mymap.map
+arghrad -threads 4 -bounce 1 -chop 128 C:\KVtools\kvmapdev\mymapset\mymap.map
+mkdir C:\Korvane\data\maps
+copy C:\KVtools\kvmapdev\mymapset\mymap.bsp C:\Korvane\data\maps
+echo .
+echo . RELIGHT COMPILE FINISHED!
+echo . Started at: %STARTDATE% - %STARTTIME%
+echo . Ended at: %DATE% - %TIME%
+echo .
+pause

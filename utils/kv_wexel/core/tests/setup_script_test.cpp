@@ -1,0 +1,83 @@
+#include "kv_wexel/core/setup_script.h"
+
+#include <gtest/gtest.h>
+
+#include "expected_files.h"
+#include "kv_wexel/core/script_words.h"
+
+namespace kvwexel {
+namespace {
+
+using kvwexel_test::ExpectMatchesFile;
+using kvwexel_test::LineStartingWith;
+
+CompileSettings ExampleSettings() {
+    CompileSettings s;
+    s.GameDir = "C:\\Korvane\\data";
+    s.MapsDir = "C:\\KVtools\\kvmapdev";
+    s.ToolDir = "C:\\KVtools";
+    return s;
+}
+
+TEST(SetupScript, TheExampleInstallation) {
+    ExpectMatchesFile("setup_example.bat", buildSetupScript(ExampleSettings()));
+    EXPECT_EQ(SetupScriptPath("C:\\KVtools"), "C:\\KVtools\\kvwexel_dir.bat");
+}
+
+TEST(SetupScript, TheGameRootComesFromTheGamePath) {
+    struct Case {
+        const char* gameDir;
+        const char* gameRoot;
+        const char* gameDirLine;
+    };
+    const Case cases[] = {
+        {"C:\\Korvane\\data", "C:\\Korvane", "SET GAMEDIR=C:\\Korvane\\data"},
+        {"C:\\Korvane", "C:\\Korvane", "SET GAMEDIR=C:\\Korvane\\data"},
+        {"C:\\Korvane\\data\\", "C:\\Korvane\\data", "SET GAMEDIR=C:\\Korvane\\data\\data"},
+        {"D:\\database\\Korvane", "D:\\database", "SET GAMEDIR=D:\\database\\data"},
+        {"C:\\Korvane\\Data", "C:\\Korvane\\Data", "SET GAMEDIR=C:\\Korvane\\Data\\data"},
+        {"/games/korvane/data", "/games/korvane", "SET GAMEDIR=/games/korvane\\data"},
+        {"/games/korvane/data/", "/games/korvane/data", "SET GAMEDIR=/games/korvane/data\\data"},
+        {"/games/metadata/k", "/games/metadata/k", "SET GAMEDIR=/games/metadata/k\\data"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameRootOf(c.gameDir), c.gameRoot) << c.gameDir;
+        CompileSettings s = ExampleSettings();
+        s.GameDir = c.gameDir;
+        EXPECT_EQ(LineStartingWith(buildSetupScript(s), "SET GAMEDIR"), c.gameDirLine) << c.gameDir;
+    }
+}
+
+TEST(SetupScript, AMapsFolderWithABlankReachesFilescanAsOneWord) {
+    CompileSettings s = ExampleSettings();
+    s.MapsDir = "C:\\My Maps";
+    const std::string script = buildSetupScript(s);
+    EXPECT_EQ(LineStartingWith(script, "files\\filescan -f settings.prj"),
+              "files\\filescan -f settings.prj -s MAPDIR -r \"C:\\\\My Maps\" -o settings.prj -fWrite > nul");
+    EXPECT_EQ(LineStartingWith(script, "SET KVMAPS") + LineStartingWith(script, "SET \"KVMAPS"),
+              "SET \"KVMAPS=C:\\My Maps\"");
+    EXPECT_EQ(LineStartingWith(script, "echo copy e3m1a.map"), "echo copy e3m1a.map C:\\My Maps\\example");
+    EXPECT_EQ(LineStartingWith(script, "mkdir \"%KVMAPS%"), "mkdir \"%KVMAPS%\\example\"");
+    // The game folder needs no protection and keeps the plain forms.
+    EXPECT_EQ(LineStartingWith(script, "copy files\\kv_ents.def"), "copy files\\kv_ents.def %DLLSDIR%");
+}
+
+TEST(SetupScript, PathsWithBlanksAndSpecialCharactersStayOneWord) {
+    CompileSettings s;
+    s.GameDir = "/work/k/my game & 100%/data";
+    s.MapsDir = "/work/k/maps (mine)";
+    s.ToolDir = "/work/k";
+    ExpectMatchesFile("setup_special_paths.bat", buildSetupScript(s));
+}
+
+TEST(SetupScript, RefusesAQuoteInAnyPath) {
+    for (std::string CompileSettings::*field :
+         {&CompileSettings::GameDir, &CompileSettings::MapsDir, &CompileSettings::ToolDir}) {
+        CompileSettings s = ExampleSettings();
+        s.*field = "C:\\a\"b";
+        EXPECT_THROW(buildSetupScript(s), ScriptRefused);
+    }
+}
+
+}  // namespace
+}  // namespace kvwexel

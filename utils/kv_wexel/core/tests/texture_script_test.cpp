@@ -1,0 +1,72 @@
+#include "kv_wexel/core/texture_script.h"
+
+#include <gtest/gtest.h>
+
+#include "expected_files.h"
+#include "kv_wexel/core/script_words.h"
+
+namespace kvwexel {
+namespace {
+
+using kvwexel_test::ExpectMatchesFile;
+using kvwexel_test::LineStartingWith;
+
+CompileSettings ExampleSettings() {
+    CompileSettings s;
+    s.MapFolder = "C:\\KVtools\\kvmapdev\\mymapset";
+    s.GameDir = "C:\\Korvane\\data";
+    s.ToolDir = "C:\\KVtools";
+    return s;
+}
+
+TEST(TextureScript, TheExampleSet) {
+    ExpectMatchesFile("texture_example.bat", buildTextureScript(ExampleSettings()));
+    EXPECT_EQ(TextureScriptPath(ExampleSettings().MapFolder), "C:\\KVtools\\kvmapdev\\mymapset\\kvwexel_tex.bat");
+}
+
+TEST(TextureScript, ATrailingBackslashLeavesTheSetNameEmpty) {
+    CompileSettings s = ExampleSettings();
+    s.MapFolder += "\\";
+    ExpectMatchesFile("texture_trailing_backslash.bat", buildTextureScript(s));
+}
+
+TEST(TextureScript, AModFolderReceivesTheTextures) {
+    CompileSettings s = ExampleSettings();
+    s.ModDir = "C:\\Korvane\\mymod";
+    const std::string script = buildTextureScript(s);
+    EXPECT_EQ(LineStartingWith(script, "echo DEL C:\\K"), "echo DEL C:\\Korvane\\mymod\\textures\\mymapset");
+    EXPECT_EQ(LineStartingWith(script, "del C:\\Korvane"), "del C:\\Korvane\\mymod\\textures\\mymapset\\colormap.bmp");
+    EXPECT_EQ(LineStartingWith(script, "mkdir"), "mkdir C:\\Korvane\\mymod\\textures\\mymapset");
+    EXPECT_EQ(LineStartingWith(script, "copy *.wal"), "copy *.wal C:\\Korvane\\mymod\\textures\\mymapset");
+    EXPECT_EQ(script.find("C:\\Korvane\\data"), std::string::npos);
+}
+
+TEST(TextureScript, LinuxFoldersCutAtSlashes) {
+    CompileSettings s;
+    s.MapFolder = "/home/u/maps/work";
+    s.GameDir = "/games/k/data";
+    s.ToolDir = "/opt/kv";
+    const std::string script = buildTextureScript(s);
+    EXPECT_EQ(LineStartingWith(script, "kvdata -mipdir"), "kvdata -mipdir work");
+    EXPECT_EQ(LineStartingWith(script, "echo DEL /games"), "echo DEL /games/k/data\\textures\\work");
+}
+
+TEST(TextureScript, PathsWithBlanksAndSpecialCharactersStayOneWord) {
+    CompileSettings s;
+    s.MapFolder = "/home/u/maps & more/set (1)";
+    s.GameDir = "/games/k 100%/data";
+    s.ToolDir = "/opt/kv tools";
+    ExpectMatchesFile("texture_special_paths.bat", buildTextureScript(s));
+}
+
+TEST(TextureScript, RefusesAQuoteInAnyPath) {
+    for (std::string CompileSettings::*field : {&CompileSettings::MapFolder, &CompileSettings::GameDir,
+                                                 &CompileSettings::ModDir, &CompileSettings::ToolDir}) {
+        CompileSettings s = ExampleSettings();
+        s.*field = "C:\\a\"b";
+        EXPECT_THROW(buildTextureScript(s), ScriptRefused);
+    }
+}
+
+}  // namespace
+}  // namespace kvwexel
