@@ -4,7 +4,9 @@
 set -euo pipefail
 
 # python3-pil: an independent BMP reader that checks the files we write.
-packages=(g++ cmake ninja-build libgtest-dev python3-pil)
+# qt6-base-dev: kv_wexel's window. xvfb, xdotool, imagemagick: the window's
+# pictures made by scripts/screenshots.sh.
+packages=(g++ cmake ninja-build libgtest-dev python3-pil qt6-base-dev xvfb xdotool imagemagick)
 
 missing=()
 for package in "${packages[@]}"; do
