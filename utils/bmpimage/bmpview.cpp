@@ -64,6 +64,7 @@ void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t siz
 }
 
 const std::uint8_t* BMPStoredRow(const BMPView& view, std::int32_t i, std::uint8_t* scratch) {
+    if (view.rowLength == 0) return scratch;  // nothing to read
     std::uint64_t start = view.pixelOffset + std::uint64_t(i) * view.rowLength;
     if (start + view.rowLength <= view.size) return view.bytes + start;
     std::memset(scratch, 0, view.rowLength);
