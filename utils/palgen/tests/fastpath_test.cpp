@@ -172,7 +172,9 @@ TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {
             EXPECT_EQ(fast.text, literal.text);
             EXPECT_TRUE(fast.files == literal.files);
             EXPECT_FALSE(fast.files[0].empty());
-            if (c.pictures == 60) EXPECT_NE(fast.text.find("Reduced to"), std::string::npos);
+            if (c.pictures == 60) {
+                EXPECT_NE(fast.text.find("Reduced to"), std::string::npos);
+            }
         }
     }
 }
