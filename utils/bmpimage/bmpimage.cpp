@@ -49,7 +49,8 @@ void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int comp
         std::fill(row.begin(), row.end(), 0);
         BMPDecodeLine(file, row.data(), bytesPerPixel, image->width, compression);
         int target = topDown ? i : image->height - 1 - i;
-        std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
+        // Rows of a picture of width 0 hold nothing (and their buffer is no buffer).
+        if (rowLength > 0) std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
     }
 }
 
