@@ -103,21 +103,25 @@ void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage)
 }
 
 void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
-    WalkTextureFolder(folder, [tree](std::string& path, FileKind kind, int weight) { DirMiptex(tree, path, kind, weight); });
+    // One file's storage for the whole walk, released when it ends.
+    TextureFile storage;
+    WalkTextureFolder(folder, [&](std::string& path, FileKind kind, int weight) {
+        DirMiptex(tree, path, kind, weight, &storage);
+    });
 }
 
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight) {
-    // Kept from file to file, so that its storage is reused.
-    static TextureFile file;
+void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile* storage) {
+    TextureFile own;
+    TextureFile* file = storage ? storage : &own;
     int width = 0, height = 0;
     if (kind == FileKind::Bmp) {
-        ReadTextureFile(ExpandPath(path), &file);
-        width = file.view.width;
-        height = file.view.height;
+        ReadTextureFile(ExpandPath(path), file);
+        width = file->view.width;
+        height = file->view.height;
     } else if (kind == FileKind::Lbm) {
         Print("LBM files not supported,    .\n");
     }
-    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? &file : nullptr);
+    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? file : nullptr);
 }
 
 void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,

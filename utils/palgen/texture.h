@@ -20,7 +20,9 @@ void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage)
 // names an existing file that is not a folder.
 FileKind FileType(std::string& path);
 int WeightFromName(const std::string& name);
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight);
+// Reads the file once, into storage when given (kept from file to file so
+// that it is reused), and counts what it read.
+void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile* storage = nullptr);
 // With read, the picture DirMiptex has just read is counted instead of
 // reading the file a second time.
 void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,
