@@ -1,9 +1,11 @@
-// Benchmark of palgen: makes a set of 256 x 256 24-bit textures with many
-// distinct colours, times each stage of a run in this process, runs the
-// palgen program on the same set for the whole-run time and its peak memory,
-// and compares the stages with their straightforward forms (pointer octree,
-// stepwise median cut, brute force that recomputes every neighbour) on a
-// smaller set.
+// Benchmark of palgen: makes a set of 24-bit textures of 256 x 256 and
+// smaller with many distinct colours; runs the palgen program side by side
+// with a straightforward palgen (bench/palgen_straight.cpp) on the same
+// pictures, whole runs with loading included, and checks that both print the
+// same text and write the same colormap; times each stage of a run in this
+// process; and compares the stages with their straightforward forms (pointer
+// octree, stepwise median cut, brute force that recomputes every neighbour)
+// on a smaller set.
 //
 //   palgen_bench <work folder> [pictures] [full pictures] [comparison pictures]
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,23 +48,33 @@ std::uint32_t Noise(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return n ^ (n >> 16);
 }
 
+// Sides of picture n: 256 x 256, 256 x 128, 128 x 128, 128 x 128 in turn,
+// 32768 pixels on average as in a texture set of mixed sizes.
+void TextureSize(int number, int* width, int* height) {
+    static const int kSides[4][2] = {{256, 256}, {256, 128}, {128, 128}, {128, 128}};
+    *width = kSides[number % 4][0];
+    *height = kSides[number % 4][1];
+}
+
 // A texture: a smooth two-colour gradient of its own with fine noise, so that
 // each picture adds thousands of colours of its own and the set as a whole
 // hundreds of thousands.
 void WriteTexture(const std::string& path, int number) {
+    int width, height;
+    TextureSize(number, &width, &height);
     BMPImage image;
-    NewBMP(256, 256, 24, &image);
+    NewBMP(width, height, 24, &image);
     double hue = number * 0.61803398875;
     double base[3], tint[3];
     for (int c = 0; c < 3; ++c) {
         base[c] = 128 + 100 * std::sin(6.2831853 * (hue + c / 3.0));
         tint[c] = 60 * std::cos(6.2831853 * (hue * 1.7 + c / 5.0));
     }
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            std::uint8_t* p = image.pixels + 3 * (y * 256 + x);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = image.pixels + 3 * (y * width + x);
             std::uint32_t n = Noise(std::uint32_t(x), std::uint32_t(y), std::uint32_t(number));
-            double f = (x + y) / 510.0;
+            double f = (x + y) / double(width + height - 2);
             for (int c = 0; c < 3; ++c) {
                 double v = base[c] + tint[c] * f + double((n >> (8 * c)) & 3) - 1.5;
                 p[c] = std::uint8_t(std::clamp(v, 0.0, 255.0));
@@ -87,14 +100,21 @@ struct ProgramRun {
     int status;
 };
 
-// Runs palgen as a program, output discarded; wall time and peak memory.
-ProgramRun RunPalgen(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs palgen as a program, output to a file (or discarded); wall time and
+// peak memory.
+ProgramRun RunPalgen(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                     const std::string& outputFile = "/dev/null") {
     std::fflush(stdout);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
-        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+        if (!std::freopen(outputFile.c_str(), "w", stdout)) _exit(127);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -132,18 +152,7 @@ StageTimes RunStages(const fs::path& folder, bool full, bool literal) {
     } else {
         // The pointer octree, filled from the same pictures.
         LiteralOctreeNode* root = Literal_Octree_New();
-        t.load = Seconds([&] {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                if (entry.path().filename().string().rfind("tex", 0) != 0) continue;
-                BMPImage image;
-                ReadBMP(entry.path().string(), &image);
-                for (int i = 0; i < image.width * image.height; ++i) {
-                    const std::uint8_t* p = image.pixels + 3 * i;
-                    Literal_Octree_ColorNode(root, p[0], p[1], p[2], 1);
-                }
-                FreeBMP(&image);
-            }
-        });
+        t.load = Seconds([&] { Literal_ScanMiptexDir(root, folder.string()); });
         t.collect = Seconds([&] {
             Literal_Octree_GetColors(clist, root);
             Literal_Octree_Delete(root);
@@ -179,16 +188,58 @@ void PrintStages(const char* label, const StageTimes& t) {
 }
 
 std::string Best(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-                 int repeats, ProgramRun* best) {
+                 int repeats, ProgramRun* best, const std::string& outputFile = "/dev/null") {
     *best = {1e9, 0, 0};
     for (int i = 0; i < repeats; ++i) {
-        ProgramRun r = RunPalgen(program, args, folder);
+        ProgramRun r = RunPalgen(program, args, folder, outputFile);
         if (r.seconds < best->seconds) *best = r;
     }
     char text[160];
     std::snprintf(text, sizeof text, "best of %d: %.3f s, peak memory %.1f MB, exit %d", repeats, best->seconds,
                   best->peakKb / 1024.0, best->status);
     return text;
+}
+
+int PixelsOf(int pictures) {
+    int pixels = 0;
+    for (int i = 0; i < pictures; ++i) {
+        int width, height;
+        TextureSize(i, &width, &height);
+        pixels += width * height;
+    }
+    return pixels;
+}
+
+// Runs palgen and the straightforward palgen on one folder and prints both
+// whole runs, their ratio, and whether text and colormap are the same.
+void SideBySide(const fs::path& work, const std::string& folder, const std::vector<std::string>& straightOptions,
+                int fastRepeats) {
+    std::string program = KV_BIN_DIR "/palgen", straight = KV_BENCH_DIR "/palgen_straight";
+    fs::path colormap = work / folder / "colormap.bmp";
+    fs::path fastText = work / "fast.txt", straightText = work / "straight.txt";
+    ProgramRun fast, slow;
+    std::string fastFigures = Best(program, {folder}, work, fastRepeats, &fast, fastText.string());
+    std::string fastColormap = ReadBytes(colormap);
+    std::vector<std::string> args = straightOptions;
+    args.push_back(folder);
+    std::string slowFigures = Best(straight, args, work, 1, &slow, straightText.string());
+    bool same = ReadBytes(fastText) == ReadBytes(straightText) && ReadBytes(colormap) == fastColormap;
+    std::printf("  palgen           %s\n", fastFigures.c_str());
+    std::printf("  straightforward  %s\n", slowFigures.c_str());
+    std::printf("  ratio %.1fx, output %s\n", slow.seconds / fast.seconds,
+                same ? "byte-identical (text and colormap.bmp)" : "DIFFERENT");
+}
+
+// A folder of hard links to the first n pictures of the set.
+std::string PartOfSet(const fs::path& work, const fs::path& set, int n) {
+    std::string name = "mixed-first" + std::to_string(n);
+    fs::create_directories(work / name);
+    for (int i = 0; i < n; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "tex%03d.bmp", i);
+        if (!fs::exists(work / name / file)) fs::create_hard_link(set / file, work / name / file);
+    }
+    return name;
 }
 
 }  // namespace
@@ -198,47 +249,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: palgen_bench <work folder> [pictures] [full pictures] [comparison pictures]\n");
         return 2;
     }
-    fs::path work = argv[1];
+    fs::path work = fs::absolute(argv[1]);
     int pictures = argc > 2 ? std::atoi(argv[2]) : 400;
     int fullPictures = argc > 3 ? std::atoi(argv[3]) : 120;
     int comparison = argc > 4 ? std::atoi(argv[4]) : 40;
     std::string program = KV_BIN_DIR "/palgen";
 
-    fs::path big = work / "set", full = work / "fullset", small = work / "smallset";
+    // Sets of mixed sizes live in their own folders, apart from older sets.
+    fs::path big = work / "mixed";
     MakeSet(big, pictures);
-    fs::create_directories(full);
-    fs::create_directories(small);
-    for (int i = 0; i < std::max(fullPictures, comparison); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "tex%03d.bmp", i);
-        if (i < fullPictures && !fs::exists(full / name)) fs::copy_file(big / name, full / name);
-        if (i < comparison && !fs::exists(small / name)) fs::copy_file(big / name, small / name);
-    }
+    fs::path full = work / PartOfSet(work, big, fullPictures), small = work / PartOfSet(work, big, comparison);
 
-    std::printf("palgen benchmark: generated 256 x 256 24-bit pictures (gradient plus noise)\n\n");
+    std::printf("palgen benchmark: generated 24-bit pictures of 256 x 256, 256 x 128 and 128 x 128"
+                " (gradient plus noise)\n\n");
+    std::printf("Whole runs, loading included, %d pictures (%d pixels), palgen best of 3 against the "
+                "straightforward palgen with the bisected cut:\n",
+                pictures, PixelsOf(pictures));
+    SideBySide(work, "mixed", {}, 3);
+    std::printf("\nWhole runs, %d pictures (%d pixels), against the fully literal palgen (stepwise cut):\n",
+                fullPictures, PixelsOf(fullPictures));
+    SideBySide(work, PartOfSet(work, big, fullPictures), {"--stepwise-cut"}, 3);
     ProgramRun run;
-    std::printf("%d pictures, palgen set:          %s\n", pictures, Best(program, {"set"}, work, 3, &run).c_str());
-    std::printf("%d pictures, palgen -full fullset: %s\n", fullPictures,
-                Best(program, {"-full", "fullset"}, work, 2, &run).c_str());
+    std::printf("\n%d pictures, palgen -full: %s\n", fullPictures,
+                Best(program, {"-full", full.filename().string()}, work, 2, &run).c_str());
 
     std::printf("\nPeak memory against the number of colours (palgen on the first n pictures):\n");
     for (int n : {pictures / 4, pictures / 2, pictures}) {
-        fs::path part = work / ("part" + std::to_string(n));
-        fs::create_directories(part);
-        for (int i = 0; i < n; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "tex%03d.bmp", i);
-            if (!fs::exists(part / name)) fs::create_hard_link(big / name, part / name);
-        }
+        std::string part = PartOfSet(work, big, n);
         ColorTree* tree = Octree_New();
         std::FILE* sink = std::fopen("/dev/null", "w");
         g_palgen.out = sink;
-        ScanMiptexDir(tree, part.string());
+        ScanMiptexDir(tree, (work / part).string());
         std::size_t colours = Octree_Size(tree);
         Octree_Delete(tree);
         g_palgen.out = stdout;
         std::fclose(sink);
-        ProgramRun r = RunPalgen(program, {part.filename().string()}, work);
+        ProgramRun r = RunPalgen(program, {part}, work);
         std::printf("  %3d pictures: %7zu colours, peak %6.1f MB, %.0f bytes per colour\n", n, colours,
                     r.peakKb / 1024.0, r.peakKb * 1024.0 / double(colours));
     }

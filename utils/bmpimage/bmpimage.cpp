@@ -5,41 +5,19 @@
 #include <cstring>
 #include <vector>
 
+#include "bmpimage/bmpformat.h"
 #include "sys/fs.h"
+
+using namespace bmpformat;
 
 namespace {
 
-constexpr int kFileHeaderSize = 14;
-constexpr int kInfoHeaderSize = 40;
-constexpr int kPaletteEntries = 256;
-constexpr std::uint16_t kBitmapType = 0x4D42;  // "BM"
-
-std::uint16_t GetU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t GetU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 void PutU16(std::uint8_t* p, std::uint32_t v) {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
 }
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-
-// Bytes per pixel of a depth, 0 for depths we do not handle.
-int BytesPerPixel(int bits) { return bits == 8 ? 1 : bits == 24 ? 3 : 0; }
-
-// A stored row is padded with zero bytes to a multiple of four.
-std::uint64_t PaddedRowLength(int bytesPerPixel, std::int64_t width) {
-    return (std::uint64_t(bytesPerPixel) * std::uint64_t(width) + 3) / 4 * 4;
-}
-
-void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel) {
-    bool sidesOk = image.width >= 0 && image.width <= kMaxBMPSide && image.height >= -kMaxBMPSide &&
-                   image.height <= kMaxBMPSide;
-    std::int64_t rows = image.height < 0 ? -std::int64_t(image.height) : image.height;
-    if (!sidesOk || std::uint64_t(bytesPerPixel) * std::uint64_t(image.width) * std::uint64_t(rows) > kMaxBMPPixelBytes)
-        FatalError("Unsupported picture size %d x %d in %s.", image.width, image.height, path.c_str());
 }
 
 void ReadPalette(std::FILE* file, BMPImage* image) {
@@ -71,11 +49,24 @@ void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int comp
         std::fill(row.begin(), row.end(), 0);
         BMPDecodeLine(file, row.data(), bytesPerPixel, image->width, compression);
         int target = topDown ? i : image->height - 1 - i;
-        std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
+        // Rows of a picture of width 0 hold nothing (and their buffer is no buffer).
+        if (rowLength > 0) std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
     }
 }
 
 }  // namespace
+
+namespace bmpformat {
+
+void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel) {
+    bool sidesOk = image.width >= 0 && image.width <= kMaxBMPSide && image.height >= -kMaxBMPSide &&
+                   image.height <= kMaxBMPSide;
+    std::int64_t rows = image.height < 0 ? -std::int64_t(image.height) : image.height;
+    if (!sidesOk || std::uint64_t(bytesPerPixel) * std::uint64_t(image.width) * std::uint64_t(rows) > kMaxBMPPixelBytes)
+        FatalError("Unsupported picture size %d x %d in %s.", image.width, image.height, path.c_str());
+}
+
+}  // namespace bmpformat
 
 void FatalError(const char* format, ...) {
     std::fputs("\n************ ERROR ************\n", stdout);

@@ -64,10 +64,17 @@ void AddForcedBlacks(ColorList* list) {
     Print("Forced %d blacks into palette\n", count);
 }
 
-void DrawIfAsked(ColorList* list, const char* name) {
+void DrawIfAsked(ColorList* list, const char* name, const PalgenStages& stages) {
     if (!FindArg("-bmp")) return;
-    Color_SortByWeight(list);
+    stages.sortByWeight(list);
     Color_DrawList(list, name);
+}
+
+void CountIntoTree(const std::string& folder) { ScanMiptexDir(g_palgen.ctree, folder); }
+
+void CollectFromTree(ColorList* list) {
+    Octree_GetColors(list, g_palgen.ctree);
+    Octree_Free(g_palgen.ctree);
 }
 
 }  // namespace
@@ -113,20 +120,25 @@ void LoadAct(ColorList* list, const std::string& file, int count) {
         Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
 }
 
-void ReduceColors(ColorList* list) {
-    DrawIfAsked(list, "colors.bmp");
+const PalgenStages& FastStages() {
+    static const PalgenStages stages{CountIntoTree, CollectFromTree, Median_Pass, Brute_Reduce, Color_SortByWeight};
+    return stages;
+}
+
+void ReduceColors(ColorList* list, const PalgenStages& stages) {
+    DrawIfAsked(list, "colors.bmp", stages);
     for (int depth = kFirstMedianDepth; list->count > kMedianLimit; --depth) {
         Color_ProgressOn();
-        Median_Pass(list, depth);
+        stages.medianPass(list, depth);
         Color_ProgressOff();
         Print("Reduced to %d colors.\n", list->count);
     }
-    DrawIfAsked(list, "medianw.bmp");
-    Brute_Reduce(list, kPaletteSize);
-    DrawIfAsked(list, "brutew.bmp");
+    DrawIfAsked(list, "medianw.bmp", stages);
+    stages.bruteReduce(list, kPaletteSize);
+    DrawIfAsked(list, "brutew.bmp", stages);
 }
 
-int PalgenMain(const std::vector<std::string>& args) {
+int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages) {
     ResetPalgen(args);
     Print("Palgen v. 1.1      \n");
     if (args.size() < 2) {
@@ -145,16 +157,15 @@ int PalgenMain(const std::vector<std::string>& args) {
     if (int act = FindArg("-act")) LoadAct(clist, *ArgAt(act + 1), ActCount());
     if (FileType(folder) != FileKind::Directory) Shutdown("No directory found.");
 
-    ScanMiptexDir(g_palgen.ctree, folder);
+    stages.countTextures(folder);
     g_palgen.colormapPath = folder + "\\colormap.bmp";
-    Octree_GetColors(clist, g_palgen.ctree);
-    Octree_Free(g_palgen.ctree);
+    stages.collectColors(clist);
     Print("Loaded %d colors\n", clist->count);
     if (FindArg("-full")) {
         Color_ExpandShades(clist);
         Print("Expanded to %d colors\n", clist->count);
     }
-    ReduceColors(clist);
+    ReduceColors(clist, stages);
     MakeColormap(clist);
     Shutdown(nullptr);
 }

@@ -6,11 +6,26 @@
 
 #include "palgen/color.h"
 
+// The stages that come in a fast and a straightforward form. palgen runs the
+// fast ones; the benchmark builds a palgen from the straightforward ones.
+struct PalgenStages {
+    // Walks the texture folder and counts every pixel.
+    void (*countTextures)(const std::string& folder);
+    // Appends the counted colours to the list in octree order, then lets the
+    // counts go.
+    void (*collectColors)(ColorList* list);
+    void (*medianPass)(ColorList* list, int depth);
+    void (*bruteReduce)(ColorList* list, int target);
+    void (*sortByWeight)(ColorList* list);
+};
+
+const PalgenStages& FastStages();
+
 // Runs palgen with its arguments (position 0 is the program name). Returns
 // the exit status of the usage case; every other run ends the process.
-int PalgenMain(const std::vector<std::string>& args);
+int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages = FastStages());
 
-void ReduceColors(ColorList* list);
+void ReduceColors(ColorList* list, const PalgenStages& stages = FastStages());
 void LoadAct(ColorList* list, const std::string& file, int count);
 // Ends the run: with a message (printf format) as a failure, status 1; with
 // none as a completed run, status 0. Releases the lists first.

@@ -1,164 +1,190 @@
 #include "palgen/octree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <map>
 #include <vector>
 
 #include "bmpimage/bmpimage.h"
 
 namespace {
 
-constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+constexpr int kLeafBits = 6;  // the lower two bits of each channel
+constexpr std::uint32_t kLeavesPerBlock = 1u << kLeafBits;
+constexpr std::uint32_t kLeafMask = kLeavesPerBlock - 1;
+constexpr std::size_t kTopCells = std::size_t(1) << (24 - kLeafBits);
+constexpr std::size_t kBlocksPerChunk = 1024;   // 256 KB of weights per allocation
+constexpr std::size_t kKeysPerBatch = 1024;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24: whole numbers up to here are exact floats
 
-struct Leaf {
-    std::uint32_t key;  // red << 16 | green << 8 | blue of the truncated colour
-    float weight;
-    float red, green, blue;  // the colour as first stored
+struct Colour {
+    float red, green, blue;
+    bool operator==(const Colour&) const = default;
 };
 
 [[noreturn]] void NoTreeMemory() { FatalError("ERROR -- Octree_ColorNode: NULL octree pointer"); }
 
-std::uint32_t Spread3(std::uint32_t v) {
-    std::uint32_t s = 0;
-    for (int bit = 0; bit < 8; ++bit) s |= ((v >> bit) & 1u) << (3 * bit);
-    return s;
+// The channel whose bits sit at every third place of key, from bit 0.
+int Compact3(std::uint32_t key) {
+    int value = 0;
+    for (int bit = 0; bit < 8; ++bit) value |= int((key >> (3 * bit)) & 1u) << bit;
+    return value;
+}
+
+Colour ColourOfKey(std::uint32_t key) {
+    return {float(Compact3(key)), float(Compact3(key >> 1)), float(Compact3(key >> 2))};
+}
+
+bool IsWhole(float v) { return std::floor(v) == v; }
+
+bool InsideRoot(float v) { return v > -1.0f && v < 256.0f; }
+
+// Adds weight to a leaf `times` times in a row, rounding as the single float
+// additions would. Whole, non-negative weights add up exactly below 2^24, so
+// there one multiplication does.
+void AddRun(float* leaf, float weight, std::size_t times, bool wholeWeights) {
+    if (times == 1) {
+        *leaf += weight;
+        return;
+    }
+    double exact = double(*leaf) + double(times) * double(weight);
+    if (wholeWeights && exact <= kExactFloatLimit) {
+        *leaf = float(exact);
+        return;
+    }
+    for (std::size_t i = 0; i < times; ++i) *leaf += weight;
 }
 
 }  // namespace
 
 struct ColorTree {
-    Leaf* slots = nullptr;
-    std::size_t capacity = 0;  // a power of two, or 0
-    std::size_t used = 0;
+    float** top = nullptr;  // kTopCells blocks of weights, each made on first use
+    std::vector<float*> chunks;
+    float* nextBlock = nullptr;
+    std::size_t blocksLeft = 0;
+    // Every weight so far a whole number of 0 or more: then so is every leaf.
+    bool wholeWeights = true;
+    // Leaves whose stored colour is not their whole-number colour (only
+    // Octree_ColorNode can store one); pixels never make them.
+    std::map<std::uint32_t, Colour> oddColours;
 
-    static std::size_t Home(std::uint32_t key, std::size_t mask) {
-        return std::size_t((key * 0x9E3779B1u) >> 8) & mask;
+    void EnsureTop() {
+        if (top) return;
+        top = static_cast<float**>(std::calloc(kTopCells, sizeof(float*)));
+        if (!top) NoTreeMemory();
     }
 
-    void Allocate(std::size_t newCapacity) {
-        Leaf* fresh = static_cast<Leaf*>(std::malloc(newCapacity * sizeof(Leaf)));
-        if (!fresh) NoTreeMemory();
-        for (std::size_t i = 0; i < newCapacity; ++i) fresh[i].key = kEmptySlot;
-        Leaf* old = slots;
-        std::size_t oldCapacity = capacity;
-        slots = fresh;
-        capacity = newCapacity;
-        for (std::size_t i = 0; i < oldCapacity; ++i) {
-            if (old[i].key != kEmptySlot) *Place(old[i].key) = old[i];
+    float* NewBlock() {
+        if (blocksLeft == 0) {
+            nextBlock = static_cast<float*>(std::calloc(kBlocksPerChunk * kLeavesPerBlock, sizeof(float)));
+            if (!nextBlock) NoTreeMemory();
+            chunks.push_back(nextBlock);
+            blocksLeft = kBlocksPerChunk;
         }
-        std::free(old);
+        float* block = nextBlock;
+        nextBlock += kLeavesPerBlock;
+        --blocksLeft;
+        return block;
     }
 
-    // The slot of key, or the empty slot where it belongs.
-    Leaf* Place(std::uint32_t key) const {
-        std::size_t mask = capacity - 1;
-        std::size_t i = Home(key, mask);
-        while (slots[i].key != key && slots[i].key != kEmptySlot) i = (i + 1) & mask;
-        return &slots[i];
+    float* Leaf(std::uint32_t key) {
+        float*& block = top[key >> kLeafBits];
+        if (!block) block = NewBlock();
+        return block + (key & kLeafMask);
     }
 
-    Leaf* Find(std::uint32_t key) {
-        if (used * 2 >= capacity) Allocate(capacity ? capacity * 2 : 1024);
-        Leaf* leaf = Place(key);
-        if (leaf->key == kEmptySlot) {
-            *leaf = {key, 0.0f, 0.0f, 0.0f, 0.0f};
-            ++used;
+    Colour StoredColour(std::uint32_t key) const {
+        auto odd = oddColours.find(key);
+        return odd != oddColours.end() ? odd->second : ColourOfKey(key);
+    }
+
+    void NoteWeight(float weight) { wholeWeights = wholeWeights && weight >= 0 && IsWhole(weight); }
+
+    template <typename Visit>
+    void ForEachColour(Visit visit) const {
+        if (!top) return;
+        for (std::size_t cell = 0; cell < kTopCells; ++cell) {
+            const float* block = top[cell];
+            if (!block) continue;
+            for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) {
+                if (block[leaf] != 0) visit(std::uint32_t(cell) << kLeafBits | leaf, block[leaf]);
+            }
         }
-        return leaf;
     }
 
     void Clear() {
-        std::free(slots);
-        slots = nullptr;
-        capacity = used = 0;
+        for (float* chunk : chunks) std::free(chunk);
+        chunks.clear();
+        std::free(top);
+        top = nullptr;
+        nextBlock = nullptr;
+        blocksLeft = 0;
+        wholeWeights = true;
+        oddColours.clear();
     }
 };
 
-namespace {
-
-// Adds weight to a leaf `times` times in a row, with float rounding as if
-// each addition were done on its own.
-void AddToLeaf(Leaf* leaf, float red, float green, float blue, float weight, std::size_t times) {
-    if (leaf->weight == 0) {
-        leaf->red = red;
-        leaf->green = green;
-        leaf->blue = blue;
-        leaf->weight = weight;
-        --times;
-    } else if (leaf->red != red || leaf->green != green || leaf->blue != blue) {
-        FatalError("Octree_AddColor: node in use!!!!");
-    }
-    if (times == 0) return;
-    double exact = double(leaf->weight) + double(times) * double(weight);
-    bool wholeAndSmall = leaf->weight >= 0 && weight >= 0 && std::floor(leaf->weight) == leaf->weight &&
-                         std::floor(weight) == weight && exact <= kExactFloatLimit;
-    if (wholeAndSmall) {
-        leaf->weight = float(exact);
-    } else {
-        for (std::size_t i = 0; i < times; ++i) leaf->weight += weight;
-    }
-}
-
-bool InsideRoot(float v) { return v > -1.0f && v < 256.0f; }
-
-}  // namespace
-
-std::uint32_t OctreeOrderKey(int red, int green, int blue) {
-    return Spread3(std::uint32_t(red)) | Spread3(std::uint32_t(green)) << 1 | Spread3(std::uint32_t(blue)) << 2;
-}
-
-ColorTree* Octree_New() {
-    return new (std::nothrow) ColorTree;
-}
+ColorTree* Octree_New() { return new (std::nothrow) ColorTree; }
 
 void Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight) {
-    if (!tree) FatalError("ERROR -- Octree_ColorNode: NULL octree pointer");
+    if (!tree) NoTreeMemory();
     if (!InsideRoot(red) || !InsideRoot(green) || !InsideRoot(blue))
         FatalError("ERROR -- Octree_Branch failed. Leaf: %d", 0);
-    std::uint32_t key = std::uint32_t(int(red)) << 16 | std::uint32_t(int(green)) << 8 | std::uint32_t(int(blue));
-    AddToLeaf(tree->Find(key), red, green, blue, weight, 1);
+    tree->EnsureTop();
+    tree->NoteWeight(weight);
+    std::uint32_t key = OctreeOrderKey(int(red), int(green), int(blue));
+    Colour given{red, green, blue};
+    float* leaf = tree->Leaf(key);
+    if (*leaf == 0) {
+        *leaf = weight;
+        if (given == ColourOfKey(key)) tree->oddColours.erase(key);
+        else tree->oddColours[key] = given;
+        return;
+    }
+    if (!(tree->StoredColour(key) == given)) FatalError("Octree_AddColor: node in use!!!!");
+    *leaf += weight;
+}
+
+void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight) {
+    if (!tree) NoTreeMemory();
+    if (!tree->oddColours.empty()) {
+        // A leaf may hold a colour of its own: take the careful way.
+        for (std::size_t i = 0; i < count; ++i) {
+            Colour c = ColourOfKey(keys[i]);
+            Octree_ColorNode(tree, c.red, c.green, c.blue, weight);
+        }
+        return;
+    }
+    tree->EnsureTop();
+    tree->NoteWeight(weight);
+    std::size_t i = 0;
+    while (i < count) {
+        std::uint32_t key = keys[i];
+        std::size_t run = 1;
+        while (i + run < count && keys[i + run] == key) ++run;
+        AddRun(tree->Leaf(key), weight, run, tree->wholeWeights);
+        i += run;
+    }
 }
 
 void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight) {
-    if (!tree) FatalError("ERROR -- Octree_ColorNode: NULL octree pointer");
-    std::size_t i = 0;
-    while (i < count) {
-        const std::uint8_t* p = rgb + 3 * i;
-        std::size_t run = 1;
-        while (i + run < count && std::memcmp(p, p + 3 * run, 3) == 0) ++run;
-        std::uint32_t key = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-        AddToLeaf(tree->Find(key), p[0], p[1], p[2], weight, run);
-        i += run;
+    std::uint32_t keys[kKeysPerBatch];
+    for (std::size_t done = 0; done < count;) {
+        std::size_t batch = std::min(kKeysPerBatch, count - done);
+        const std::uint8_t* p = rgb + 3 * done;
+        for (std::size_t i = 0; i < batch; ++i, p += 3) keys[i] = OctreeOrderKey(p[0], p[1], p[2]);
+        Octree_AddKeys(tree, keys, batch, weight);
+        done += batch;
     }
 }
 
 void Octree_GetColors(ColorList* list, const ColorTree* tree) {
     if (!tree) return;
-    struct Keyed {
-        std::uint32_t order;
-        const Leaf* leaf;
-    };
-    std::vector<Keyed> keyed, sorted;
-    keyed.reserve(tree->used);
-    for (std::size_t i = 0; i < tree->capacity; ++i) {
-        const Leaf& leaf = tree->slots[i];
-        if (leaf.key == kEmptySlot || leaf.weight == 0) continue;
-        keyed.push_back({OctreeOrderKey(int(leaf.key >> 16), int(leaf.key >> 8 & 0xFF), int(leaf.key & 0xFF)), &leaf});
-    }
-    // Least significant byte first: three stable counting passes.
-    sorted.resize(keyed.size());
-    for (int shift = 0; shift < 24; shift += 8) {
-        std::size_t start[257] = {};
-        for (const Keyed& k : keyed) ++start[((k.order >> shift) & 0xFF) + 1];
-        for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
-        for (const Keyed& k : keyed) sorted[start[(k.order >> shift) & 0xFF]++] = k;
-        keyed.swap(sorted);
-    }
-    for (const Keyed& k : keyed)
-        Color_AddTuple2(list, kUnplacedIndex, k.leaf->red, k.leaf->green, k.leaf->blue, 0,
-                        TruncateWeight(k.leaf->weight));
+    tree->ForEachColour([&](std::uint32_t key, float weight) {
+        Colour c = tree->StoredColour(key);
+        Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, TruncateWeight(weight));
+    });
 }
 
 void Octree_Free(ColorTree* tree) {
@@ -171,4 +197,8 @@ void Octree_Delete(ColorTree* tree) {
     delete tree;
 }
 
-std::size_t Octree_Size(const ColorTree* tree) { return tree ? tree->used : 0; }
+std::size_t Octree_Size(const ColorTree* tree) {
+    std::size_t colours = 0;
+    if (tree) tree->ForEachColour([&](std::uint32_t, float) { ++colours; });
+    return colours;
+}

@@ -1,9 +1,14 @@
 // The colour tree: a histogram of the distinct 24-bit colours of all texture
 // pixels, each with the summed weight of its pixels. It answers to the octree
 // operations (insertion, collection in octree order, release), but keeps its
-// leaves in a hash table: one slot per distinct colour, no inner nodes.
+// leaves in a table indexed by the colour's octree order key: a fixed top
+// level over the upper six bits of each channel, and blocks of 64 weights
+// (the lower two bits) made when a colour first falls into them. Nearby
+// colours share blocks, so counting a picture stays in a few cache lines, and
+// collecting is a walk in key order with no sorting.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,15 +23,31 @@ ColorTree* Octree_New();
 void Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight);
 // Inserts count pixels of red, green, blue bytes, in order, with one weight.
 void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight);
+// Inserts count pixels given by their OctreeOrderKey, with one weight.
+void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight);
 // Appends every colour of weight other than 0 to list in octree order.
 void Octree_GetColors(ColorList* list, const ColorTree* tree);
 // Empties the tree (the root stays).
 void Octree_Free(ColorTree* tree);
 // Releases the root as well.
 void Octree_Delete(ColorTree* tree);
-// Number of distinct colours the tree holds (weight 0 included).
+// Number of colours of weight other than 0 the tree holds.
 std::size_t Octree_Size(const ColorTree* tree);
+
+namespace octree_detail {
+// The bits of a byte moved three places apart: bit i goes to bit 3i.
+constexpr std::array<std::uint32_t, 256> MakeSpread() {
+    std::array<std::uint32_t, 256> spread{};
+    for (std::uint32_t v = 0; v < 256; ++v)
+        for (int bit = 0; bit < 8; ++bit) spread[v] |= ((v >> bit) & 1u) << (3 * bit);
+    return spread;
+}
+inline constexpr std::array<std::uint32_t, 256> kSpread = MakeSpread();
+}  // namespace octree_detail
 
 // The order in which the octree visits a colour: the channel bits interleaved
 // from the most significant down, blue, green, red in each group.
-std::uint32_t OctreeOrderKey(int red, int green, int blue);
+inline std::uint32_t OctreeOrderKey(int red, int green, int blue) {
+    using octree_detail::kSpread;
+    return kSpread[std::uint8_t(red)] | kSpread[std::uint8_t(green)] << 1 | kSpread[std::uint8_t(blue)] << 2;
+}

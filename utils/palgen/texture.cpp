@@ -7,6 +7,7 @@
 #include "bmpimage/bmpimage.h"
 #include "palgen/octree.h"
 #include "palgen/state.h"
+#include "palgen/texfile.h"
 #include "sys/fs.h"
 
 namespace {
@@ -22,14 +23,14 @@ bool IsNeverLoaded(const std::string& name) {
     return std::any_of(std::begin(kNeverLoaded), std::end(kNeverLoaded), [&](const char* n) { return name == n; });
 }
 
-void ScanFile(ColorTree* tree, const std::string& folder, const std::string& name) {
+void ScanFile(const std::string& folder, const std::string& name, const TextureFileStage& stage) {
     std::string path = folder + "\\" + name;
     FileKind kind = FileType(path);
     bool selected = name.compare(0, 8, "colormap") != 0 && (kind == FileKind::Bmp || kind == FileKind::Lbm);
     if (selected) {
         int weight = WeightFromName(name);
         if (!IsNeverLoaded(name)) {
-            DirMiptex(tree, path, kind, weight);
+            stage(path, kind, weight);
             return;
         }
     }
@@ -53,6 +54,10 @@ std::vector<std::uint8_t> RectanglePixels(const BMPImage& image, int x, int y, i
         }
     }
     return rgb;
+}
+
+void ReportLoaded(int width, int height, const std::string& expanded, int bits, int weight) {
+    Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), bits, weight);
 }
 
 }  // namespace
@@ -85,42 +90,58 @@ int WeightFromName(const std::string& name) {
     return (second >= '0' && second <= '9') ? second - '0' : 1;
 }
 
-void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
+void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage) {
     auto entries = sys::FindEntries(folder + "\\*.*");
     if (!entries) return;
     for (const sys::FolderEntry& entry : *entries) {
         if (entry.isFolder) {
-            if (entry.name[0] != '.') ScanMiptexDir(tree, folder + "\\" + entry.name);
+            if (entry.name[0] != '.') WalkTextureFolder(folder + "\\" + entry.name, stage);
             continue;
         }
-        ScanFile(tree, folder, entry.name);
+        ScanFile(folder, entry.name, stage);
     }
 }
 
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight) {
+void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
+    // One file's storage for the whole walk, released when it ends.
+    TextureFile storage;
+    WalkTextureFolder(folder, [&](std::string& path, FileKind kind, int weight) {
+        DirMiptex(tree, path, kind, weight, &storage);
+    });
+}
+
+void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile* storage) {
+    TextureFile own;
+    TextureFile* file = storage ? storage : &own;
     int width = 0, height = 0;
     if (kind == FileKind::Bmp) {
-        BMPImage image;
-        ReadBMP(ExpandPath(path), &image);
-        width = image.width;
-        height = image.height;
-        FreeBMP(&image);
+        ReadTextureFile(ExpandPath(path), file);
+        width = file->view.width;
+        height = file->view.height;
     } else if (kind == FileKind::Lbm) {
         Print("LBM files not supported,    .\n");
     }
-    LoadMiptex(tree, path, 0, 0, width, height, weight);
+    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? file : nullptr);
 }
 
-void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight) {
+void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,
+                TextureFile* read) {
     switch (FileType(path)) {
-        case FileKind::Bmp: Lump_LoadBMP(tree, path, x, y, width, height, weight); return;
+        case FileKind::Bmp: Lump_LoadBMP(tree, path, x, y, width, height, weight, read); return;
         case FileKind::Lbm: FatalError("LBM files not supported,    .\n");
         default: FatalError("LoadMiptex: Unknown file type: %s.", path.c_str());
     }
 }
 
-void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int width, int height, int weight) {
+void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int width, int height, int weight,
+                  TextureFile* read) {
     std::string expanded = ExpandPath(path);
+    bool wholeRead = read && x == 0 && y == 0 && width == read->view.width && height == read->view.height;
+    if (wholeRead) {
+        CountTexturePixels(tree, read, weight);
+        ReportLoaded(width, height, expanded, read->view.bits, weight);
+        return;
+    }
     BMPImage image;
     ReadBMP(expanded, &image);
     // Pixels of weight 0 leave no colour behind, so they need not be counted.
@@ -131,6 +152,6 @@ void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int wi
         std::vector<std::uint8_t> rgb = RectanglePixels(image, x, y, width, height);
         Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, float(weight));
     }
-    Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), image.bits, weight);
+    ReportLoaded(width, height, expanded, image.bits, weight);
     FreeBMP(&image);
 }

@@ -393,6 +393,24 @@ std::optional<std::string> ReadWholeFile(std::string_view pathText) {
     return bytes;
 }
 
+bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = OpenFile(pathText, "rb");
+    if (!f) return false;
+    struct stat st;
+    std::size_t expected = fstat(fileno(f), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    // One read when the size is known; a file that grows meanwhile is read on.
+    bytes.resize(expected + 1);
+    std::size_t total = 0, got;
+    while ((got = std::fread(bytes.data() + total, 1, bytes.size() - total, f)) > 0) {
+        total += got;
+        if (total == bytes.size()) bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(total);
+    bool failed = std::ferror(f);
+    std::fclose(f);
+    return !failed;
+}
+
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes) {
     std::string target = NativePath(pathText);
     std::string temporary = target + ".tmp" + std::to_string(getpid());

@@ -100,6 +100,10 @@ std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativ
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(std::string_view pathText);
 
+// Reads a whole file into bytes, reusing their storage: for a reader of many
+// files. False when the file cannot be opened or read.
+bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& bytes);
+
 // Replaces a file with the given bytes through a temporary file and a
 // rename, so the previous file survives a crash. False on failure.
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes);

@@ -1,13 +1,16 @@
 #include "bmpimage/bmpimage.h"
+#include "bmpimage/bmpview.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <span>
 
 #include "bmp_bytes.h"
+#include "sys/fs.h"
 #include "test_support.h"
 
 using kvtest::Le16;
@@ -316,3 +319,100 @@ TEST(WriteBMP, AcceptedByPillow) {
 }
 
 }  // namespace
+
+// ---- the in-memory reader against ReadBMP ----
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(sys::ReadWholeFileInto(path.string(), bytes));
+    return bytes;
+}
+
+// A file with random pixels and palette, of any depth, width, height
+// (negative: top-down), pixel data offset and length (cut or extended).
+std::string RandomBmp(std::mt19937& random) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    RawBmp raw;
+    raw.bits = pick(0, 1) ? 8 : 24;
+    raw.width = pick(0, 9);
+    raw.height = pick(-4, 5);
+    std::uint32_t tables = raw.bits == 8 ? 1024 : 0;
+    raw.pixelOffset = 54 + tables + std::uint32_t(pick(0, 2) == 0 ? pick(0, 12) : 0);
+    int rows = raw.height < 0 ? -raw.height : raw.height;
+    int padded = ((raw.bits / 8) * raw.width + 3) / 4 * 4;
+    std::size_t full = raw.pixelOffset - 54 + std::size_t(rows * padded);
+    // Whole, cut anywhere after the tables, or with bytes to spare.
+    std::size_t length = pick(0, 2) == 0 ? tables + std::size_t(pick(0, int(full - tables))) : full + std::size_t(pick(0, 5));
+    raw.payload.resize(length);
+    for (char& c : raw.payload) c = char(random());
+    return raw.Bytes();
+}
+
+}  // namespace
+
+TEST(BMPView, RowsAreThoseReadBMPReadsOnGeneratedFiles) {
+    TempDir dir;
+    std::mt19937 random(11);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        WriteFile(dir / "x.bmp", RandomBmp(random));
+        BMPImage image;
+        ReadBMP(dir / "x.bmp", &image);
+        std::vector<std::uint8_t> bytes = FileBytes(dir / "x.bmp");
+        BMPView view;
+        ViewBMP("x.bmp", bytes.data(), bytes.size(), &view);
+        ASSERT_EQ(view.bits, image.bits);
+        ASSERT_EQ(view.width, image.width);
+        ASSERT_EQ(view.height, image.height);
+        if (image.bits == 8) {
+            EXPECT_EQ(Palette(image), std::vector<std::uint8_t>(view.palette, view.palette + 768));
+        }
+        std::vector<std::uint8_t> scratch(view.rowLength);
+        int bytesPerPixel = image.bits / 8;
+        std::size_t rowBytes = std::size_t(bytesPerPixel * image.width);
+        for (int i = 0; i < view.height; ++i) {
+            const std::uint8_t* stored = BMPStoredRow(view, i, scratch.data());
+            std::vector<std::uint8_t> row(stored, stored + rowBytes);
+            if (bytesPerPixel == 3)
+                for (std::size_t x = 0; x < rowBytes; x += 3) std::swap(row[x], row[x + 2]);
+            const std::uint8_t* read = image.pixels + std::size_t(BMPPictureRow(view, i)) * rowBytes;
+            ASSERT_EQ(row, std::vector<std::uint8_t>(read, read + rowBytes)) << "stored row " << i;
+        }
+        FreeBMP(&image);
+    }
+}
+
+TEST(FatalErrorDeathTest, InMemoryReaderRefusesWhatReadBMPRefuses) {
+    TempDir dir;
+    auto raw = [](auto change) {
+        RawBmp r;
+        change(r);
+        return r.Bytes();
+    };
+    std::string eightBit = raw([](RawBmp& r) { r.bits = 8; r.payload = std::string(1028, '\0'); });
+    std::vector<std::string> files = {
+        raw([](RawBmp& r) { r.infoSize = 108; }),
+        raw([](RawBmp& r) { r.bits = 32; }),
+        raw([](RawBmp& r) { r.bits = 8; r.compression = 1; r.payload = std::string(1100, '\0'); }),
+        raw([](RawBmp& r) { r.bits = 8; r.compression = 2; r.payload = std::string(1100, '\0'); }),
+        raw([](RawBmp& r) { r.compression = 3; }),
+        raw([](RawBmp& r) { r.width = 30000; r.height = 30000; }),
+        raw([](RawBmp& r) { r.width = -2; }),
+        raw([](RawBmp& r) { r.height = -2147483647 - 1; }),
+        "PK" + std::string(60, '\0'),
+    };
+    // Cut short in each header and in the colour table.
+    for (std::size_t cut : {0, 1, 13, 14, 20, 53}) files.push_back(eightBit.substr(0, cut));
+    for (std::size_t cut : {54, 300, 1077}) files.push_back(eightBit.substr(0, cut));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(dir / "x.bmp", files[i]);
+        BMPImage image;
+        std::string expected = FatalOutput([&] { ReadBMP(dir / "x.bmp", &image); });
+        std::vector<std::uint8_t> bytes = FileBytes(dir / "x.bmp");
+        BMPView view;
+        EXPECT_EQ(FatalOutput([&] { ViewBMP(dir / "x.bmp", bytes.data(), bytes.size(), &view); }), expected);
+    }
+}

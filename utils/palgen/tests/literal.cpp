@@ -1,8 +1,11 @@
 #include "literal.h"
 
+#include <vector>
+
 #include "bmpimage/bmpimage.h"
 #include "palgen/brute.h"
 #include "palgen/state.h"
+#include "palgen/texture.h"
 
 // ---- octree ----
 
@@ -82,6 +85,49 @@ void Literal_Octree_Delete(LiteralOctreeNode* node) {
     delete node;
 }
 
+// ---- texture loading ----
+
+namespace {
+
+void LoadBMPPixels(LiteralOctreeNode* root, const std::string& path, int width, int height, int weight) {
+    std::string expanded = ExpandPath(path);
+    BMPImage image;
+    ReadBMP(expanded, &image);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            std::size_t at = std::size_t(row) * std::size_t(image.width) + std::size_t(col);
+            const std::uint8_t* c = image.bits == 8 ? image.palette + 3 * image.pixels[at] : image.pixels + 3 * at;
+            Literal_Octree_ColorNode(root, c[0], c[1], c[2], float(weight));
+        }
+    }
+    Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), image.bits, weight);
+    FreeBMP(&image);
+}
+
+void LoadFile(LiteralOctreeNode* root, std::string& path, FileKind kind, int weight) {
+    int width = 0, height = 0;
+    if (kind == FileKind::Bmp) {
+        BMPImage image;
+        ReadBMP(ExpandPath(path), &image);
+        width = image.width;
+        height = image.height;
+        FreeBMP(&image);
+    } else {
+        Print("LBM files not supported,    .\n");
+    }
+    switch (FileType(path)) {
+        case FileKind::Bmp: LoadBMPPixels(root, path, width, height, weight); return;
+        case FileKind::Lbm: FatalError("LBM files not supported,    .\n");
+        default: FatalError("LoadMiptex: Unknown file type: %s.", path.c_str());
+    }
+}
+
+}  // namespace
+
+void Literal_ScanMiptexDir(LiteralOctreeNode* root, const std::string& folder) {
+    WalkTextureFolder(folder, [root](std::string& path, FileKind kind, int weight) { LoadFile(root, path, kind, weight); });
+}
+
 // ---- median cut ----
 
 namespace {
@@ -115,18 +161,19 @@ float BoxWeight(const ColorList* list, const Box& box) {
     return sum;
 }
 
-void Split(const ColorList* list, const Box& box, Box* box1, Box* box2) {
+using CutFinder = float (*)(const ColorList* list, const Box& box, int channel, double half);
+
+void Split(const ColorList* list, const Box& box, Box* box1, Box* box2, CutFinder findCut) {
     float d[3];
     for (int c = 0; c < 3; ++c) d[c] = box.max[c] - box.min[c];
     int channel = (d[0] >= d[1] && d[0] >= d[2]) ? 0 : (d[1] >= d[0] && d[1] >= d[2]) ? 1 : 2;
     float total = BoxWeight(list, box);
     double half = total * 0.5;
     *box1 = *box2 = box;
-    for (float t = box.min[channel]; t < box.max[channel]; t = float(t + 0.1)) {
-        box1->max[channel] = t;
-        box2->min[channel] = t;
-        if (BoxWeight(list, *box1) >= half) break;
-    }
+    if (!(box.min[channel] < box.max[channel])) return;
+    float cut = findCut(list, box, channel, half);
+    box1->max[channel] = cut;
+    box2->min[channel] = cut;
 }
 
 bool AverageBox(const ColorList* list, const Box& box, float* r, float* g, float* b) {
@@ -159,7 +206,7 @@ void MoveInBox(ColorList* list, ColorList* sub, const Box& box) {
     }
 }
 
-void Median(ColorList* list, ColorList* out, Box box, int level, int depth) {
+void Median(ColorList* list, ColorList* out, Box box, int level, int depth, CutFinder findCut) {
     if (level == depth) {
         float r, g, b;
         if (AverageBox(list, box, &r, &g, &b)) {
@@ -170,7 +217,7 @@ void Median(ColorList* list, ColorList* out, Box box, int level, int depth) {
     }
     if (!(ShrinkBox(list, &box) > 0)) return;
     Box box1, box2;
-    Split(list, box, &box1, &box2);
+    Split(list, box, &box1, &box2, findCut);
     ColorList sub1, sub2;
     MoveInBox(list, &sub1, box1);
     MoveInBox(list, &sub2, box2);
@@ -178,8 +225,8 @@ void Median(ColorList* list, ColorList* out, Box box, int level, int depth) {
     for (const ColorNode* n = list->head; n; n = n->next) left += !(n->flags & COLOR_PERM);
     if (left) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", left);
     if (depth < 2) Print("split: %d, %d\n", sub1.count, sub2.count);
-    Median(&sub1, out, box1, level + 1, depth);
-    Median(&sub2, out, box2, level + 1, depth);
+    Median(&sub1, out, box1, level + 1, depth, findCut);
+    Median(&sub2, out, box2, level + 1, depth, findCut);
     Color_FreeList(&sub1);
     Color_FreeList(&sub2);
 }
@@ -195,9 +242,11 @@ float Literal_FindCut(const ColorList* list, const Box& box, int channel, double
     return box1.max[channel];
 }
 
-void Literal_Median_Pass(ColorList* list, int depth) {
+namespace {
+
+void MedianPass(ColorList* list, int depth, CutFinder findCut) {
     ColorList result;
-    Median(list, &result, kWholeCube, 0, depth);
+    Median(list, &result, kWholeCube, 0, depth, findCut);
     for (const ColorNode* n = list->head; n; n = n->next) {
         if (n->flags & COLOR_PERM)
             Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
@@ -205,6 +254,28 @@ void Literal_Median_Pass(ColorList* list, int depth) {
     Color_FreeList(list);
     *list = result;
 }
+
+}  // namespace
+
+float Literal_FindCutBisected(const ColorList* list, const Box& box, int channel, double half) {
+    std::vector<float> points;
+    for (float t = box.min[channel]; t < box.max[channel]; t = float(t + 0.1)) points.push_back(t);
+    Box box1 = box;
+    auto reaches = [&](std::size_t k) {
+        box1.max[channel] = points[k];
+        return BoxWeight(list, box1) >= half;
+    };
+    std::size_t lo = 0, hi = points.size() - 1;  // the last point is taken when none reaches half
+    while (lo < hi) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        if (reaches(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return points[lo];
+}
+
+void Literal_Median_Pass(ColorList* list, int depth) { MedianPass(list, depth, Literal_FindCut); }
+void Literal_Median_PassBisected(ColorList* list, int depth) { MedianPass(list, depth, Literal_FindCutBisected); }
 
 // ---- brute force ----
 
@@ -240,4 +311,31 @@ int Literal_FirstFreeIndex(const ColorList* list) {
     int i = 0;
     while (Color_FindIndex(list, i)) ++i;
     return i;
+}
+
+// ---- a whole palgen ----
+
+namespace {
+
+LiteralOctreeNode* g_literalRoot = nullptr;
+
+void CountLiterally(const std::string& folder) {
+    g_literalRoot = Literal_Octree_New();
+    Literal_ScanMiptexDir(g_literalRoot, folder);
+}
+
+void CollectLiterally(ColorList* list) {
+    Literal_Octree_GetColors(list, g_literalRoot);
+    Literal_Octree_Delete(g_literalRoot);
+    g_literalRoot = nullptr;
+}
+
+}  // namespace
+
+const PalgenStages& LiteralStages(bool bisectedCut) {
+    static const PalgenStages stepwise{CountLiterally, CollectLiterally, Literal_Median_Pass, Literal_Brute_Reduce,
+                                       Literal_SortByWeight};
+    static const PalgenStages bisected{CountLiterally, CollectLiterally, Literal_Median_PassBisected,
+                                       Literal_Brute_Reduce, Literal_SortByWeight};
+    return bisectedCut ? bisected : stepwise;
 }

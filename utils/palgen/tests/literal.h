@@ -4,7 +4,10 @@
 // merge, and the selection sorts. The tests compare the fast stages with these.
 #pragma once
 
+#include <string>
+
 #include "palgen/color.h"
+#include "palgen/driver.h"
 #include "palgen/median.h"
 
 struct LiteralOctreeNode {
@@ -21,11 +24,25 @@ void Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node);
 // Frees every node, the root included.
 void Literal_Octree_Delete(LiteralOctreeNode* node);
 
+// The texture walk with each picture read twice (once for its size, once for
+// its pixels) and every pixel inserted on its own.
+void Literal_ScanMiptexDir(LiteralOctreeNode* root, const std::string& folder);
+
+// The cut tries min, min + 0.1, ... in turn.
 void Literal_Median_Pass(ColorList* list, int depth);
 float Literal_FindCut(const ColorList* list, const Box& box, int channel, double half);
+// The same cut found by bisecting those points: the weight below a cut only
+// grows with the cut, so the first point that reaches half is the same.
+void Literal_Median_PassBisected(ColorList* list, int depth);
+float Literal_FindCutBisected(const ColorList* list, const Box& box, int channel, double half);
 
 void Literal_Brute_Reduce(ColorList* list, int target);
 
 void Literal_SortByWeight(ColorList* list);
 void Literal_SortByIndex(ColorList* list);
 int Literal_FirstFreeIndex(const ColorList* list);
+
+// A whole palgen from the straightforward stages: pointer octree, per-pixel
+// loading, median cut with the stepwise or the bisected cut, brute force that
+// recomputes every neighbour, selection sort.
+const PalgenStages& LiteralStages(bool bisectedCut);

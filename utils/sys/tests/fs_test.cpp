@@ -128,6 +128,22 @@ TEST(FileOperations, StatMakeCopyReplace) {
     EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"a.bin", "New/"}));
 }
 
+TEST(FileOperations, ReadWholeFileIntoReusesOneBuffer) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    std::vector<std::uint8_t> bytes;
+    // Larger, smaller, empty, larger again: each read gives exactly the file.
+    for (const std::string& content : {big, std::string("ab\0c", 4), std::string(), big.substr(5)}) {
+        WriteFile(dir.path() / "f.bin", content);
+        ASSERT_TRUE(sys::ReadWholeFileInto(root + "\\F.BIN", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    }
+    EXPECT_FALSE(sys::ReadWholeFileInto(root + "/missing", bytes));
+    EXPECT_FALSE(sys::ReadWholeFileInto(root, bytes));  // a folder does not open
+}
+
 TEST(FileOperations, SameFileUnderAnyName) {
     TempDir dir;
     std::string root = dir.path().string();

@@ -1,0 +1,20 @@
+// A straightforward palgen for the benchmark, not installed with the tools:
+// the same program run through the straightforward stages (pointer octree,
+// pictures read twice and inserted pixel by pixel, median cut that re-sums
+// the box for each tried cut, brute force that recomputes every neighbour).
+// Its cut is found by bisection; with "--stepwise-cut" as the first argument
+// (taken off before palgen sees the line) each cut point is tried in turn.
+//
+//   palgen_straight [--stepwise-cut] [palgen options] <folder>
+#include <string>
+#include <vector>
+
+#include "../utils/palgen/tests/literal.h"
+#include "palgen/driver.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    bool stepwise = args.size() > 1 && args[1] == "--stepwise-cut";
+    if (stepwise) args.erase(args.begin() + 1);
+    return PalgenMain(args, LiteralStages(!stepwise));
+}
