@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "kvpak/pak_codec.h"
-#include "literal_compressor.h"
+#include "kvpak/tests/literal_compressor.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 
 #include "bmpimage/bmpimage.h"
 #include "palfit/nearest_color.h"
+#include "program_paths.h"
 #include "sys/fs.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     std::printf("input: %d pictures of %dx%d 24-bit (%.1f megapixels, %zu distinct colours), random palette.act\n",
                 pictures, side, side, megapixels, distinct.size());
 
-    std::string command = "cd '" + work.string() + "' && '" KV_BIN_DIR "/palfit' gfx fast > /dev/null";
+    std::string command = "cd '" + work.string() + "' && '" + kvtest::ToolPath("palfit") + "' gfx fast > /dev/null";
     auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) {
         std::puts("palfit failed");

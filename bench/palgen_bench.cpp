@@ -23,14 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "../utils/palgen/tests/literal.h"
 #include "bmpimage/bmpimage.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
 #include "palgen/median.h"
 #include "palgen/octree.h"
 #include "palgen/state.h"
+#include "palgen/tests/literal.h"
 #include "palgen/texture.h"
+#include "program_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -214,7 +215,7 @@ int PixelsOf(int pictures) {
 // whole runs, their ratio, and whether text and colormap are the same.
 void SideBySide(const fs::path& work, const std::string& folder, const std::vector<std::string>& straightOptions,
                 int fastRepeats) {
-    std::string program = KV_BIN_DIR "/palgen", straight = KV_BENCH_DIR "/palgen_straight";
+    std::string program = kvtest::ToolPath("palgen"), straight = kvtest::ToolPath("palgen_straight");
     fs::path colormap = work / folder / "colormap.bmp";
     fs::path fastText = work / "fast.txt", straightText = work / "straight.txt";
     ProgramRun fast, slow;
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
     int pictures = argc > 2 ? std::atoi(argv[2]) : 400;
     int fullPictures = argc > 3 ? std::atoi(argv[3]) : 120;
     int comparison = argc > 4 ? std::atoi(argv[4]) : 40;
-    std::string program = KV_BIN_DIR "/palgen";
+    std::string program = kvtest::ToolPath("palgen");
 
     // Sets of mixed sizes live in their own folders, apart from older sets.
     fs::path big = work / "mixed";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../utils/palgen/tests/literal.h"
 #include "palgen/driver.h"
+#include "palgen/tests/literal.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);

@@ -147,9 +147,9 @@ std::string ReplaceShape(const std::string& text, std::string_view shape, const 
     return result;
 }
 
-std::string Normalised(std::string text, const std::string& dir) {
+std::string Normalised(std::string text, const std::string& dir, const std::string& programFolder) {
     text = ReplaceAll(text, dir, "<DIR>");
-    text = ReplaceAll(text, ToolPath(""), "<BIN>/");
+    text = ReplaceAll(text, programFolder + "/", "<BIN>/");
     text = ReplaceShape(text, "####-##-##", "<DATE>");
     return ReplaceShape(text, "##:##:##.##", "<TIME>");
 }
@@ -214,14 +214,16 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     const fs::path folder = cwd.empty() ? work : work / cwd.front();
     fs::create_directories(folder);
 
-    Outputs outputs = RunSeparately(ToolPath(program), args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
+    const std::string programPath = ToolPath(program);
+    const std::string programFolder = fs::path(programPath).parent_path().string();
+    Outputs outputs = RunSeparately(programPath, args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
                                     folder, scratch.path());
 
-    CheckOrUpdate(caseFolder / "stdout.expected", Normalised(outputs.out, dir));
-    CheckOrUpdate(caseFolder / "stderr.expected", Normalised(outputs.err, dir));
+    CheckOrUpdate(caseFolder / "stdout.expected", Normalised(outputs.out, dir, programFolder));
+    CheckOrUpdate(caseFolder / "stderr.expected", Normalised(outputs.err, dir, programFolder));
     CheckOrUpdate(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
     if (fs::exists(caseFolder / "tree.expected")) {
-        CheckOrUpdate(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir));
+        CheckOrUpdate(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir, programFolder));
     }
 }
 

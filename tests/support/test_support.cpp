@@ -101,6 +101,4 @@ std::string ExitOutput(const std::function<void()>& action, int status) {
     return ReadFile(captured);
 }
 
-std::string ToolPath(const std::string& name) { return std::string(KV_BIN_DIR) + "/" + name; }
-
 }  // namespace kvtest

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "program_paths.h"
+
 namespace kvtest {
 
 // A fresh folder below the system's temporary folder, removed with its
@@ -51,8 +53,5 @@ std::optional<RunResult> RunUnprivileged(const std::string& program, const std::
 // Runs an action in a death-test child that must end the process with the
 // given exit status, and returns what it printed to standard output.
 std::string ExitOutput(const std::function<void()>& action, int status = 1);
-
-// A program of the tool set, from the build's program folder.
-std::string ToolPath(const std::string& name);
 
 }  // namespace kvtest

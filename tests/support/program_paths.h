@@ -1,0 +1,14 @@
+// Where tests and benchmarks find the programs of the build: a table made by
+// CMake from each program target's file ($<TARGET_FILE:...>), so no test
+// spells out a build folder of its own.
+#pragma once
+
+#include <string>
+
+namespace kvtest {
+
+// The program built by the target of that name, e.g. ToolPath("palgen").
+// Throws for a name the build has no program for.
+std::string ToolPath(const std::string& name);
+
+}  // namespace kvtest
