@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 
+#include "expected_output.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -154,15 +154,6 @@ std::string Normalised(std::string text, const std::string& dir, const std::stri
     return ReplaceShape(text, "##:##:##.##", "<TIME>");
 }
 
-void CheckOrUpdate(const fs::path& expectedFile, const std::string& actual) {
-    if (const char* update = std::getenv("KV_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-        WriteFile(expectedFile, actual);
-        return;
-    }
-    ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing (KV_UPDATE_EXPECTED=1 writes it)";
-    EXPECT_EQ(actual, ReadFile(expectedFile)) << "differs from " << expectedFile;
-}
-
 // Puts the case's files and copies below the scratch folder; returns the
 // programs among them.
 std::set<std::string> PrepareTree(const fs::path& caseFolder, const fs::path& work) {
@@ -219,11 +210,11 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     Outputs outputs = RunSeparately(programPath, args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
                                     folder, scratch.path());
 
-    CheckOrUpdate(caseFolder / "stdout.expected", Normalised(outputs.out, dir, programFolder));
-    CheckOrUpdate(caseFolder / "stderr.expected", Normalised(outputs.err, dir, programFolder));
-    CheckOrUpdate(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
+    ExpectMatchesFile(caseFolder / "stdout.expected", Normalised(outputs.out, dir, programFolder));
+    ExpectMatchesFile(caseFolder / "stderr.expected", Normalised(outputs.err, dir, programFolder));
+    ExpectMatchesFile(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
     if (fs::exists(caseFolder / "tree.expected")) {
-        CheckOrUpdate(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir, programFolder));
+        ExpectMatchesFile(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir, programFolder));
     }
 }
 

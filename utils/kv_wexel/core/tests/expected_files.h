@@ -1,27 +1,18 @@
-// Compares a text with a file of expected/ byte for byte. With
-// KV_UPDATE_EXPECTED=1 the file is rewritten instead: review the difference
-// before committing it.
+// The core's expected scripts (expected/) and a line picker for them.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "test_support.h"
+#include "expected_output.h"
 
 namespace kvwexel_test {
 
+// Compares a text with the file of that name in expected/ (see
+// tests/support/expected_output.h for KV_UPDATE_EXPECTED).
 inline void ExpectMatchesFile(const std::string& name, const std::string& actual) {
-    const std::filesystem::path file =
-        std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/core/tests/expected" / name;
-    if (const char* update = std::getenv("KV_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-        kvtest::WriteFile(file, actual);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing (KV_UPDATE_EXPECTED=1 writes it)";
-    EXPECT_EQ(actual, kvtest::ReadFile(file)) << "differs from " << file;
+    kvtest::ExpectMatchesFile(std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/core/tests/expected" / name,
+                              actual);
 }
 
 // The line of a script text that starts with the given words, without its
