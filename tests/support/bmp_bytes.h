@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kvtest {
+#include "le_bytes.h"
 
-std::string Le16(std::uint32_t value);
-std::string Le32(std::uint32_t value);
+namespace kvtest {
 
 // A 24-bit file from red, green, blue bytes, rows top to bottom.
 std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgbTopDown);

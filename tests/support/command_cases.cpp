@@ -218,4 +218,13 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     }
 }
 
+void RunCommandCases(const fs::path& casesFolder, const std::string& program) {
+    std::vector<std::string> names = CaseNames(casesFolder);
+    ASSERT_FALSE(names.empty()) << "no cases in " << casesFolder;
+    for (const std::string& name : names) {
+        SCOPED_TRACE("case " + name);
+        RunCommandCase(casesFolder / name, program);
+    }
+}
+
 }  // namespace kvtest

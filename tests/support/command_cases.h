@@ -31,4 +31,9 @@ std::vector<std::string> CaseNames(const std::filesystem::path& casesFolder);
 // Runs one case with a program of the build and checks its expected files.
 void RunCommandCase(const std::filesystem::path& caseFolder, const std::string& program);
 
+// Runs every case below the folder, each failure traced to its case; fails
+// when there is none. One test over all the folders, so a new case needs no
+// rebuild.
+void RunCommandCases(const std::filesystem::path& casesFolder, const std::string& program);
+
 }  // namespace kvtest

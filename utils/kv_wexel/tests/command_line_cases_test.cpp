@@ -6,18 +6,6 @@
 
 #include "command_cases.h"
 
-namespace {
-
-const std::filesystem::path kCases = std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases";
-
-// One test over all the folders, so that a new case needs no rebuild.
 TEST(CommandLineCasesTest, EveryCaseMatchesItsExpectedFiles) {
-    std::vector<std::string> names = kvtest::CaseNames(kCases);
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        SCOPED_TRACE("case " + name);
-        kvtest::RunCommandCase(kCases / name, "kv_wexel");
-    }
+    kvtest::RunCommandCases(std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases", "kv_wexel");
 }
-
-}  // namespace

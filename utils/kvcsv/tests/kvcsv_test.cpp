@@ -9,9 +9,10 @@
 #include "kvcsv/tests/vsc_bytes.h"
 #include "sys/fs.h"
 #include "test_support.h"
-#include "treewalk/tests/tree_fixture.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
+using kvtest::Fifo;
 using kvtest::PutFile;
 using kvtest::ReadFile;
 using kvtest::Scrambled;
@@ -83,11 +84,6 @@ TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
                               "Error: could not open data/./stuck.vsc for writing\n"
                               "Writing - data/./z.csv\n");
     EXPECT_EQ(ReadFile(dir.path() / "data" / "z.vsc"), Scrambled("3\n"));
-}
-
-void Fifo(const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
 }
 
 // Hostile trees: each refused table or unreachable folder is an error, the

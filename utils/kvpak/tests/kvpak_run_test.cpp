@@ -8,7 +8,7 @@
 #include "kvcsv/tests/vsc_bytes.h"
 #include "test_bytes.h"
 #include "test_support.h"
-#include "treewalk/tests/tree_fixture.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace kvtest;
@@ -202,11 +202,6 @@ TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
     EXPECT_TRUE(result.output.ends_with("Encountered 1 Errors\n./big.dat: file too large for an archive\n\n"))
         << result.output;
     EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(13, 1) + "a" + PakEntryBytes("a.txt", 12, 1, 1, 0));
-}
-
-void Fifo(const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
 }
 
 // Hostile trees: every refused entry is one error of the list, the rest is

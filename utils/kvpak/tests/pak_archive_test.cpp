@@ -9,7 +9,7 @@
 #include "sys/fs.h"
 #include "test_bytes.h"
 #include "test_support.h"
-#include "treewalk/tests/tree_fixture.h"
+#include "tree_fixture.h"
 #include "treewalk/treewalk.h"
 
 namespace fs = std::filesystem;

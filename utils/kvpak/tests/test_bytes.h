@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "le_bytes.h"
+
 namespace kvtest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -57,11 +59,7 @@ inline Bytes LiteralRuns(const Bytes& literals) {
     return out;
 }
 
-// Little-endian 32-bit integers and archive pieces.
-inline std::string Le32(std::int32_t value) {
-    std::uint32_t v = static_cast<std::uint32_t>(value);
-    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-}
+// Archive pieces.
 inline std::string PakHeaderBytes(std::int32_t directoryOffset, int entries) {
     return "PACK" + Le32(directoryOffset) + Le32(entries * 72);
 }

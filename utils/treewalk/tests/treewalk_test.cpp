@@ -13,9 +13,10 @@
 
 #include "sys/fs.h"
 #include "test_support.h"
-#include "treewalk/tests/tree_fixture.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
+using kvtest::Fifo;
 using kvtest::InFolder;
 using kvtest::TempDir;
 
@@ -147,11 +148,6 @@ WalkRecord WalkRecorded() {
                                       failure.message);
         });
     return record;
-}
-
-void Fifo(const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
 }
 
 // Trees that a hostile or careless hand could make: what the walk hands on

@@ -2,6 +2,9 @@
 // the working folder set into them.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -27,6 +30,13 @@ private:
 inline void PutFile(const std::filesystem::path& root, const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories((root / name).parent_path());
     WriteFile(root / name, bytes);
+}
+
+// Makes a FIFO (a file a careless reader would block on), and the folders on
+// its way.
+inline void Fifo(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
 }
 
 }  // namespace kvtest
