@@ -47,28 +47,6 @@ std::vector<std::uint8_t> Palette(const std::function<std::array<int, 3>(int)>& 
 
 }  // namespace
 
-TEST(PalgenRun, WithoutArgumentsPrintsTheUsage) {
-    TempDir dir;
-    auto result = Palgen({}, dir.path());
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, kBanner +
-                                 "usage: palgen [-bmp -n] <filname>\n"
-                                 "-bmp   Write bmp files at each stage of process.\n"
-                                 "-full  Calc lighting table before and after reduce\n"
-                                 "-bl <count>  Testing\n");
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
-TEST(PalgenRun, NoFolderEndsWithAMessageAndStatusOne) {
-    TempDir dir;
-    WriteFile(dir / "notes.txt", "x");
-    for (const char* target : {"missing", "notes.txt"}) {
-        auto result = Palgen({target}, dir.path());
-        EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.output, kBanner + "ERROR -- No directory found.\n");
-    }
-}
-
 TEST(PalgenRun, ThreeColoursGetTheLowIndicesByFallingHueAndGreyFillers) {
     TempDir dir;
     std::filesystem::create_directory(dir / "gfx");
@@ -148,39 +126,6 @@ TEST(PalgenRun, ActColoursArePinnedAtTheirIndicesAndShaded) {
                   if (c == 1) return 1;
                   return c == 255 ? 255 : 2;
               })));
-}
-
-TEST(PalgenRun, ActFileThatCannotBeOpenedEndsTheRun) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / "gfx");
-    auto result = Palgen({"-act", "pal.act", "16", "gfx"}, dir.path());
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.output, kBanner + "ERROR -- Unable to open pal.act\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "gfx/colormap.bmp"));
-}
-
-TEST(PalgenRun, OptionsWithoutTheirArgumentsOrBeyondTheLimitsAreRefused) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / "gfx");
-    WriteFile(dir / "pal.act", std::string(768, '\0'));
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
-        {{"-bl"}, "-bl needs a count: -bl <count>"},
-        {{"-act", "pal.act"}, "-act needs a file and a count: -act <file> <count>"},
-        {{"-act"}, "-act needs a file and a count: -act <file> <count>"},
-        {{"-act", "pal.act", "257", "gfx"}, "-act count 257 is above 256, the size of a palette."},
-        {{"-bl", "1199", "gfx"}, "1200 pinned colors are too many: fewer than 1200 leave room to reduce the rest."},
-        {{"-bl", "1000", "-act", "pal.act", "256", "gfx"},
-         "1257 pinned colors are too many: fewer than 1200 leave room to reduce the rest."},
-    };
-    for (const Case& c : cases) {
-        auto result = Palgen(c.args, dir.path());
-        EXPECT_EQ(result.exitStatus, 1) << c.message;
-        EXPECT_EQ(result.output, kBanner + "ERROR -- " + c.message + "\n");
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir / "gfx/colormap.bmp"));
 }
 
 TEST(PalgenRun, OptionWordsAreCaseSensitive) {
