@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "sys/file_replacement.h"
+
 namespace sys {
 namespace {
 
@@ -412,17 +414,8 @@ bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& byt
 }
 
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes) {
-    std::string target = NativePath(pathText);
-    std::string temporary = target + ".tmp" + std::to_string(getpid());
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    FileReplacement file(pathText);
+    return file.Write(bytes.data(), bytes.size()) && file.Commit(true);
 }
 
 bool RemoveFile(std::string_view pathText) {

@@ -262,3 +262,17 @@ TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
 }
 
 }  // namespace
+
+TEST(FileOperations, ReplacingThroughALinkKeepsTheLinkAndAFailureKeepsTheFile) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    WriteFile(dir.path() / "real.bin", "old");
+    std::filesystem::create_symlink("real.bin", dir.path() / "link.bin");
+    EXPECT_TRUE(sys::ReplaceFileAtomically(root + "/link.bin", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.bin"));
+    EXPECT_EQ(ReadFile(dir.path() / "real.bin"), "new");
+
+    std::filesystem::create_symlink("/dev/full", dir.path() / "full.bin");
+    EXPECT_FALSE(sys::ReplaceFileAtomically(root + "/full.bin", "bytes"));
+    EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
+}
