@@ -28,7 +28,6 @@ void ReadPalette(std::FILE* file, BMPImage* image) {
     for (int i = 0; i < kPaletteEntries; ++i) {
         std::uint8_t bgrx[4];
         if (std::fread(bgrx, 1, 4, file) != 4) {
-            std::fclose(file);
             std::free(image->palette);
             image->palette = nullptr;
             FatalError("Unable to read palette.");
@@ -82,27 +81,20 @@ void FatalError(const char* format, ...) {
 }
 
 void ReadBMP(const std::string& path, BMPImage* image) {
-    std::FILE* file = sys::OpenFile(path, "rb");
-    if (!file) FatalError("Unable to open %s.", path.c_str());
+    sys::File opened = sys::OpenFile(path, "rb");
+    if (!opened) FatalError("Unable to open %s.", path.c_str());
+    std::FILE* file = opened.get();
 
     std::uint8_t fileHeader[kFileHeaderSize];
-    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize) {
-        std::fclose(file);
+    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize)
         FatalError("Unable to read in bitmap header.");
-    }
-    if (GetU16(fileHeader) != kBitmapType) {
-        std::fclose(file);
+    if (GetU16(fileHeader) != kBitmapType)
         FatalError("Invalid BMP file: %s", path.c_str());
-    }
     std::uint8_t info[kInfoHeaderSize];
-    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize) {
-        std::fclose(file);
+    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize)
         FatalError("Unable to read bitmap info header.");
-    }
-    if (GetU32(info) != kInfoHeaderSize) {
-        std::fclose(file);
+    if (GetU32(info) != kInfoHeaderSize)
         FatalError("We only support the info bitmap type.");
-    }
 
     image->bits = GetU16(info + 14);
     image->width = std::int32_t(GetU32(info + 4));
@@ -117,7 +109,6 @@ void ReadBMP(const std::string& path, BMPImage* image) {
 
     RefuseAbsurdSize(path, *image, bytesPerPixel);
     ReadPixelRows(file, image, bytesPerPixel, int(GetU32(info + 16)));
-    std::fclose(file);
 }
 
 void WriteBMP(const std::string& path, const BMPImage* image) {

@@ -45,10 +45,9 @@ void MapToPalette(const BMPImage& input, BMPImage* output) {
 }  // namespace
 
 void LoadPalette(const std::string& sourceFolder) {
-    if (std::FILE* act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
+    if (sys::File act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
         // A short file fills the palette as far as it goes; the rest stays black.
-        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act);
-        std::fclose(act);
+        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act.get());
     } else {
         std::fputs("Unable to find palette.act\n", stdout);
         BMPImage colormap;

@@ -109,13 +109,11 @@ void Shutdown(const char* format, ...) {
 }
 
 void LoadAct(ColorList* list, const std::string& file, int count) {
-    std::FILE* f = sys::OpenFile(file, "rb");
+    sys::File f = sys::OpenFile(file, "rb");
     if (!f) Shutdown("Unable to open %s", file.c_str());
     // A short file leaves the rest of the palette black.
     std::uint8_t palette[kActColors * 3] = {};
-    size_t got = std::fread(palette, 1, sizeof palette, f);
-    (void)got;
-    std::fclose(f);
+    (void)!std::fread(palette, 1, sizeof palette, f.get());
     for (int i = 0; i < count && i < kActColors; ++i)
         Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "sys/fs.h"
 
 namespace sys {
 namespace {
@@ -36,24 +35,22 @@ FileReplacement::FileReplacement(std::string_view pathText) : target_(FollowLink
         return;
     }
     written_ = target_ + ".tmp" + std::to_string(getpid());
-    stream_ = std::fopen(written_.c_str(), "wb");
+    stream_.reset(std::fopen(written_.c_str(), "wb"));
     if (!stream_) written_.clear();
 }
 
 FileReplacement::~FileReplacement() { Discard(); }
 
 bool FileReplacement::Write(const void* bytes, std::size_t size) {
-    if (!stream_ || std::ferror(stream_)) return false;
-    return std::fwrite(bytes, 1, size, stream_) == size;
+    if (!stream_ || std::ferror(stream_.get())) return false;
+    return std::fwrite(bytes, 1, size, stream_.get()) == size;
 }
 
 bool FileReplacement::Commit(bool syncFirst) {
     if (!stream_) return false;
-    std::FILE* stream = std::exchange(stream_, nullptr);
-    bool ok = !std::ferror(stream);
-    ok = std::fflush(stream) == 0 && ok;
-    if (syncFirst && !inPlace_) ok = fsync(fileno(stream)) == 0 && ok;
-    ok = std::fclose(stream) == 0 && ok;
+    bool ok = std::fflush(stream_.get()) == 0;
+    if (syncFirst && !inPlace_) ok = fsync(fileno(stream_.get())) == 0 && ok;
+    ok = CloseFile(std::move(stream_)) && ok;
     if (ok && !inPlace_) ok = std::rename(written_.c_str(), target_.c_str()) == 0;
     if (ok) written_.clear();
     Discard();
@@ -61,7 +58,7 @@ bool FileReplacement::Commit(bool syncFirst) {
 }
 
 void FileReplacement::Discard() {
-    if (stream_) std::fclose(std::exchange(stream_, nullptr));
+    stream_.reset();
     if (!written_.empty()) std::remove(written_.c_str());
     written_.clear();
 }

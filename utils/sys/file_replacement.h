@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/fs.h"
+
 namespace sys {
 
 class FileReplacement {
@@ -23,7 +25,7 @@ public:
 
     bool IsOpen() const { return stream_ != nullptr; }
     // Null when the file could not be opened.
-    std::FILE* Stream() const { return stream_; }
+    std::FILE* Stream() const { return stream_.get(); }
     // Writes bytes; false once any write has failed.
     bool Write(const void* bytes, std::size_t size);
     // Flushes and closes the file (syncing it to the disk first when asked,
@@ -38,7 +40,7 @@ private:
     std::string target_;
     std::string written_;  // the temporary file while it is there
     bool inPlace_ = false;
-    std::FILE* stream_ = nullptr;
+    File stream_;
 };
 
 }  // namespace sys

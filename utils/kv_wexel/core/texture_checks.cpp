@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 
 #include "kv_wexel/core/texture_script.h"
 #include "sys/fs.h"
@@ -11,11 +10,7 @@ namespace kvwexel {
 
 namespace {
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FilePtr OpenForReading(const std::string& path) { return FilePtr(sys::OpenRegularFile(path, "rb"), std::fclose); }
-
-bool CanOpenForReading(const std::string& path) { return OpenForReading(path) != nullptr; }
+bool CanOpenForReading(const std::string& path) { return sys::OpenRegularFile(path, "rb") != nullptr; }
 
 void ShowError(UserInterface& ui, const std::string& text) { ui.ShowMessage("Error", text, MessageIcon::Error); }
 
@@ -111,7 +106,7 @@ int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const 
 }
 
 std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
-    const FilePtr file = OpenForReading(path);
+    const sys::File file = sys::OpenRegularFile(path, "rb");
     if (!file) return std::nullopt;
     std::array<unsigned char, 14> fileHeader{};
     if (std::fread(fileHeader.data(), 1, fileHeader.size(), file.get()) != fileHeader.size()) return std::nullopt;
