@@ -14,18 +14,10 @@ using namespace bmpformat;
 
 namespace {
 
-void PutU16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-
 void ReadPalette(std::FILE* file, BMPImage* image) {
-    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
     if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < kPaletteSize; ++i) {
         std::uint8_t bgrx[4];
         if (std::fread(bgrx, 1, 4, file) != 4) {
             std::free(image->palette);
@@ -120,7 +112,7 @@ void WriteBMP(const std::string& path, const BMPImage* image) {
 
     bool indexed = image->bits == 8;
     std::uint64_t rowsLength = PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(std::max(image->height, 0));
-    std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + (indexed ? kPaletteEntries * 4 : 0);
+    std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + (indexed ? kPaletteSize * 4 : 0);
     std::uint8_t fileHeader[kFileHeaderSize] = {};
     PutU16(fileHeader, kBitmapType);
     PutU32(fileHeader + 2, std::uint32_t(pixelOffset + rowsLength));
@@ -134,13 +126,13 @@ void WriteBMP(const std::string& path, const BMPImage* image) {
     PutU16(info + 12, 1);
     PutU16(info + 14, std::uint32_t(image->bits));
     PutU32(info + 20, std::uint32_t(PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(image->height)));
-    PutU32(info + 32, indexed ? kPaletteEntries : 0);
-    PutU32(info + 36, indexed ? kPaletteEntries : 0);
+    PutU32(info + 32, indexed ? kPaletteSize : 0);
+    PutU32(info + 36, indexed ? kPaletteSize : 0);
     written = written && file.Write(info, kInfoHeaderSize);
 
     if (indexed) {
-        std::uint8_t table[kPaletteEntries * 4];
-        for (int i = 0; i < kPaletteEntries; ++i) {
+        std::uint8_t table[kPaletteSize * 4];
+        for (int i = 0; i < kPaletteSize; ++i) {
             table[i * 4 + 0] = image->palette[i * 3 + 2];
             table[i * 4 + 1] = image->palette[i * 3 + 1];
             table[i * 4 + 2] = image->palette[i * 3 + 0];
@@ -170,7 +162,7 @@ void NewBMP(int width, int height, int bits, BMPImage* image) {
     if (!image->pixels) FatalError("NewBMP: malloc failed.");
     image->palette = nullptr;
     if (bits == 8) {
-        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
         if (!image->palette) FatalError("NewBMP: unable to malloc palette.");
     }
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "kvpak/pak_codec.h"
+#include "sys/fs.h"
 #include "treewalk/treewalk.h"
 
 PakBuilder& Pak() {
@@ -74,9 +75,7 @@ bool PassesList(const std::string& path) {
 // packed into itself.
 bool IsTheArchiveItself(const WalkedFile& file) {
     PakBuilder& pak = Pak();
-    std::size_t cut = file.path.find_last_of("/\\");
-    std::string leaf = cut == std::string::npos ? file.path : file.path.substr(cut + 1);
-    return leaf == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
+    return sys::BaseName(file.path) == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
 }
 
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
@@ -204,8 +203,7 @@ void PakOpen(const std::string& archivePath) {
     std::uint8_t placeholder[kPakHeaderSize] = {};
     bool ok = true;
     WriteBytes(placeholder, sizeof placeholder, ok);
-    std::size_t cut = archivePath.find_last_of("/\\");
-    pak.archiveLeafName = ToLowerAscii(cut == std::string::npos ? archivePath : archivePath.substr(cut + 1));
+    pak.archiveLeafName = sys::ToLowerAscii(sys::BaseName(archivePath));
     pak.archiveStatus = sys::Stat(archivePath);
 }
 

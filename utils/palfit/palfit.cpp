@@ -4,13 +4,12 @@
 #include <cstdio>
 
 #include "bmpimage/bmpimage.h"
+#include "bmpimage/palette.h"
 #include "sys/fs.h"
 
 PalfitState palfit;
 
 namespace {
-
-constexpr int kMagentaIndex = 255;
 
 void PrintUsage() {
     std::fputs("Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n", stdout);
@@ -19,11 +18,6 @@ void PrintUsage() {
     std::fputs("       which must have colormap.bmp in it.\n", stdout);
     std::fputs("<dir2> is the desitination directory where the converted images are placed.\n", stdout);
     std::fputs("       If <dir2> does not exist, palfit will create it.\n", stdout);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 void MapToPalette(const BMPImage& input, BMPImage* output) {
@@ -75,7 +69,7 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
 }
 
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    std::string outputPath = destinationFolder + "/" + BaseName(inputPath);
+    std::string outputPath = destinationFolder + "/" + sys::BaseName(inputPath);
     BMPImage input;
     ReadBMP(inputPath, &input);
     if (input.bits == 24) {

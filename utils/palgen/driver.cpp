@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "bmpimage/palette.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
 #include "palgen/median.h"
@@ -17,9 +18,7 @@ namespace {
 
 constexpr int kMedianLimit = 1200;  // median cut runs while the list holds more
 constexpr int kFirstMedianDepth = 14;
-constexpr int kActColors = 256;
 constexpr int kFirstBlackIndex = 2;
-constexpr int kMagentaIndex = 255;
 
 void PrintUsage() {
     Print("usage: palgen [-bmp -n] <filname>\n");
@@ -51,7 +50,7 @@ void CheckOptions() {
     if (bl && !ArgAt(bl + 1)) Shutdown("-bl needs a count: -bl <count>");
     int act = FindArg("-act");
     if (act && (!ArgAt(act + 1) || !ArgAt(act + 2))) Shutdown("-act needs a file and a count: -act <file> <count>");
-    if (act && ActCount() > kActColors) Shutdown("-act count %d is above %d, the size of a palette.", ActCount(), kActColors);
+    if (act && ActCount() > kPaletteSize) Shutdown("-act count %d is above %d, the size of a palette.", ActCount(), kPaletteSize);
     long long pinned = 1 + std::max(0, BlackCount()) + std::max(0, ActCount());
     if (pinned >= kMedianLimit)
         Shutdown("%lld pinned colors are too many: fewer than %d leave room to reduce the rest.", pinned, kMedianLimit);
@@ -112,9 +111,9 @@ void LoadAct(ColorList* list, const std::string& file, int count) {
     sys::File f = sys::OpenFile(file, "rb");
     if (!f) Shutdown("Unable to open %s", file.c_str());
     // A short file leaves the rest of the palette black.
-    std::uint8_t palette[kActColors * 3] = {};
+    std::uint8_t palette[kPaletteSize * 3] = {};
     (void)!std::fread(palette, 1, sizeof palette, f.get());
-    for (int i = 0; i < count && i < kActColors; ++i)
+    for (int i = 0; i < count && i < kPaletteSize; ++i)
         Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
 }
 

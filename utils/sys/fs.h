@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/ascii_text.h"
+
 namespace sys {
 
 // Turns a path text into the native path: every backslash becomes '/', and
@@ -27,9 +29,6 @@ bool ListingLess(std::string_view a, std::string_view b);
 // Windows wildcard match ('*' and '?'), ignoring ASCII letter case.
 // "*.*" matches every name.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
-
-// Compares ASCII letters without regard to case.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 struct FolderEntry {
     std::string name;

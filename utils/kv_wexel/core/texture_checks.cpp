@@ -5,6 +5,7 @@
 
 #include "kv_wexel/core/texture_script.h"
 #include "sys/fs.h"
+#include "sys/little_endian.h"
 
 namespace kvwexel {
 
@@ -21,10 +22,6 @@ bool FitsCheckBuffer(UserInterface& ui, const std::string& path) {
     ShowError(ui, "The path " + path + " is too long.\nA path may have at most " +
                       std::to_string(kCheckPathBuffer - 1) + " characters.");
     return false;
-}
-
-std::uint32_t Le32(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 // Puts clip.bmp into gfx from the tool folder or its files subfolder.
@@ -113,10 +110,10 @@ std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return std::nullopt;
     std::array<unsigned char, 40> infoHeader{};
     if (std::fread(infoHeader.data(), 1, infoHeader.size(), file.get()) != infoHeader.size()) return std::nullopt;
-    if (Le32(&infoHeader[0]) != 40) return std::nullopt;
+    if (sys::GetU32(&infoHeader[0]) != 40) return std::nullopt;
     BmpHeaders headers;
-    headers.width = static_cast<std::int32_t>(Le32(&infoHeader[4]));
-    headers.height = static_cast<std::int32_t>(Le32(&infoHeader[8]));
+    headers.width = static_cast<std::int32_t>(sys::GetU32(&infoHeader[4]));
+    headers.height = static_cast<std::int32_t>(sys::GetU32(&infoHeader[8]));
     headers.bitCount = static_cast<std::uint16_t>(infoHeader[14] | (infoHeader[15] << 8));
     return headers;
 }
