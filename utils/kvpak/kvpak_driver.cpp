@@ -29,6 +29,7 @@ struct CopyStage {
 };
 
 void PrintBanner() {
+    // "from from" is kept as the tool always printed it; scripts may match it.
     std::printf("kvpak must now be run from from the /src/data directory\n");
     std::printf("The output will be written to \n");
     std::printf("   ../../dst/base\n");

@@ -16,6 +16,7 @@ void PrintUsage() {
     std::fputs("usage: palfit <dir1> <dir2>\n\n", stdout);
     std::fputs("<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n", stdout);
     std::fputs("       which must have colormap.bmp in it.\n", stdout);
+    // "desitination" is spelt as the tool always printed it; scripts may match it.
     std::fputs("<dir2> is the desitination directory where the converted images are placed.\n", stdout);
     std::fputs("       If <dir2> does not exist, palfit will create it.\n", stdout);
 }

@@ -21,6 +21,7 @@ constexpr int kFirstMedianDepth = 14;
 constexpr int kFirstBlackIndex = 2;
 
 void PrintUsage() {
+    // "<filname>" is spelt as the tool always printed it; scripts may match it.
     Print("usage: palgen [-bmp -n] <filname>\n");
     Print("-bmp   Write bmp files at each stage of process.\n");
     Print("-full  Calc lighting table before and after reduce\n");
