@@ -45,7 +45,7 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     return 1;
 }
 
-int KvcsvMain(KvcsvState& state) {
+int ConvertTables(KvcsvState& state) {
     std::fprintf(state.console, "kvcsv\n");
     std::fprintf(state.console, "The output will be written to \n");
     std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
@@ -55,4 +55,9 @@ int KvcsvMain(KvcsvState& state) {
         kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); },
         [&](const WalkFailure& failure) { TableWalkFailed(state, failure); });
     return state.failed ? 1 : 0;
+}
+
+int KvcsvMain(const std::vector<std::string>&) {
+    KvcsvState state;
+    return ConvertTables(state);
 }

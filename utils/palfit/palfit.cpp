@@ -88,13 +88,15 @@ void ConvertImage(const std::string& inputPath, const std::string& destinationFo
     std::printf("Wrote %s\n", outputPath.c_str());
 }
 
-int PalfitMain(int argc, const char* const* argv) {
+int PalfitMain(const std::vector<std::string>& args) {
     std::fputs("Palfit v. 1.1\n\n", stdout);
-    if (argc != 3) {
+    if (args.size() != 2) {
         PrintUsage();
+        std::fflush(stdout);
         return 1;
     }
-    LoadPalette(argv[1]);
-    ConvertFolder(argv[1], argv[2]);
+    LoadPalette(args[0]);
+    ConvertFolder(args[0], args[1]);
+    std::fflush(stdout);
     return 0;
 }

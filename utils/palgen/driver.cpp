@@ -137,9 +137,12 @@ void ReduceColors(ColorList* list, const PalgenStages& stages) {
 }
 
 int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages) {
-    ResetPalgen(args);
+    // FindArg counts the program name as position 0.
+    std::vector<std::string> commandLine{"palgen"};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    ResetPalgen(commandLine);
     Print("Palgen v. 1.1      \n");
-    if (args.size() < 2) {
+    if (args.empty()) {
         PrintUsage();
         return 0;
     }
