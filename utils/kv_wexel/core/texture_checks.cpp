@@ -114,7 +114,7 @@ std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
     BmpHeaders headers;
     headers.width = static_cast<std::int32_t>(sys::GetU32(&infoHeader[4]));
     headers.height = static_cast<std::int32_t>(sys::GetU32(&infoHeader[8]));
-    headers.bitCount = static_cast<std::uint16_t>(infoHeader[14] | (infoHeader[15] << 8));
+    headers.bitCount = sys::GetU16(&infoHeader[14]);
     return headers;
 }
 
