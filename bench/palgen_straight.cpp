@@ -11,10 +11,11 @@
 
 #include "palgen/driver.h"
 #include "palgen/tests/literal.h"
+#include "sys/program_arguments.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv, argv + argc);
-    bool stepwise = args.size() > 1 && args[1] == "--stepwise-cut";
-    if (stepwise) args.erase(args.begin() + 1);
+    std::vector<std::string> args = sys::ProgramArguments(argc, argv);
+    bool stepwise = !args.empty() && args[0] == "--stepwise-cut";
+    if (stepwise) args.erase(args.begin());
     return PalgenMain(args, LiteralStages(!stepwise));
 }

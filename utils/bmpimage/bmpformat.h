@@ -6,18 +6,19 @@
 #include <string>
 
 #include "bmpimage/bmpimage.h"
+#include "bmpimage/palette.h"
+#include "sys/little_endian.h"
 
 namespace bmpformat {
 
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
-constexpr int kPaletteEntries = 256;
 constexpr std::uint16_t kBitmapType = 0x4D42;  // "BM"
 
-inline std::uint16_t GetU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-inline std::uint32_t GetU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
+using sys::GetU16;
+using sys::GetU32;
+using sys::PutU16;
+using sys::PutU32;
 
 // Bytes per pixel of a depth, 0 for depths we do not handle.
 inline int BytesPerPixel(int bits) { return bits == 8 ? 1 : bits == 24 ? 3 : 0; }

@@ -1,32 +1,25 @@
 #include "bmpimage/bmpimage.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bmpimage/bmpformat.h"
+#include "sys/file_replacement.h"
 #include "sys/fs.h"
 
 using namespace bmpformat;
 
 namespace {
 
-void PutU16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-
 void ReadPalette(std::FILE* file, BMPImage* image) {
-    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
     if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < kPaletteSize; ++i) {
         std::uint8_t bgrx[4];
         if (std::fread(bgrx, 1, 4, file) != 4) {
-            std::fclose(file);
             std::free(image->palette);
             image->palette = nullptr;
             FatalError("Unable to read palette.");
@@ -80,27 +73,20 @@ void FatalError(const char* format, ...) {
 }
 
 void ReadBMP(const std::string& path, BMPImage* image) {
-    std::FILE* file = sys::OpenFile(path, "rb");
-    if (!file) FatalError("Unable to open %s.", path.c_str());
+    sys::File opened = sys::OpenFile(path, "rb");
+    if (!opened) FatalError("Unable to open %s.", path.c_str());
+    std::FILE* file = opened.get();
 
     std::uint8_t fileHeader[kFileHeaderSize];
-    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize) {
-        std::fclose(file);
+    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize)
         FatalError("Unable to read in bitmap header.");
-    }
-    if (GetU16(fileHeader) != kBitmapType) {
-        std::fclose(file);
+    if (GetU16(fileHeader) != kBitmapType)
         FatalError("Invalid BMP file: %s", path.c_str());
-    }
     std::uint8_t info[kInfoHeaderSize];
-    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize) {
-        std::fclose(file);
+    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize)
         FatalError("Unable to read bitmap info header.");
-    }
-    if (GetU32(info) != kInfoHeaderSize) {
-        std::fclose(file);
+    if (GetU32(info) != kInfoHeaderSize)
         FatalError("We only support the info bitmap type.");
-    }
 
     image->bits = GetU16(info + 14);
     image->width = std::int32_t(GetU32(info + 4));
@@ -115,19 +101,24 @@ void ReadBMP(const std::string& path, BMPImage* image) {
 
     RefuseAbsurdSize(path, *image, bytesPerPixel);
     ReadPixelRows(file, image, bytesPerPixel, int(GetU32(info + 16)));
-    std::fclose(file);
 }
 
 void WriteBMP(const std::string& path, const BMPImage* image) {
     int bytesPerPixel = BytesPerPixel(image->bits);
     if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
-    std::FILE* file = sys::OpenFile(path, "wb");
-    if (!file) FatalError("Unable to open %s.", path.c_str());
-
-    std::uint8_t fileHeader[kFileHeaderSize] = {};
-    if (std::fwrite(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize) FatalError("Unable to fwrite.");
+    // Written beside the target, which a failed write leaves as it was.
+    sys::FileReplacement file(path);
+    if (!file.IsOpen()) FatalError("Unable to open %s.", path.c_str());
 
     bool indexed = image->bits == 8;
+    std::uint64_t rowsLength = PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(std::max(image->height, 0));
+    std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + (indexed ? kPaletteSize * 4 : 0);
+    std::uint8_t fileHeader[kFileHeaderSize] = {};
+    PutU16(fileHeader, kBitmapType);
+    PutU32(fileHeader + 2, std::uint32_t(pixelOffset + rowsLength));
+    PutU32(fileHeader + 10, pixelOffset);
+    bool written = file.Write(fileHeader, kFileHeaderSize);
+
     std::uint8_t info[kInfoHeaderSize] = {};
     PutU32(info, kInfoHeaderSize);
     PutU32(info + 4, std::uint32_t(image->width));
@@ -135,32 +126,28 @@ void WriteBMP(const std::string& path, const BMPImage* image) {
     PutU16(info + 12, 1);
     PutU16(info + 14, std::uint32_t(image->bits));
     PutU32(info + 20, std::uint32_t(PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(image->height)));
-    PutU32(info + 32, indexed ? kPaletteEntries : 0);
-    PutU32(info + 36, indexed ? kPaletteEntries : 0);
-    if (std::fwrite(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize) FatalError("fwrite failed.");
+    PutU32(info + 32, indexed ? kPaletteSize : 0);
+    PutU32(info + 36, indexed ? kPaletteSize : 0);
+    written = written && file.Write(info, kInfoHeaderSize);
 
     if (indexed) {
-        std::uint8_t table[kPaletteEntries * 4];
-        for (int i = 0; i < kPaletteEntries; ++i) {
+        std::uint8_t table[kPaletteSize * 4];
+        for (int i = 0; i < kPaletteSize; ++i) {
             table[i * 4 + 0] = image->palette[i * 3 + 2];
             table[i * 4 + 1] = image->palette[i * 3 + 1];
             table[i * 4 + 2] = image->palette[i * 3 + 0];
             table[i * 4 + 3] = 0;
         }
-        std::fwrite(table, 1, sizeof table, file);
+        written = written && file.Write(table, sizeof table);
     }
 
-    std::uint32_t pixelOffset = std::uint32_t(std::ftell(file));
     std::size_t rowLength = std::size_t(bytesPerPixel) * std::size_t(image->width);
-    for (int y = image->height - 1; y >= 0; --y)
-        BMPEncodeLine(file, image->pixels + std::size_t(y) * rowLength, image->width, bytesPerPixel);
-
-    PutU16(fileHeader, kBitmapType);
-    PutU32(fileHeader + 2, std::uint32_t(std::ftell(file)));
-    PutU32(fileHeader + 10, pixelOffset);
-    std::fseek(file, 0, SEEK_SET);
-    std::fwrite(fileHeader, 1, kFileHeaderSize, file);
-    std::fclose(file);
+    for (int y = image->height - 1; y >= 0 && written; --y)
+        written = BMPEncodeLine(file.Stream(), image->pixels + std::size_t(y) * rowLength, image->width, bytesPerPixel);
+    if (!written || !file.Commit()) {
+        file.Discard();
+        FatalError("Unable to write %s.", path.c_str());
+    }
 }
 
 void NewBMP(int width, int height, int bits, BMPImage* image) {
@@ -175,7 +162,7 @@ void NewBMP(int width, int height, int bits, BMPImage* image) {
     if (!image->pixels) FatalError("NewBMP: malloc failed.");
     image->palette = nullptr;
     if (bits == 8) {
-        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteEntries * 3));
+        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
         if (!image->palette) FatalError("NewBMP: unable to malloc palette.");
     }
 }
@@ -215,7 +202,7 @@ void BMPLineRLE8(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE8 not yet
 
 void BMPLineRLE4(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE4 not yet supported."); }
 
-void BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel) {
+bool BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel) {
     if (bytesPerPixel != 1 && bytesPerPixel != 3) FatalError("BMPEncodeLine Failed.");
     std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
     std::vector<std::uint8_t> stored(PaddedRowLength(bytesPerPixel, width), 0);
@@ -228,5 +215,5 @@ void BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int byte
             stored[i + 2] = row[i + 0];
         }
     }
-    std::fwrite(stored.data(), 1, stored.size(), file);
+    return std::fwrite(stored.data(), 1, stored.size(), file) == stored.size();
 }

@@ -22,7 +22,8 @@ constexpr std::uint64_t kMaxBMPPixelBytes = std::uint64_t(1) << 30;
 
 // Reads the file named by the path text into image, overwriting all fields.
 void ReadBMP(const std::string& path, BMPImage* image);
-// Writes image as a BMP file, creating or truncating it.
+// Writes image as a BMP file, creating or replacing it; a write that fails
+// leaves the previous file as it was.
 void WriteBMP(const std::string& path, const BMPImage* image);
 // Fills image with a new picture; pixel and palette contents are undefined.
 void NewBMP(int width, int height, int bits, BMPImage* image);
@@ -33,7 +34,8 @@ void BMPDecodeLine(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int wi
 void BMPLineNone(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width);
 void BMPLineRLE8(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width);
 void BMPLineRLE4(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width);
-void BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel);
+// False when the write failed.
+bool BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel);
 
 // Prints the error banner and the message to standard output, then ends the
 // process with exit status 1.

@@ -24,9 +24,9 @@ void ReadHeaders(const std::string& path, const std::uint8_t* bytes, std::size_t
 }
 
 void ReadPalette(const std::uint8_t* bytes, std::size_t size, BMPView* view) {
-    if (size < kInfoEnd + std::size_t(kPaletteEntries) * 4) FatalError("Unable to read palette.");
+    if (size < kInfoEnd + std::size_t(kPaletteSize) * 4) FatalError("Unable to read palette.");
     const std::uint8_t* table = bytes + kInfoEnd;
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < kPaletteSize; ++i) {
         view->palette[i * 3 + 0] = table[i * 4 + 2];
         view->palette[i * 3 + 1] = table[i * 4 + 1];
         view->palette[i * 3 + 2] = table[i * 4 + 0];

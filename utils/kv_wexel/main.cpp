@@ -6,9 +6,10 @@
 
 #include "kv_wexel/command_line.h"
 #include "kv_wexel/dialogs/application.h"
+#include "sys/program_arguments.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = sys::ProgramArguments(argc, argv);
     if (auto window = kvwexel::ParseWindowArguments(args)) return kvwexel::RunKvWexelWindow(argc, argv, *window);
     return kvwexel::KvWexelCommandLine(args);
 }

@@ -53,7 +53,7 @@ BatchRunner::BatchRunner(RunOptions options, BatchState state, std::optional<std
 
 int BatchRunner::Run(const std::string& scriptPathText) {
     std::string path = sys::NativePath(AbsolutePath(state_.currentFolder, scriptPathText));
-    std::FILE* file = sys::OpenFile(path, "rb");
+    sys::File file = sys::OpenFile(path, "rb");
     if (!file) {
         PrintError("kvbat: cannot open the script " + scriptPathText);
         return 2;
@@ -61,8 +61,7 @@ int BatchRunner::Run(const std::string& scriptPathText) {
     batchArguments_ = {scriptPathText};
     int chained = 0;
     while (file) {
-        ScriptReader reader(file);
-        file = nullptr;
+        ScriptReader reader(std::move(file));
         Flow flow = Flow::Continue;
         while (flow == Flow::Continue && !nextBatch_) {
             std::optional<ScriptLine> line = reader.Next();

@@ -109,15 +109,13 @@ std::optional<CopySource> ListCopySource(const std::string& written, const std::
 
 // Appends one file to an open target.
 bool AppendFile(const std::string& sourcePath, std::FILE* target) {
-    std::FILE* in = sys::OpenFile(sourcePath, "rb");
+    sys::File in = sys::OpenFile(sourcePath, "rb");
     if (!in) return false;
     char buffer[1 << 16];
     bool ok = true;
     size_t got;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, target) == got;
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    return ok;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) ok = std::fwrite(buffer, 1, got, target) == got;
+    return ok && !std::ferror(in.get());
 }
 
 bool CopyIntoFolder(const CopySource& source, const std::string& targetFolder, const Streams& streams) {
@@ -143,14 +141,14 @@ bool CopyIntoFile(const CopySource& source, const std::string& target, const Str
             return FailCopy(streams, "The file cannot be copied onto itself.", 0);
         }
     }
-    std::FILE* out = sys::OpenFile(target, "wb");
+    sys::File out = sys::OpenFile(target, "wb");
     if (!out) return FailCopy(streams, kAccessDenied, 0);
     bool ok = true;
     for (const std::string& name : source.names) {
         if (source.listsNames) PrintLine(streams.out, source.shownFolder + name);
-        ok = ok && AppendFile(source.folder + "/" + name, out);
+        ok = ok && AppendFile(source.folder + "/" + name, out.get());
     }
-    ok = std::fclose(out) == 0 && ok;
+    ok = sys::CloseFile(std::move(out)) && ok;
     if (!ok) return FailCopy(streams, kAccessDenied, 0);
     PrintCopied(streams, 1);
     return true;

@@ -12,18 +12,13 @@ bool IsDeviceName(const std::string& name, std::string_view device) {
 
 }  // namespace
 
-OpenedRedirections::~OpenedRedirections() {
-    for (std::FILE* file : owned_) std::fclose(file);
-}
-
-std::FILE* OpenedRedirections::OpenTarget(const Redirection& redirection, const std::string& currentFolder) {
+sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const std::string& currentFolder) {
     std::string name = RemoveQuotes(redirection.target);
     bool reading = redirection.kind == Redirection::Kind::Read;
-    if (IsDeviceName(name, "nul")) return std::fopen("/dev/null", reading ? "rb" : "wb");
-    if (IsDeviceName(name, "con")) return reading ? stdin : stdout;
+    if (IsDeviceName(name, "nul")) return sys::File(std::fopen("/dev/null", reading ? "rb" : "wb"));
     const char* mode = reading ? "rb" : redirection.kind == Redirection::Kind::Append ? "ab" : "wb";
     std::string path = AbsolutePath(currentFolder, name);
-    std::FILE* file = sys::OpenFile(path, mode);
+    sys::File file = sys::OpenFile(path, mode);
     if (!file) {
         bool folderMissing = sys::Stat(ParentOf(path)).kind != sys::EntryKind::Folder;
         const char* message = reading ? "The system cannot find the file specified."
@@ -43,10 +38,15 @@ bool OpenedRedirections::Open(const std::vector<Redirection>& redirections, cons
             if (redirection.duplicateOf <= 2) handles[redirection.handle] = handles[redirection.duplicateOf];
             continue;
         }
-        std::FILE* file = OpenTarget(redirection, currentFolder);
+        // The console is shared, never owned.
+        if (IsDeviceName(RemoveQuotes(redirection.target), "con")) {
+            handles[redirection.handle] = redirection.kind == Redirection::Kind::Read ? stdin : stdout;
+            continue;
+        }
+        sys::File file = OpenTarget(redirection, currentFolder);
         if (!file) return false;
-        if (file != stdin && file != stdout) owned_.push_back(file);
-        handles[redirection.handle] = file;
+        handles[redirection.handle] = file.get();
+        owned_.push_back(std::move(file));
     }
     streams_ = {handles[0], handles[1], handles[2]};
     return true;

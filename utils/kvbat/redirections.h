@@ -8,13 +8,13 @@
 
 #include "kvbat/batch_state.h"
 #include "kvbat/line_parser.h"
+#include "sys/fs.h"
 
 namespace kvbat {
 
 class OpenedRedirections {
 public:
     OpenedRedirections() = default;
-    ~OpenedRedirections();
     OpenedRedirections(const OpenedRedirections&) = delete;
     OpenedRedirections& operator=(const OpenedRedirections&) = delete;
 
@@ -25,10 +25,10 @@ public:
     const Streams& streams() const { return streams_; }
 
 private:
-    std::FILE* OpenTarget(const Redirection& redirection, const std::string& currentFolder);
+    sys::File OpenTarget(const Redirection& redirection, const std::string& currentFolder);
 
     Streams streams_;
-    std::vector<std::FILE*> owned_;
+    std::vector<sys::File> owned_;
 };
 
 }  // namespace kvbat

@@ -2,16 +2,12 @@
 
 namespace kvbat {
 
-ScriptReader::~ScriptReader() {
-    if (file_) std::fclose(file_);
-}
-
 std::optional<ScriptLine> ScriptReader::Next() {
     if (!file_) return std::nullopt;
     ScriptLine line;
-    int c = std::fgetc(file_);
+    int c = std::fgetc(file_.get());
     if (c == EOF) return std::nullopt;
-    for (; c != EOF && c != '\n'; c = std::fgetc(file_)) {
+    for (; c != EOF && c != '\n'; c = std::fgetc(file_.get())) {
         if (line.text.size() < kMaxLineLength + 1) {
             line.text += static_cast<char>(c);
         }

@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <string>
+
+#include "sys/fs.h"
 
 namespace kvbat {
 
@@ -20,15 +23,12 @@ struct ScriptLine {
 
 class ScriptReader {
 public:
-    explicit ScriptReader(std::FILE* file) : file_(file) {}
-    ~ScriptReader();
-    ScriptReader(const ScriptReader&) = delete;
-    ScriptReader& operator=(const ScriptReader&) = delete;
+    explicit ScriptReader(sys::File file) : file_(std::move(file)) {}
 
     std::optional<ScriptLine> Next();
 
 private:
-    std::FILE* file_;
+    sys::File file_;
 };
 
 }  // namespace kvbat

@@ -2,6 +2,7 @@
 
 #include "kvcsv/vsc_file.h"
 #include "sys/fs.h"
+#include "sys/make_dirs.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool IsInOutputFolder(const KvcsvState& state, const std::string& path) {
 }
 
 bool IsTable(const std::string& path) {
-    return path.size() >= 5 && (EndsWithIgnoringCase(path, ".csv") || EndsWithIgnoringCase(path, ".vsc"));
+    return path.size() >= 5 && (sys::EndsWithIgnoringCase(path, ".csv") || sys::EndsWithIgnoringCase(path, ".vsc"));
 }
 
 }  // namespace
@@ -31,12 +32,12 @@ void TableWalkFailed(KvcsvState& state, const WalkFailure& failure) {
 int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     const std::string& path = file.path;
     if (path.size() < 5) return 1;
-    bool fromCsv = EndsWithIgnoringCase(path, ".csv");
-    if (!fromCsv && !EndsWithIgnoringCase(path, ".vsc")) return 1;
+    bool fromCsv = sys::EndsWithIgnoringCase(path, ".csv");
+    if (!fromCsv && !sys::EndsWithIgnoringCase(path, ".vsc")) return 1;
     if (IsInOutputFolder(state, path)) return 1;
 
     std::string target = state.outputPrefix + path;
-    MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparatorsAndDots);
+    sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparatorsAndDots);
     std::fprintf(state.console, "Writing - %s\n", target.c_str());
     target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
     if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
@@ -44,7 +45,7 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     return 1;
 }
 
-int KvcsvMain(KvcsvState& state) {
+int ConvertTables(KvcsvState& state) {
     std::fprintf(state.console, "kvcsv\n");
     std::fprintf(state.console, "The output will be written to \n");
     std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
@@ -54,4 +55,9 @@ int KvcsvMain(KvcsvState& state) {
         kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); },
         [&](const WalkFailure& failure) { TableWalkFailed(state, failure); });
     return state.failed ? 1 : 0;
+}
+
+int KvcsvMain(const std::vector<std::string>&) {
+    KvcsvState state;
+    return ConvertTables(state);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "treewalk/treewalk.h"
 
@@ -23,5 +24,9 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file);
 // walk could not reach, is an error; the walk goes on.
 void TableWalkFailed(KvcsvState& state, const WalkFailure& failure);
 
-// The whole program; returns the exit status (1 when a table failed).
-int KvcsvMain(KvcsvState& state);
+// Converts every table below the working folder; returns the exit status
+// (1 when a table failed).
+int ConvertTables(KvcsvState& state);
+
+// The whole program; it takes no arguments and passes over any it is given.
+int KvcsvMain(const std::vector<std::string>& args);

@@ -1,7 +1,5 @@
 // kvcsv: converts the data tables below the working folder (no arguments).
 #include "kvcsv/kvcsv.h"
+#include "sys/program_arguments.h"
 
-int main() {
-    KvcsvState state;
-    return KvcsvMain(state);
-}
+int main(int argc, char** argv) { return KvcsvMain(sys::ProgramArguments(argc, argv)); }

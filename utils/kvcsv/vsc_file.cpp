@@ -1,17 +1,8 @@
 #include "kvcsv/vsc_file.h"
 
-#include <memory>
+#include <utility>
 
 #include "sys/fs.h"
-
-namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Tables are regular files only: anything else might block or never end.
-File Open(const std::string& path, const char* mode) { return File(sys::OpenRegularFile(path, mode), std::fclose); }
-
-}  // namespace
 
 bool ScrambleCopy(std::FILE* source, std::FILE* target) {
     std::uint8_t buffer[1 << 16];
@@ -25,12 +16,13 @@ bool ScrambleCopy(std::FILE* source, std::FILE* target) {
 
 bool ConvertTable(const std::string& source, const std::string& target, TableDirection direction,
                   std::FILE* console) {
-    File in = Open(source, "rb");
+    // Tables are regular files only: anything else might block or never end.
+    sys::File in = sys::OpenRegularFile(source, "rb");
     if (!in) {
         std::fprintf(console, "Error: could not open %s for reading\n", source.c_str());
         return false;
     }
-    File out = Open(target, "wb");
+    sys::File out = sys::OpenRegularFile(target, "wb");
     if (!out) {
         std::fprintf(console, "Error: could not open %s for writing\n", target.c_str());
         return false;
@@ -43,7 +35,7 @@ bool ConvertTable(const std::string& source, const std::string& target, TableDir
         (void)!std::fread(skipped, 1, sizeof skipped, in.get());  // the magic is not checked
     }
     ok = ok && ScrambleCopy(in.get(), out.get());
-    ok = std::fclose(out.release()) == 0 && ok;
+    ok = sys::CloseFile(std::move(out)) && ok;
     if (!ok) {
         std::fprintf(console, "Error: could not convert %s to %s\n", source.c_str(), target.c_str());
         sys::RemoveFile(target);

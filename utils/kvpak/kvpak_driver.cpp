@@ -5,6 +5,7 @@
 #include "kvcsv/vsc_file.h"
 #include "kvpak/pak_archive.h"
 #include "sys/fs.h"
+#include "sys/make_dirs.h"
 #include "treewalk/treewalk.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct CopyStage {
 };
 
 void PrintBanner() {
+    // "from from" is kept as the tool always printed it; scripts may match it.
     std::printf("kvpak must now be run from from the /src/data directory\n");
     std::printf("The output will be written to \n");
     std::printf("   ../../dst/base\n");
@@ -39,7 +41,7 @@ void PrintBanner() {
 
 bool IsLooseFile(const std::string& path) {
     for (const char* extension : kCopyList) {
-        if (EndsWithIgnoringCase(path, extension)) return true;
+        if (sys::EndsWithIgnoringCase(path, extension)) return true;
     }
     return false;
 }
@@ -53,9 +55,9 @@ int CopyToDst(CopyStage& stage, const WalkedFile& file) {
     std::printf("File Allowed - %s\n", path.c_str());
 
     std::string target = stage.prefix + path;
-    MakeDirs(target.substr(0, target.find_last_of("/\\")), MakeDirsCuts::AtSeparators);
+    sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparators);
     std::printf("Directory - %s\n", target.c_str());
-    if (!EndsWithIgnoringCase(path, ".csv")) {
+    if (!sys::EndsWithIgnoringCase(path, ".csv")) {
         if (!sys::CopyFile(file.diskPath, target)) {
             std::printf("Error: could not copy %s to %s\n", path.c_str(), target.c_str());
             stage.failed = true;

@@ -1,14 +1,12 @@
 #include "kvpak/kvunpak.h"
 
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 #include "kvpak/pak_reader.h"
 #include "sys/fs.h"
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 void PrintUsage() {
     std::printf("usage: kvunpak -l <archive>            list the entries\n");
@@ -66,10 +64,10 @@ int Verify(PakReader& reader) {
 // holds already is not trusted: the entry is never written through a link.
 std::string ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
     std::string problem;
-    File out(sys::CreateFileBelow(folder, name, problem), std::fclose);
+    sys::File out = sys::CreateFileBelow(folder, name, problem);
     if (!out) return problem;
     bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), out.get()) == raw.size();
-    ok = std::fclose(out.release()) == 0 && ok;
+    ok = sys::CloseFile(std::move(out)) && ok;
     return ok ? "" : "could not write " + folder + "/" + name;
 }
 
@@ -102,7 +100,7 @@ int KvunpakMain(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string& archive = args[1];
-    File file(sys::OpenFile(archive, "rb"), std::fclose);
+    sys::File file = sys::OpenFile(archive, "rb");
     if (!file) {
         std::printf("kvunpak: could not open %s\n", archive.c_str());
         return 1;

@@ -1,9 +1,5 @@
 // kvunpak -l|-t|-x <archive> [folder]: lists, verifies or extracts an archive.
-#include <string>
-#include <vector>
-
 #include "kvpak/kvunpak.h"
+#include "sys/program_arguments.h"
 
-int main(int argc, char** argv) {
-    return KvunpakMain(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return KvunpakMain(sys::ProgramArguments(argc, argv)); }

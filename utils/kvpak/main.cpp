@@ -1,9 +1,5 @@
 // kvpak [-userpak|-mappak [archive]]: packs the working folder.
-#include <string>
-#include <vector>
-
 #include "kvpak/kvpak_driver.h"
+#include "sys/program_arguments.h"
 
-int main(int argc, char** argv) {
-    return KvpakMain(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return KvpakMain(sys::ProgramArguments(argc, argv)); }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "kvpak/pak_codec.h"
+#include "sys/fs.h"
 #include "treewalk/treewalk.h"
 
 PakBuilder& Pak() {
@@ -27,8 +28,6 @@ const struct {
 
 constexpr std::size_t kMaxPathInArchive = 56;  // whole path as the walker gives it, walk root included
 constexpr std::size_t kExtensionLength = 4;
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 std::string Extension(const std::string& path) {
     return path.size() >= kExtensionLength ? path.substr(path.size() - kExtensionLength) : path;
@@ -76,9 +75,7 @@ bool PassesList(const std::string& path) {
 // packed into itself.
 bool IsTheArchiveItself(const WalkedFile& file) {
     PakBuilder& pak = Pak();
-    std::size_t cut = file.path.find_last_of("/\\");
-    std::string leaf = cut == std::string::npos ? file.path : file.path.substr(cut + 1);
-    return leaf == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
+    return sys::BaseName(file.path) == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
 }
 
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
@@ -102,7 +99,7 @@ struct FileData {
 // Reads a whole file; records the error and returns false when it cannot.
 bool ReadSourceFile(const WalkedFile& source, FileData& data) {
     const std::string& path = source.path;
-    File file(sys::OpenRegularFile(source.diskPath, "rb"), std::fclose);
+    sys::File file = sys::OpenRegularFile(source.diskPath, "rb");
     if (!file) {
         RecordError("%s: could not open file for reading\n", path);
         return false;
@@ -133,7 +130,7 @@ bool ReadSourceFile(const WalkedFile& source, FileData& data) {
 
 // Whether the file on disk holds exactly these bytes, read piece by piece.
 bool FileHolds(const std::string& path, const FileData& data) {
-    File file(sys::OpenRegularFile(path, "rb"), std::fclose);
+    sys::File file = sys::OpenRegularFile(path, "rb");
     if (!file) return false;
     std::vector<std::uint8_t> piece(std::size_t(std::min<std::int32_t>(data.size, 1 << 20)) + 1);
     std::size_t compared = 0;
@@ -182,7 +179,7 @@ int LinkTo(const std::string& path, const AddedFile& record) {
 void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
     if (size == 0) return;
     PakBuilder& pak = Pak();
-    std::size_t written = std::fwrite(bytes, 1, size, pak.archive);
+    std::size_t written = std::fwrite(bytes, 1, size, pak.archive.get());
     pak.archiveEnd += std::int64_t(written);
     ok = ok && written == size;
 }
@@ -191,7 +188,6 @@ void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
 
 void PakReset() {
     PakBuilder& pak = Pak();
-    if (pak.archive) std::fclose(pak.archive);
     pak = PakBuilder();
 }
 
@@ -202,13 +198,12 @@ void PakOpen(const std::string& archivePath) {
         RecordError("Error: could not open file for writing!\n", archivePath);
         AbortPak();
     }
-    std::setvbuf(pak.archive, nullptr, _IOFBF, 1 << 20);
+    std::setvbuf(pak.archive.get(), nullptr, _IOFBF, 1 << 20);
     pak.archiveEnd = 0;
     std::uint8_t placeholder[kPakHeaderSize] = {};
     bool ok = true;
     WriteBytes(placeholder, sizeof placeholder, ok);
-    std::size_t cut = archivePath.find_last_of("/\\");
-    pak.archiveLeafName = ToLowerAscii(cut == std::string::npos ? archivePath : archivePath.substr(cut + 1));
+    pak.archiveLeafName = sys::ToLowerAscii(sys::BaseName(archivePath));
     pak.archiveStatus = sys::Stat(archivePath);
 }
 
@@ -283,10 +278,9 @@ void PakFinish() {
     WriteBytes(directory.data(), directory.size(), ok);
     std::uint8_t headerBytes[kPakHeaderSize];
     PakPutHeader(headerBytes, header);
-    ok = std::fseek(pak.archive, 0, SEEK_SET) == 0 && ok;
-    ok = std::fwrite(headerBytes, 1, sizeof headerBytes, pak.archive) == sizeof headerBytes && ok;
-    ok = std::fclose(pak.archive) == 0 && ok;
-    pak.archive = nullptr;
+    ok = std::fseek(pak.archive.get(), 0, SEEK_SET) == 0 && ok;
+    ok = std::fwrite(headerBytes, 1, sizeof headerBytes, pak.archive.get()) == sizeof headerBytes && ok;
+    ok = sys::CloseFile(std::move(pak.archive)) && ok;
     if (!ok) {
         RecordError("Error: could not write the archive's directory!\n", "");
         AbortPak();
@@ -321,8 +315,7 @@ void PrintErrors() {
 
 void AbortPak() {
     PakBuilder& pak = Pak();
-    if (pak.archive) std::fclose(pak.archive);
-    pak.archive = nullptr;
+    pak.archive.reset();
     PrintErrors();
     std::fflush(pak.console);
     std::exit(1);

@@ -37,7 +37,7 @@ struct ExtensionList {
 };
 
 struct PakBuilder {
-    std::FILE* archive = nullptr;  // open between PakOpen and PakFinish
+    sys::File archive;  // open between PakOpen and PakFinish
     std::int64_t archiveEnd = 0;
     std::string archiveLeafName;   // lower-cased last part of the archive path
     sys::FileStatus archiveStatus;  // to recognise the archive if the walk meets it

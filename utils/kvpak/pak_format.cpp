@@ -2,20 +2,14 @@
 
 #include <cstring>
 
-#include "treewalk/treewalk.h"
+#include "sys/bounded_text.h"
+#include "sys/little_endian.h"
 
 namespace {
 
-void PutInt32(std::uint8_t* out, std::int32_t value) {
-    std::uint32_t v = static_cast<std::uint32_t>(value);
-    for (int b = 0; b < 4; ++b) out[b] = std::uint8_t(v >> (8 * b));
-}
+void PutInt32(std::uint8_t* out, std::int32_t value) { sys::PutU32(out, static_cast<std::uint32_t>(value)); }
 
-std::int32_t GetInt32(const std::uint8_t* in) {
-    std::uint32_t v = 0;
-    for (int b = 0; b < 4; ++b) v |= std::uint32_t(in[b]) << (8 * b);
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t GetInt32(const std::uint8_t* in) { return static_cast<std::int32_t>(sys::GetU32(in)); }
 
 }  // namespace
 
@@ -34,7 +28,7 @@ PakHeader PakGetHeader(const std::uint8_t* in) {
 }
 
 void PakPutEntry(std::uint8_t* out, const PakEntry& entry) {
-    CopyBounded(reinterpret_cast<char*>(out), entry.name.c_str(), kPakNameField);
+    sys::CopyBounded(reinterpret_cast<char*>(out), entry.name.c_str(), kPakNameField);
     PutInt32(out + 56, entry.offset);
     PutInt32(out + 60, entry.rawSize);
     PutInt32(out + 64, entry.storedSize);

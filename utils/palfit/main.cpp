@@ -1,9 +1,5 @@
-#include <cstdio>
-
+// palfit <dir1> <dir2>: converts the pictures of a folder to the palette.
 #include "palfit/palfit.h"
+#include "sys/program_arguments.h"
 
-int main(int argc, char** argv) {
-    int status = PalfitMain(argc, argv);
-    std::fflush(stdout);
-    return status;
-}
+int main(int argc, char** argv) { return PalfitMain(sys::ProgramArguments(argc, argv)); }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-using Palette768 = std::array<std::uint8_t, 768>;
+#include "bmpimage/palette.h"
+
+using Palette768 = std::array<std::uint8_t, kPaletteSize * 3>;
 
 // The reference search: every entry in index order, stopping at an exact
 // match. The tests and the benchmark hold the fast search to it.

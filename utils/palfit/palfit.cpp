@@ -4,26 +4,21 @@
 #include <cstdio>
 
 #include "bmpimage/bmpimage.h"
+#include "bmpimage/palette.h"
 #include "sys/fs.h"
 
 PalfitState palfit;
 
 namespace {
 
-constexpr int kMagentaIndex = 255;
-
 void PrintUsage() {
     std::fputs("Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n", stdout);
     std::fputs("usage: palfit <dir1> <dir2>\n\n", stdout);
     std::fputs("<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n", stdout);
     std::fputs("       which must have colormap.bmp in it.\n", stdout);
+    // "desitination" is spelt as the tool always printed it; scripts may match it.
     std::fputs("<dir2> is the desitination directory where the converted images are placed.\n", stdout);
     std::fputs("       If <dir2> does not exist, palfit will create it.\n", stdout);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 void MapToPalette(const BMPImage& input, BMPImage* output) {
@@ -45,10 +40,9 @@ void MapToPalette(const BMPImage& input, BMPImage* output) {
 }  // namespace
 
 void LoadPalette(const std::string& sourceFolder) {
-    if (std::FILE* act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
+    if (sys::File act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
         // A short file fills the palette as far as it goes; the rest stays black.
-        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act);
-        std::fclose(act);
+        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act.get());
     } else {
         std::fputs("Unable to find palette.act\n", stdout);
         BMPImage colormap;
@@ -76,7 +70,7 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
 }
 
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    std::string outputPath = destinationFolder + "/" + BaseName(inputPath);
+    std::string outputPath = destinationFolder + "/" + sys::BaseName(inputPath);
     BMPImage input;
     ReadBMP(inputPath, &input);
     if (input.bits == 24) {
@@ -94,13 +88,15 @@ void ConvertImage(const std::string& inputPath, const std::string& destinationFo
     std::printf("Wrote %s\n", outputPath.c_str());
 }
 
-int PalfitMain(int argc, const char* const* argv) {
+int PalfitMain(const std::vector<std::string>& args) {
     std::fputs("Palfit v. 1.1\n\n", stdout);
-    if (argc != 3) {
+    if (args.size() != 2) {
         PrintUsage();
+        std::fflush(stdout);
         return 1;
     }
-    LoadPalette(argv[1]);
-    ConvertFolder(argv[1], argv[2]);
+    LoadPalette(args[0]);
+    ConvertFolder(args[0], args[1]);
+    std::fflush(stdout);
     return 0;
 }

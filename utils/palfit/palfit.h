@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "palfit/nearest_color.h"
 
@@ -26,4 +27,4 @@ void ConvertImage(const std::string& inputPath, const std::string& destinationFo
 int FindNearestColor(int red, int green, int blue);
 
 // The whole program; returns its exit status (fatal errors end the process).
-int PalfitMain(int argc, const char* const* argv);
+int PalfitMain(const std::vector<std::string>& args);

@@ -133,6 +133,7 @@ BrutePair Brute_FindClosest(ColorList* list) {
     }
     if (!a) FatalError("Brute_FindClosest failed.");
     ColorNode* b = a->closest;
+    // "dont" is spelt as the tool always printed it; scripts may match it.
     if (a->dist != b->dist) FatalError("Closest points dont have same distance.");
     return {a, b};
 }
@@ -157,6 +158,7 @@ void Brute_Reduce(ColorList* list, int target) {
     while (list->count > target) {
         std::size_t a, b;
         if (!table.Nearest(&a, &b)) FatalError("Brute_FindClosest failed.");
+        // "dont" is spelt as the tool always printed it; scripts may match it.
         if (table.Dist(a) != table.Dist(b)) FatalError("Closest points dont have same distance.");
         ColorNode* na = table.Node(a);
         ColorNode* nb = table.Node(b);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bmpimage/palette.h"
 #include "palgen/color.h"
 
 struct CmapCell {
@@ -18,7 +19,6 @@ struct Cmap {
 };
 
 constexpr int kShadeRows = 64;
-constexpr int kPaletteSize = 256;
 
 void Cmap_New(Cmap* cmap, int rows, int cols);
 void Cmap_Free(Cmap* cmap);

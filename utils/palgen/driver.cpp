@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "bmpimage/palette.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
 #include "palgen/median.h"
@@ -17,11 +18,10 @@ namespace {
 
 constexpr int kMedianLimit = 1200;  // median cut runs while the list holds more
 constexpr int kFirstMedianDepth = 14;
-constexpr int kActColors = 256;
 constexpr int kFirstBlackIndex = 2;
-constexpr int kMagentaIndex = 255;
 
 void PrintUsage() {
+    // "<filname>" is spelt as the tool always printed it; scripts may match it.
     Print("usage: palgen [-bmp -n] <filname>\n");
     Print("-bmp   Write bmp files at each stage of process.\n");
     Print("-full  Calc lighting table before and after reduce\n");
@@ -51,7 +51,7 @@ void CheckOptions() {
     if (bl && !ArgAt(bl + 1)) Shutdown("-bl needs a count: -bl <count>");
     int act = FindArg("-act");
     if (act && (!ArgAt(act + 1) || !ArgAt(act + 2))) Shutdown("-act needs a file and a count: -act <file> <count>");
-    if (act && ActCount() > kActColors) Shutdown("-act count %d is above %d, the size of a palette.", ActCount(), kActColors);
+    if (act && ActCount() > kPaletteSize) Shutdown("-act count %d is above %d, the size of a palette.", ActCount(), kPaletteSize);
     long long pinned = 1 + std::max(0, BlackCount()) + std::max(0, ActCount());
     if (pinned >= kMedianLimit)
         Shutdown("%lld pinned colors are too many: fewer than %d leave room to reduce the rest.", pinned, kMedianLimit);
@@ -109,14 +109,12 @@ void Shutdown(const char* format, ...) {
 }
 
 void LoadAct(ColorList* list, const std::string& file, int count) {
-    std::FILE* f = sys::OpenFile(file, "rb");
+    sys::File f = sys::OpenFile(file, "rb");
     if (!f) Shutdown("Unable to open %s", file.c_str());
     // A short file leaves the rest of the palette black.
-    std::uint8_t palette[kActColors * 3] = {};
-    size_t got = std::fread(palette, 1, sizeof palette, f);
-    (void)got;
-    std::fclose(f);
-    for (int i = 0; i < count && i < kActColors; ++i)
+    std::uint8_t palette[kPaletteSize * 3] = {};
+    (void)!std::fread(palette, 1, sizeof palette, f.get());
+    for (int i = 0; i < count && i < kPaletteSize; ++i)
         Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
 }
 
@@ -139,9 +137,12 @@ void ReduceColors(ColorList* list, const PalgenStages& stages) {
 }
 
 int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages) {
-    ResetPalgen(args);
+    // FindArg counts the program name as position 0.
+    std::vector<std::string> commandLine{"palgen"};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    ResetPalgen(commandLine);
     Print("Palgen v. 1.1      \n");
-    if (args.size() < 2) {
+    if (args.empty()) {
         PrintUsage();
         return 0;
     }

@@ -21,8 +21,8 @@ struct PalgenStages {
 
 const PalgenStages& FastStages();
 
-// Runs palgen with its arguments (position 0 is the program name). Returns
-// the exit status of the usage case; every other run ends the process.
+// Runs palgen with its arguments (without the program name). Returns the
+// exit status of the usage case; every other run ends the process.
 int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages = FastStages());
 
 void ReduceColors(ColorList* list, const PalgenStages& stages = FastStages());

@@ -1,9 +1,5 @@
-#include <string>
-#include <vector>
-
+// palgen [options] <folder>: the palette and lighting table of a texture folder.
 #include "palgen/driver.h"
+#include "sys/program_arguments.h"
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv, argv + argc);
-    return PalgenMain(args);
-}
+int main(int argc, char** argv) { return PalgenMain(sys::ProgramArguments(argc, argv)); }

@@ -75,9 +75,7 @@ FileKind FileType(std::string& path) {
     sys::FileStatus status = sys::Stat(path);
     if (status.kind == sys::EntryKind::Missing) return FileKind::Other;
     if (status.kind == sys::EntryKind::Folder) return FileKind::Directory;
-    for (char& c : path) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    path = sys::ToLowerAscii(path);
     if (EndsWith(path, "bmp")) return FileKind::Bmp;
     if (EndsWith(path, "lbm")) return FileKind::Lbm;
     return FileKind::Other;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "sys/file_replacement.h"
+
 namespace sys {
 namespace {
 
@@ -169,14 +171,6 @@ bool WildcardFrom(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
-    }
-    return true;
-}
-
 bool ListingLess(std::string_view a, std::string_view b) {
     size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
@@ -295,40 +289,40 @@ bool MakeFolder(std::string_view pathText) {
 }
 
 bool CopyFile(std::string_view sourceText, std::string_view targetText) {
-    std::FILE* in = OpenRegularFile(sourceText, "rb");
+    File in = OpenRegularFile(sourceText, "rb");
     if (!in) return false;
-    std::FILE* out = OpenRegularFile(targetText, "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
+    File out = OpenRegularFile(targetText, "wb");
+    if (!out) return false;
     char buffer[1 << 16];
     bool ok = true;
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        if (std::fwrite(buffer, 1, got, out) != got) {
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        if (std::fwrite(buffer, 1, got, out.get()) != got) {
             ok = false;
             break;
         }
     }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    return std::fclose(out) == 0 && ok;
+    ok = ok && !std::ferror(in.get());
+    return CloseFile(std::move(out)) && ok;
 }
 
-std::FILE* OpenFile(std::string_view pathText, const char* mode) {
-    std::FILE* file = std::fopen(NativePath(pathText).c_str(), mode);
+bool CloseFile(File file) {
+    bool ok = !std::ferror(file.get());
+    return std::fclose(file.release()) == 0 && ok;
+}
+
+File OpenFile(std::string_view pathText, const char* mode) {
+    File file(std::fopen(NativePath(pathText).c_str(), mode));
     // Windows cannot open a folder as a file; neither do we.
     struct stat st;
-    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(file);
+    if (file && fstat(fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return nullptr;
     }
     return file;
 }
 
-std::FILE* OpenRegularFile(std::string_view pathText, const char* mode) {
+File OpenRegularFile(std::string_view pathText, const char* mode) {
     bool writing = mode[0] == 'w';
     // Not waiting: a FIFO would block the open until its other end shows up.
     int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -342,12 +336,12 @@ std::FILE* OpenRegularFile(std::string_view pathText, const char* mode) {
     }
     if (writing && ftruncate(fd.get(), 0) != 0) return nullptr;
     if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) return nullptr;
-    std::FILE* file = fdopen(fd.get(), mode);
+    File file(fdopen(fd.get(), mode));
     if (file) fd.release();
     return file;
 }
 
-std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem) {
+File CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem) {
     std::string shown(folderText);
     UniqueFd folder(open(NativePath(folderText).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
@@ -369,7 +363,7 @@ std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativ
         }
         UniqueFd file = CreateRegularFileIn(folder.get(), name, shown, problem);
         if (file.get() < 0) return nullptr;
-        std::FILE* stream = fdopen(file.get(), "wb");
+        File stream(fdopen(file.get(), "wb"));
         if (!stream) {
             problem = "could not create " + shown;
             return nullptr;
@@ -381,48 +375,35 @@ std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativ
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view pathText) {
-    std::FILE* f = OpenFile(pathText, "rb");
+    File f = OpenFile(pathText, "rb");
     if (!f) return std::nullopt;
     std::string bytes;
     char buffer[1 << 16];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) return std::nullopt;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
+    if (std::ferror(f.get())) return std::nullopt;
     return bytes;
 }
 
 bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = OpenFile(pathText, "rb");
+    File f = OpenFile(pathText, "rb");
     if (!f) return false;
     struct stat st;
-    std::size_t expected = fstat(fileno(f), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    std::size_t expected = fstat(fileno(f.get()), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
     // One read when the size is known; a file that grows meanwhile is read on.
     bytes.resize(expected + 1);
     std::size_t total = 0, got;
-    while ((got = std::fread(bytes.data() + total, 1, bytes.size() - total, f)) > 0) {
+    while ((got = std::fread(bytes.data() + total, 1, bytes.size() - total, f.get())) > 0) {
         total += got;
         if (total == bytes.size()) bytes.resize(bytes.size() * 2);
     }
     bytes.resize(total);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    return !failed;
+    return !std::ferror(f.get());
 }
 
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes) {
-    std::string target = NativePath(pathText);
-    std::string temporary = target + ".tmp" + std::to_string(getpid());
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    FileReplacement file(pathText);
+    return file.Write(bytes.data(), bytes.size()) && file.Commit(true);
 }
 
 bool RemoveFile(std::string_view pathText) {

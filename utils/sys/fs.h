@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/ascii_text.h"
 
 namespace sys {
 
@@ -26,9 +29,6 @@ bool ListingLess(std::string_view a, std::string_view b);
 // Windows wildcard match ('*' and '?'), ignoring ASCII letter case.
 // "*.*" matches every name.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
-
-// Compares ASCII letters without regard to case.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 struct FolderEntry {
     std::string name;
@@ -78,14 +78,23 @@ bool MakeFolder(std::string_view pathText);
 // Copies a file, replacing the target. False when either side fails.
 bool CopyFile(std::string_view sourceText, std::string_view targetText);
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// An open file; it closes itself.
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Closes a file that was written and says whether every write reached it.
+bool CloseFile(File file);
+
 // Opens a file with a C stdio mode ("rb", "wb", ...); a folder never opens.
-std::FILE* OpenFile(std::string_view pathText, const char* mode);
+File OpenFile(std::string_view pathText, const char* mode);
 
 // Opens a regular file only, for reading ("rb") or for writing ("wb",
 // creating or replacing it). Anything else under that name (a folder, a
 // FIFO, a device, a socket, or a link to one) is refused at once, without
 // waiting on it: null.
-std::FILE* OpenRegularFile(std::string_view pathText, const char* mode);
+File OpenRegularFile(std::string_view pathText, const char* mode);
 
 // Creates a regular file at relativeText (parts separated by "/" or "\")
 // below folderText, making the folders on its way, for writing. The folder
@@ -95,7 +104,7 @@ std::FILE* OpenRegularFile(std::string_view pathText, const char* mode);
 // regular file is replaced by a new one. Parts are looked up ignoring
 // letter case as NativePath does. Returns null with the reason in problem
 // when the file cannot be made.
-std::FILE* CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem);
+File CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem);
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(std::string_view pathText);

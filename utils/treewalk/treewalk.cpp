@@ -1,8 +1,5 @@
 #include "treewalk/treewalk.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -20,22 +17,6 @@ bool IsSkippedFile(const std::string& lowerName, const std::string& lowerExclude
     if (lowerName.find(lowerExclude) != std::string::npos) return true;
     return lowerName.size() >= 5 && lowerName[lowerName.size() - 5] == '_';
 }
-
-}  // namespace
-
-std::string ToLowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && sys::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
-}
-
-namespace {
 
 struct FolderOnWalkPath {
     sys::FileStatus identity;
@@ -57,7 +38,7 @@ using NamesSeen = std::unordered_map<std::string, std::string>;
 // Why a name cannot be handed on, or "".
 std::string NameProblem(const std::string& name, const std::string& diskPath, NamesSeen& seen) {
     if (name.find('\\') != std::string::npos) return "name holds a backslash";
-    auto [first, isNew] = seen.emplace(ToLowerAscii(name), diskPath);
+    auto [first, isNew] = seen.emplace(sys::ToLowerAscii(name), diskPath);
     if (!isNew) return "same name as " + first->second;
     return "";
 }
@@ -87,7 +68,7 @@ int VisitEntries(Walk& walk, const std::string& folder, const std::vector<sys::F
                 EnterFolder(walk, subfolder);
             continue;
         }
-        std::string name = ToLowerAscii(entry.name);
+        std::string name = sys::ToLowerAscii(entry.name);
         if (IsSkippedFile(name, walk.lowerExclude)) continue;
         WalkedFile file{folder + "/" + name, folder + "/" + entry.name};
         std::string problem = NameProblem(entry.name, file.diskPath, seen);
@@ -117,32 +98,7 @@ int WalkFolder(Walk& walk, const std::string& folder, const sys::FileStatus& ide
 
 int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
              const FileCallback& step, const FailureCallback& failed) {
-    Walk walk{std::string(pattern), ToLowerAscii(excludeText), step, failed, {}};
+    Walk walk{std::string(pattern), sys::ToLowerAscii(excludeText), step, failed, {}};
     std::string root(folder);
     return WalkFolder(walk, root, sys::Stat(root));
-}
-
-void FormatBounded(char* buffer, std::size_t size, const char* format, ...) {
-    if (!buffer || size == 0) return;
-    std::vector<char> scratch(65536);
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(scratch.data(), scratch.size(), format, args);
-    va_end(args);
-    CopyBounded(buffer, scratch.data(), size);
-}
-
-void CopyBounded(char* buffer, const char* text, std::size_t size) {
-    if (!buffer || !text || size == 0) return;
-    std::size_t length = strnlen(text, size - 1);
-    std::memcpy(buffer, text, length);
-    std::memset(buffer + length, 0, size - length);
-}
-
-void MakeDirs(std::string_view path, MakeDirsCuts cuts) {
-    const char* cutCharacters = cuts == MakeDirsCuts::AtSeparatorsAndDots ? "/\\." : "/\\";
-    std::size_t cut = path.find_last_of(cutCharacters);
-    if (cut == std::string_view::npos) return;
-    MakeDirs(path.substr(0, cut), cuts);
-    sys::MakeFolder(path);
 }

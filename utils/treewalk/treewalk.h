@@ -1,5 +1,4 @@
-// The folder walk shared by kvpak and kvcsv, and their small text and folder
-// helpers. The walk hands every file below a folder to a per-file step and
+// The folder walk shared by kvpak and kvcsv. It hands every file below a folder to a per-file step and
 // leaves out what is not meant for shipping: hidden folders, folders and file
 // base names ending in "_", and files whose name contains an exclude text
 // (the tool's own output). The trees it walks may come from anyone, so it
@@ -46,32 +45,3 @@ using FailureCallback = std::function<void(const WalkFailure& failure)>;
 // regard to letter case (the first is kept), which a Windows tree cannot hold.
 int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
              const FileCallback& step, const FailureCallback& failed);
-
-// printf into buffer, cut to size - 1 characters; the rest of the buffer is
-// filled with zero bytes.
-void FormatBounded(char* buffer, std::size_t size, const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 3, 4)))
-#endif
-    ;
-
-// Copies at most size - 1 characters of text into buffer and zero-fills the
-// rest of it. Does nothing when buffer or text is missing or size is 0.
-void CopyBounded(char* buffer, const char* text, std::size_t size);
-
-// Where MakeDirs cuts a path into the folders above it.
-enum class MakeDirsCuts {
-    AtSeparators,         // kvpak: at "/" and "\"
-    AtSeparatorsAndDots,  // kvcsv: at "/", "\" and "."
-};
-
-// Creates the folder named by path and the folders above it, each cut off
-// at its last cut character; the part before the first cut is never created.
-// Folders that exist or cannot be made are passed over silently.
-void MakeDirs(std::string_view path, MakeDirsCuts cuts);
-
-// Lower-cases the ASCII letters A to Z only.
-std::string ToLowerAscii(std::string_view text);
-
-// Whether text ends in ending, ASCII letters compared without regard to case.
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "sys/little_endian.h"
+
 namespace kvwexel {
 
 namespace {
@@ -30,9 +32,9 @@ bool MemorySettingsStore::writeDword(const std::string& name, std::int32_t value
 
 bool MemorySettingsStore::writeFloat(const std::string& name, float value) {
     if (failWrites) return false;
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    values[name] = Bytes{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                         static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+    Bytes bytes(4);
+    sys::PutU32(bytes.data(), std::bit_cast<std::uint32_t>(value));
+    values[name] = bytes;
     writeOrder.push_back(name);
     return true;
 }
@@ -54,9 +56,7 @@ bool MemorySettingsStore::readDword(const std::string& name, std::int32_t& value
 bool MemorySettingsStore::readFloat(const std::string& name, float& value) {
     const auto* stored = Find<Bytes>(values, name);
     if (!stored || stored->size() != 4) return false;
-    const std::uint32_t bits = (*stored)[0] | ((*stored)[1] << 8) | ((*stored)[2] << 16) |
-                               (static_cast<std::uint32_t>((*stored)[3]) << 24);
-    value = std::bit_cast<float>(bits);
+    value = std::bit_cast<float>(sys::GetU32(stored->data()));
     return true;
 }
 

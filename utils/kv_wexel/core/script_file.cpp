@@ -1,6 +1,7 @@
 #include "kv_wexel/core/script_file.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "kv_wexel/core/script_words.h"
 #include "sys/fs.h"
@@ -10,10 +11,10 @@ namespace kvwexel {
 namespace {
 
 bool WriteAll(const std::string& scriptPath, const std::string& text) {
-    std::FILE* file = sys::OpenRegularFile(scriptPath, "wb");
+    sys::File file = sys::OpenRegularFile(scriptPath, "wb");
     if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    return sys::CloseFile(std::move(file)) && written;
 }
 
 }  // namespace

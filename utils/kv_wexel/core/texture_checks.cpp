@@ -2,20 +2,16 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 
 #include "kv_wexel/core/texture_script.h"
 #include "sys/fs.h"
+#include "sys/little_endian.h"
 
 namespace kvwexel {
 
 namespace {
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FilePtr OpenForReading(const std::string& path) { return FilePtr(sys::OpenRegularFile(path, "rb"), std::fclose); }
-
-bool CanOpenForReading(const std::string& path) { return OpenForReading(path) != nullptr; }
+bool CanOpenForReading(const std::string& path) { return sys::OpenRegularFile(path, "rb") != nullptr; }
 
 void ShowError(UserInterface& ui, const std::string& text) { ui.ShowMessage("Error", text, MessageIcon::Error); }
 
@@ -26,10 +22,6 @@ bool FitsCheckBuffer(UserInterface& ui, const std::string& path) {
     ShowError(ui, "The path " + path + " is too long.\nA path may have at most " +
                       std::to_string(kCheckPathBuffer - 1) + " characters.");
     return false;
-}
-
-std::uint32_t Le32(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 // Puts clip.bmp into gfx from the tool folder or its files subfolder.
@@ -111,18 +103,18 @@ int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const 
 }
 
 std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
-    const FilePtr file = OpenForReading(path);
+    const sys::File file = sys::OpenRegularFile(path, "rb");
     if (!file) return std::nullopt;
     std::array<unsigned char, 14> fileHeader{};
     if (std::fread(fileHeader.data(), 1, fileHeader.size(), file.get()) != fileHeader.size()) return std::nullopt;
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return std::nullopt;
     std::array<unsigned char, 40> infoHeader{};
     if (std::fread(infoHeader.data(), 1, infoHeader.size(), file.get()) != infoHeader.size()) return std::nullopt;
-    if (Le32(&infoHeader[0]) != 40) return std::nullopt;
+    if (sys::GetU32(&infoHeader[0]) != 40) return std::nullopt;
     BmpHeaders headers;
-    headers.width = static_cast<std::int32_t>(Le32(&infoHeader[4]));
-    headers.height = static_cast<std::int32_t>(Le32(&infoHeader[8]));
-    headers.bitCount = static_cast<std::uint16_t>(infoHeader[14] | (infoHeader[15] << 8));
+    headers.width = static_cast<std::int32_t>(sys::GetU32(&infoHeader[4]));
+    headers.height = static_cast<std::int32_t>(sys::GetU32(&infoHeader[8]));
+    headers.bitCount = sys::GetU16(&infoHeader[14]);
     return headers;
 }
 

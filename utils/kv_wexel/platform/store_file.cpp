@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sys/fs.h"
+#include "sys/little_endian.h"
 
 namespace kvwexel {
 
@@ -108,8 +109,8 @@ bool StoreFile::writeDword(const std::string& name, std::int32_t value) {
 
 bool StoreFile::writeFloat(const std::string& name, float value) {
     std::uint32_t bits = FloatBits(value);
-    std::vector<std::uint8_t> bytes;
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+    std::vector<std::uint8_t> bytes(4);
+    sys::PutU32(bytes.data(), bits);
     return Write(name, RegBinaryData(bytes));
 }
 
@@ -130,9 +131,7 @@ bool StoreFile::readDword(const std::string& name, std::int32_t& value) {
 bool StoreFile::readFloat(const std::string& name, float& value) {
     std::optional<RegValue> stored = Read(name);
     if (!stored || stored->kind != RegKind::Binary || stored->bytes.size() != 4) return false;
-    std::uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | stored->bytes[static_cast<std::size_t>(i)];
-    value = FloatOfBits(bits);
+    value = FloatOfBits(sys::GetU32(stored->bytes.data()));
     return true;
 }
 

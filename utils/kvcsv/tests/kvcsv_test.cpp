@@ -132,7 +132,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
             if (native == "./locked") return std::nullopt;
             return sys::ReadFolderFromDisk(native);
         });
-        EXPECT_EQ(KvcsvMain(state), 1);
+        EXPECT_EQ(ConvertTables(state), 1);
         sys::SetFolderReader(nullptr);
     }
     std::string output(std::size_t(std::ftell(state.console)), '\0');

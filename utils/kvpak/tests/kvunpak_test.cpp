@@ -11,7 +11,7 @@
 
 #include "test_bytes.h"
 #include "test_support.h"
-#include "treewalk/treewalk.h"
+#include "sys/ascii_text.h"
 
 namespace fs = std::filesystem;
 using namespace kvtest;
@@ -258,7 +258,7 @@ TEST(Kvunpak, GeneratedTreesPackAndUnpackToIdenticalBytes) {
     for (const auto& entry : fs::recursive_directory_iterator(tree)) {
         if (!entry.is_regular_file()) continue;
         fs::path relative = fs::relative(entry.path(), tree);
-        fs::path packedName = relative.parent_path() / ToLowerAscii(relative.filename().string());
+        fs::path packedName = relative.parent_path() / sys::ToLowerAscii(relative.filename().string());
         EXPECT_EQ(ReadFile(dir.path() / "back" / packedName), ReadFile(entry.path())) << relative;
         ++compared;
     }

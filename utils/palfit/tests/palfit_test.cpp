@@ -187,3 +187,37 @@ TEST_F(Palfit, FatalErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture large enough that its 8-bit form is beyond a 512-byte file size limit.
+std::string LargeBmp24() {
+    return Bmp24(std::vector<std::vector<Rgb>>(32, std::vector<Rgb>(32, Rgb{100, 100, 100})));
+}
+
+TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
+    Put("gfx/palette.act", Act(TiePalette()));
+    Put("gfx/a.bmp", Bmp24({{{0, 0, 0}}}));
+    Put("gfx/b.bmp", Bmp24({{{0, 0, 0}}}));
+    fs::create_directory(dir.path() / "gfx8");
+    fs::create_symlink("/dev/full", dir.path() / "gfx8/a.bmp");
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, kBanner + kFatal + "Unable to write gfx8/a.bmp.\n");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "gfx8/a.bmp"));
+    EXPECT_FALSE(fs::exists(dir.path() / "gfx8/b.bmp"));
+}
+
+TEST_F(Palfit, WriteFailingMidwayKeepsThePreviousPictures) {
+    Put("gfx/palette.act", Act(TiePalette()));
+    Put("gfx/big.bmp", LargeBmp24());
+    Put("gfx8/big.bmp", "the previous picture");
+    auto result = kvtest::Run("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" gfx gfx8", kvtest::ToolPath("palfit")},
+                              dir.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, kBanner + kFatal + "Unable to write gfx8/big.bmp.\n");
+    EXPECT_EQ(Get("gfx8/big.bmp"), "the previous picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "gfx8"), fs::directory_iterator()), 1);
+}
+
+}  // namespace

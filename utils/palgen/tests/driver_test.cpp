@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "palgen_test_util.h"
@@ -165,4 +166,66 @@ TEST(PalgenRun, FullExpandsEveryTextureColourIntoThirtyTwoShades) {
     auto result = Palgen({"-full", "gfx"}, dir.path());
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.output.find("Loaded 4 colors\nExpanded to 97 colors\nCreated color map.\n"), std::string::npos);
+}
+
+namespace {
+
+const std::string kFatal = "\n************ ERROR ************\n";
+
+// Runs palgen with writes beyond a few hundred bytes failing (a small file
+// size limit with its signal ignored), as on a disk that fills up midway.
+kvtest::RunResult PalgenUnderSizeLimit(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    std::vector<std::string> shellArgs = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", ToolPath("palgen")};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    return Run("/bin/sh", shellArgs, folder);
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(PalgenRun, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string linkedPicture;  // links to /dev/full
+        std::string output;
+    } cases[] = {
+        {{"gfx"}, "gfx/colormap.bmp",
+         "Skipping gfx\\colormap.bmp\nLoaded 1 colors\nCreated color map.\n" + kFatal +
+             "Unable to write gfx\\colormap.bmp.\n"},
+        {{"-bmp", "gfx"}, "colors.bmp", "Loaded 1 colors\n" + kFatal + "Unable to write colors.bmp.\n"},
+        {{"-bmp", "gfx"}, "simple.bmp",
+         "Loaded 1 colors\nDrew 1 (out of 1) colors to colors.bmp.\nDrew 1 (out of 1) colors to medianw.bmp.\n"
+         "Drew 1 (out of 1) colors to brutew.bmp.\n" + kFatal + "Unable to write simple.bmp.\n"},
+        {{"-t", "gfx"}, "cmap.bmp", "Loaded 1 colors\nCreated color map.\n" + kFatal + "Unable to write cmap.bmp.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linkedPicture);
+        TempDir dir;
+        std::filesystem::create_directory(dir / "gfx");
+        std::filesystem::create_symlink("/dev/full", dir / c.linkedPicture);
+        auto result = Palgen(c.args, dir.path());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, kBanner + c.output);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / c.linkedPicture));
+    }
+}
+
+TEST(PalgenRun, ColormapWriteFailingMidwayKeepsThePreviousColormap) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "gfx");
+    const std::string previous = Bmp8(1, 1, {0}, std::vector<std::uint8_t>(768, 7));
+    WriteFile(dir / "gfx/colormap.bmp", previous);
+    auto result = PalgenUnderSizeLimit({"gfx"}, dir.path());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output,
+              kBanner + "Skipping gfx\\colormap.bmp\nLoaded 1 colors\nCreated color map.\n" + kFatal +
+                  "Unable to write gfx\\colormap.bmp.\n");
+    EXPECT_EQ(ReadFile(dir / "gfx/colormap.bmp"), previous);
+    EXPECT_EQ(NamesIn(dir / "gfx"), std::vector<std::string>{"colormap.bmp"});
 }

@@ -163,8 +163,7 @@ TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {
         fs::remove_all(dir / "gfx");
         MakeFolder(random, dir / "gfx", c.pictures, c.maxLevels);
         for (const auto& words : c.options) {
-            std::vector<std::string> args = {"palgen"};
-            args.insert(args.end(), words.begin(), words.end());
+            std::vector<std::string> args = words;
             args.push_back("gfx");
             SCOPED_TRACE(testing::PrintToString(args));
             RunFiles fast = RunPalgen(dir.path(), args, FastStages());

@@ -189,21 +189,21 @@ TEST(OpenRegularFile, OpensRegularFilesOnly) {
     for (const char* refused : {"folder", "fifo", "zero", "fifo-link"})
         EXPECT_EQ(sys::OpenRegularFile(root + "/" + refused, "wb"), nullptr) << refused;
 
-    std::FILE* in = sys::OpenRegularFile(root + "/table.CSV", "rb");
+    sys::File in = sys::OpenRegularFile(root + "/table.CSV", "rb");
     ASSERT_NE(in, nullptr);
     char bytes[3] = {};
-    EXPECT_EQ(std::fread(bytes, 1, 3, in), 3u);
-    std::fclose(in);
+    EXPECT_EQ(std::fread(bytes, 1, 3, in.get()), 3u);
+    in.reset();
     EXPECT_EQ(std::string(bytes, 3), "old");
 
-    std::FILE* out = sys::OpenRegularFile(root + "/table.csv", "wb");  // replaces the contents
+    sys::File out = sys::OpenRegularFile(root + "/table.csv", "wb");  // replaces the contents
     ASSERT_NE(out, nullptr);
-    std::fputs("new", out);
-    std::fclose(out);
+    std::fputs("new", out.get());
+    EXPECT_TRUE(sys::CloseFile(std::move(out)));
     EXPECT_EQ(ReadFile(dir.path() / "Table.csv"), "new");
     out = sys::OpenRegularFile(root + "/folder\\made.txt", "wb");
     ASSERT_NE(out, nullptr);
-    std::fclose(out);
+    out.reset();
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "folder" / "made.txt"));
 }
 
@@ -241,12 +241,12 @@ TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
     InFolderForTest in(dir.path());
     for (const Case& c : cases) {
         std::string problem;
-        std::FILE* file = sys::CreateFileBelow("out", c.relative, problem);
+        sys::File file = sys::CreateFileBelow("out", c.relative, problem);
         EXPECT_EQ(problem, c.problem) << c.relative;
         EXPECT_EQ(file != nullptr, *c.problem == 0) << c.relative;
         if (file) {
-            std::fputs("new", file);
-            std::fclose(file);
+            std::fputs("new", file.get());
+            file.reset();
         }
     }
     EXPECT_EQ(ReadFile(outside / "target"), "kept");  // the hard link was replaced, not written through
@@ -262,3 +262,17 @@ TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
 }
 
 }  // namespace
+
+TEST(FileOperations, ReplacingThroughALinkKeepsTheLinkAndAFailureKeepsTheFile) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    WriteFile(dir.path() / "real.bin", "old");
+    std::filesystem::create_symlink("real.bin", dir.path() / "link.bin");
+    EXPECT_TRUE(sys::ReplaceFileAtomically(root + "/link.bin", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.bin"));
+    EXPECT_EQ(ReadFile(dir.path() / "real.bin"), "new");
+
+    std::filesystem::create_symlink("/dev/full", dir.path() / "full.bin");
+    EXPECT_FALSE(sys::ReplaceFileAtomically(root + "/full.bin", "bytes"));
+    EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
+}

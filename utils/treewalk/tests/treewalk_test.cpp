@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "sys/bounded_text.h"
 #include "sys/fs.h"
+#include "sys/make_dirs.h"
 #include "test_support.h"
 #include "tree_fixture.h"
 
@@ -263,6 +265,11 @@ TEST(WalkTree, FolderOfModeZeroIsReported) {
     EXPECT_EQ(record.files, std::vector<std::string>{"./a.txt"});
     EXPECT_EQ(record.failures, std::vector<std::string>{"folder .\\locked | .\\locked: folder cannot be listed"});
 }
+
+using sys::CopyBounded;
+using sys::FormatBounded;
+using sys::MakeDirs;
+using sys::MakeDirsCuts;
 
 TEST(MakeDirs, SeparatorVariantNeverCreatesItsFirstPart) {
     TempDir dir;

@@ -1,0 +1,23 @@
+// Small text helpers for names and path texts: ASCII letter case as Windows
+// file names treat it, and the last part of a path text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Lower-cases the ASCII letters A to Z only.
+std::string ToLowerAscii(std::string_view text);
+
+// Compares ASCII letters without regard to case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Whether text ends in ending, ASCII letters compared without regard to case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
+
+// The part of a path text after its last "/" or "\", the whole text when it
+// has neither.
+std::string BaseName(std::string_view pathText);
+
+}  // namespace sys
