@@ -140,7 +140,7 @@ StageTimes RunStages(const fs::path& folder, bool full, bool literal) {
     StageTimes t;
     std::FILE* sink = std::fopen("/dev/null", "w");
     ResetPalgen({"palgen", folder.string()});
-    g_palgen.out = sink;
+    g_palgen.console.out = sink;
     ColorList* clist = &g_palgen.clist;
     Color_AddTuple2(clist, 255, 255, 0, 255, COLOR_PERM | COLOR_FIXED, 1);
     if (!literal) {
@@ -279,11 +279,11 @@ int main(int argc, char** argv) {
         std::string part = PartOfSet(work, big, n);
         ColorTree* tree = Octree_New();
         std::FILE* sink = std::fopen("/dev/null", "w");
-        g_palgen.out = sink;
+        g_palgen.console.out = sink;
         ScanMiptexDir(tree, (work / part).string());
         std::size_t colours = Octree_Size(tree);
         Octree_Delete(tree);
-        g_palgen.out = stdout;
+        g_palgen.console.out = stdout;
         std::fclose(sink);
         ProgramRun r = RunPalgen(program, {part}, work);
         std::printf("  %3d pictures: %7zu colours, peak %6.1f MB, %.0f bytes per colour\n", n, colours,

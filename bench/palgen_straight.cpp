@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
     std::vector<std::string> args = sys::ProgramArguments(argc, argv);
     bool stepwise = !args.empty() && args[0] == "--stepwise-cut";
     if (stepwise) args.erase(args.begin());
-    return PalgenMain(args, LiteralStages(!stepwise));
+    return PalgenMain(args, sys::StandardConsole(), LiteralStages(!stepwise));
 }

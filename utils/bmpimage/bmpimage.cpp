@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmpimage/bmpformat.h"
+#include "sys/console.h"
 #include "sys/file_replacement.h"
 #include "sys/fs.h"
 
@@ -62,13 +63,15 @@ void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesP
 }  // namespace bmpformat
 
 void FatalError(const char* format, ...) {
-    std::fputs("\n************ ERROR ************\n", stdout);
+    // It ends the process, so it speaks on the process's own console.
+    std::FILE* out = sys::StandardConsole().out;
+    std::fputs("\n************ ERROR ************\n", out);
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::vfprintf(out, format, args);
     va_end(args);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    std::fputs("\n", out);
+    std::fflush(out);
     std::exit(1);
 }
 

@@ -53,13 +53,13 @@ bool TakesTarget(const std::string& action) {
 
 bool IsAction(const std::string& word) { return TakesTarget(word) || word == "setup" || word == "settings"; }
 
-int Fail(const std::string& message, int status = 1) {
-    std::fprintf(stderr, "kv_wexel: %s\n", message.c_str());
-    return status;
+int Fail(const sys::Console& console, const std::string& message) {
+    std::fprintf(console.err, "kv_wexel: %s\n", message.c_str());
+    return 1;
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "kv_wexel: %s\n%s", message.c_str(), kUsage);
+int UsageError(const sys::Console& console, const std::string& message) {
+    std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), kUsage);
     return 2;
 }
 
@@ -130,21 +130,21 @@ std::string AbsoluteUserPath(const std::string& text) {
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
-std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& store) {
+std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& store, const sys::Console& console) {
     CompileSettings settings;
     switch (store.State()) {
     case StoreFileState::Unreadable:
-        Fail("cannot read the settings file " + store.Path());
+        Fail(console, "cannot read the settings file " + store.Path());
         return std::nullopt;
     case StoreFileState::NotRegedit:
-        Fail("warning: " + store.Path() + " is not a REGEDIT4 file; the settings start from their defaults");
+        Fail(console, "warning: " + store.Path() + " is not a REGEDIT4 file; the settings start from their defaults");
         break;
     default:
         break;
     }
     loadSettings(store, settings);
     if (request.toolDir && AbsoluteUserPath(*request.toolDir).size() > kMaxToolDirLength) {
-        Fail("--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
+        Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
              std::to_string(kMaxToolDirLength) + " characters");
         return std::nullopt;
     }
@@ -156,16 +156,16 @@ std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& 
     }
     for (const std::string& assignment : assignments) {
         if (std::string problem = ApplySetting(settings, assignment); !problem.empty()) {
-            Fail(problem);
+            Fail(console, problem);
             return std::nullopt;
         }
     }
     return settings;
 }
 
-void PrintSettings(const CompileSettings& settings) {
+void PrintSettings(const CompileSettings& settings, std::FILE* out) {
     for (const SettingField& field : PersistedFields()) {
-        std::printf("%s=%s\n", field.name, FormatSettingValue(settings, field).c_str());
+        std::fprintf(out, "%s=%s\n", field.name, FormatSettingValue(settings, field).c_str());
     }
 }
 
@@ -191,38 +191,36 @@ ActionOutcome RunAction(const std::string& action, const CompileSettings& settin
     return runSetup(settings, ui);
 }
 
-int Perform(const Request& request, const CompileSettings& settings) {
+int Perform(const Request& request, const CompileSettings& settings, const sys::Console& console) {
     if (request.action == "settings") {
-        PrintSettings(settings);
+        PrintSettings(settings, console.out);
         return 0;
     }
-    if (std::string missing = Missing(request.action, settings); !missing.empty()) return Fail(missing);
-    ConsoleUserInterface ui(request.writeOnly, request.haltOnError);
+    if (std::string missing = Missing(request.action, settings); !missing.empty()) return Fail(console, missing);
+    ConsoleUserInterface ui(console, request.writeOnly, request.haltOnError);
     if (RunAction(request.action, settings, ui) != ActionOutcome::Started) return 1;
     return ui.Status();
 }
 
 }  // namespace
 
-int PrintUsage() {
-    std::fputs(kUsage, stdout);
-    return 0;
-}
-
-int KvWexelCommandLine(const std::vector<std::string>& args) {
+int KvWexelCommandLine(const std::vector<std::string>& args, sys::Console& console) {
     std::string problem;
     std::optional<Request> request = ParseArguments(args, problem);
-    if (!request) return UsageError(problem);
-    if (request->help) return PrintUsage();
+    if (!request) return UsageError(console, problem);
+    if (request->help) {
+        std::fputs(kUsage, console.out);
+        return 0;
+    }
     if (std::string folder = sys::CurrentFolder(); folder.size() > kMaxToolDirLength) {
-        return Fail("the working folder is longer than " + std::to_string(kMaxToolDirLength) + " characters: " + folder);
+        return Fail(console, "the working folder is longer than " + std::to_string(kMaxToolDirLength) + " characters: " + folder);
     }
     StoreFile store(request->settingsFile ? *request->settingsFile : DefaultStorePath());
-    std::optional<CompileSettings> settings = SettingsOfRun(*request, store);
+    std::optional<CompileSettings> settings = SettingsOfRun(*request, store, console);
     if (!settings) return 1;
-    int status = Perform(*request, *settings);
+    int status = Perform(*request, *settings, console);
     if (request->save && !SaveSettingsToFile(store, *settings)) {
-        Fail("could not save the settings to " + store.Path());
+        Fail(console, "could not save the settings to " + store.Path());
         return status == 0 ? 1 : status;
     }
     return status;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "sys/console.h"
+
 namespace kvwexel {
 
-// Prints the usage to standard output; status 0.
-int PrintUsage();
-
-// Runs the action the arguments (without the program name) ask for and
-// returns the exit status: 1 when the action refused to run or the settings
-// could not be read or given, 2 for arguments that make no command, else
-// kvbat's status (0 when nothing was run).
-int KvWexelCommandLine(const std::vector<std::string>& args);
+// Runs the action the arguments (without the program name) ask for, its
+// messages going to the console, and returns the exit status: 1 when the
+// action refused to run or the settings could not be read or given, 2 for
+// arguments that make no command, else kvbat's status (0 when nothing was
+// run). Scripts run through kvbat on the process's own standard handles.
+int KvWexelCommandLine(const std::vector<std::string>& args, sys::Console& console);
 
 }  // namespace kvwexel

@@ -19,30 +19,30 @@ std::string MessageLines(const std::string& kind, const std::string& title, cons
 
 }  // namespace
 
-ConsoleUserInterface::ConsoleUserInterface(bool writeOnly, bool haltOnError)
-    : writeOnly_(writeOnly), haltOnError_(haltOnError) {}
+ConsoleUserInterface::ConsoleUserInterface(const sys::Console& console, bool writeOnly, bool haltOnError)
+    : console_(console), writeOnly_(writeOnly), haltOnError_(haltOnError) {}
 
 void ConsoleUserInterface::ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Error:
-        std::fputs(MessageLines("Error", title, text).c_str(), stderr);
+        std::fputs(MessageLines("Error", title, text).c_str(), console_.err);
         break;
     case MessageIcon::Warning:
-        std::fputs(MessageLines("Warning", title, text).c_str(), stderr);
+        std::fputs(MessageLines("Warning", title, text).c_str(), console_.err);
         break;
     case MessageIcon::Information:
-        std::fputs(MessageLines("Information", title, text).c_str(), stdout);
-        std::fflush(stdout);
+        std::fputs(MessageLines("Information", title, text).c_str(), console_.out);
+        std::fflush(console_.out);
         break;
     }
 }
 
 void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::string& workingFolder) {
     if (writeOnly_) {
-        std::printf("Written: %s\n", AbsoluteNativePath(scriptPath).c_str());
+        std::fprintf(console_.out, "Written: %s\n", AbsoluteNativePath(scriptPath).c_str());
         return;
     }
-    std::fflush(stdout);
+    std::fflush(console_.out);
     ScriptRun run = RunScriptHere(scriptPath, workingFolder, haltOnError_);
     if (!run.started) {
         ShowMessage("Error", run.problem, MessageIcon::Error);
@@ -54,7 +54,7 @@ void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::s
 
 void ConsoleUserInterface::OpenFolder(const std::string& folder) {
     if (writeOnly_) {
-        std::printf("Ready: %s\n", AbsoluteNativePath(folder).c_str());
+        std::fprintf(console_.out, "Ready: %s\n", AbsoluteNativePath(folder).c_str());
         return;
     }
     HandOver opened = OpenFolderOnDesktop(folder);

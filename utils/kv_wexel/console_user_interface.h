@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kv_wexel/core/user_interface.h"
+#include "sys/console.h"
 
 namespace kvwexel {
 
@@ -13,11 +14,11 @@ class ConsoleUserInterface final : public UserInterface {
 public:
     // writeOnly: scripts are written and named, not run; folders are named,
     // not opened. haltOnError is passed on to kvbat.
-    ConsoleUserInterface(bool writeOnly, bool haltOnError);
+    ConsoleUserInterface(const sys::Console& console, bool writeOnly, bool haltOnError);
 
-    // Errors and warnings go to standard error as "Error: "/"Warning: " with
-    // the title and the text; information goes to standard output and the
-    // action goes on as after OK.
+    // Errors and warnings go to the console's error stream as "Error: "/
+    // "Warning: " with the title and the text; information goes to its
+    // output and the action goes on as after OK.
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override;
     void OpenFolder(const std::string& folder) override;
@@ -26,6 +27,7 @@ public:
     int Status() const { return status_; }
 
 private:
+    sys::Console console_;
     bool writeOnly_;
     bool haltOnError_;
     int status_ = 0;

@@ -11,5 +11,5 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args = sys::ProgramArguments(argc, argv);
     if (auto window = kvwexel::ParseWindowArguments(args)) return kvwexel::RunKvWexelWindow(argc, argv, *window);
-    return kvwexel::KvWexelCommandLine(args);
+    return kvwexel::KvWexelCommandLine(args, sys::StandardConsole());
 }

@@ -14,8 +14,6 @@
 namespace kvbat {
 namespace {
 
-void PrintError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
 std::string WithoutCarriageReturns(std::string text) {
     std::erase(text, '\r');
     return text;
@@ -51,6 +49,10 @@ BatchRunner::BatchRunner(RunOptions options, BatchState state, std::optional<std
     state_.dryRun = options_.dryRun;
 }
 
+void BatchRunner::PrintError(const std::string& text) const {
+    std::fprintf(state_.console.err, "%s\n", text.c_str());
+}
+
 int BatchRunner::Run(const std::string& scriptPathText) {
     std::string path = sys::NativePath(AbsolutePath(state_.currentFolder, scriptPathText));
     sys::File file = sys::OpenFile(path, "rb");
@@ -84,7 +86,7 @@ int BatchRunner::Run(const std::string& scriptPathText) {
         }
         batchArguments_ = {nextName};
     }
-    std::fflush(stdout);
+    std::fflush(state_.console.out);
     return anyFailure_ ? 1 : 0;
 }
 
@@ -123,7 +125,7 @@ BatchRunner::Flow BatchRunner::RunLine(ScriptLine line, ScriptReader& reader) {
     }
     if (parsed.commands.empty()) return Flow::Continue;
     if (state_.echoOn && !options_.dryRun && !parsed.commands.front().quiet) {
-        std::printf("\n%s>%s\n", state_.currentFolder.c_str(), EchoForm(parsed).c_str());
+        std::fprintf(state_.console.out, "\n%s>%s\n", state_.currentFolder.c_str(), EchoForm(parsed).c_str());
     }
     return RunCommands(parsed);
 }
@@ -143,7 +145,7 @@ BatchRunner::Flow BatchRunner::RunCommands(const ParsedLine& parsed) {
 BatchRunner::Flow BatchRunner::Failed() {
     anyFailure_ = true;
     if (!options_.haltOnError) return Flow::Continue;
-    std::fflush(stdout);
+    std::fflush(state_.console.out);
     PrintError("kvbat: stopped at the first failing command (--halt-on-error)");
     return Flow::Stop;
 }
@@ -156,7 +158,7 @@ bool BatchRunner::RunCommand(const ParsedCommand& command) {
         return true;
     }
     OpenedRedirections redirections;
-    if (!redirections.Open(command.redirections, state_.currentFolder)) return false;
+    if (!redirections.Open(command.redirections, state_.currentFolder, state_.console)) return false;
     const Streams& streams = redirections.streams();
     std::string name = RemoveQuotes(split.word);
     bool ok;
@@ -221,12 +223,12 @@ void BatchRunner::DryRunCommand(const ParsedCommand& command) {
     size_t start = shown.find_first_not_of(" \t,;=");
     shown = start == std::string::npos ? std::string() : shown.substr(start);
     if (const Builtin* builtin = FindBuiltin(name)) {
-        std::printf("%s\n", shown.c_str());
-        if (builtin->changesOnlyState) builtin->run(split.rest, state_, Streams{});
+        std::fprintf(state_.console.out, "%s\n", shown.c_str());
+        if (builtin->changesOnlyState) builtin->run(split.rest, state_, state_.console);
         return;
     }
     if (IsUnsupportedInternal(name)) {
-        std::printf("%s  => not supported by kvbat\n", shown.c_str());
+        std::fprintf(state_.console.out, "%s  => not supported by kvbat\n", shown.c_str());
         return;
     }
     ProgramLookup lookup = FindProgram(name, state_.currentFolder, state_.variables.Get("PATH").value_or(""));
@@ -242,7 +244,7 @@ void BatchRunner::DryRunCommand(const ParsedCommand& command) {
     } else {
         target = lookup.program->nativePath;
     }
-    std::printf("%s  => %s\n", shown.c_str(), target.c_str());
+    std::fprintf(state_.console.out, "%s  => %s\n", shown.c_str(), target.c_str());
 }
 
 std::optional<std::string> BatchRunner::VariableValue(std::string_view name) const {

@@ -45,6 +45,8 @@ private:
     std::optional<std::string> VariableValue(std::string_view name) const;
     // Counts a failed command; Stop when the run ends with it.
     Flow Failed();
+    // A message of kvbat's own, on the script's standard error.
+    void PrintError(const std::string& text) const;
 
     RunOptions options_;
     BatchState state_;

@@ -1,11 +1,12 @@
 // What the commands of a running script share: its variables, its current
-// folder and its echo switch, and the handles a command reads and writes.
+// folder, its echo switch and its console.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "kvbat/variables.h"
+#include "sys/console.h"
 
 namespace kvbat {
 
@@ -14,14 +15,12 @@ struct BatchState {
     std::string currentFolder;  // absolute, as spelled on disk
     bool echoOn = true;
     bool dryRun = false;        // commands only change the state, never the disk
+    sys::Console console;       // the script's own handles, before any redirection
 };
 
-// A command's standard handles after its redirections.
-struct Streams {
-    std::FILE* in = stdin;
-    std::FILE* out = stdout;
-    std::FILE* err = stderr;
-};
+// A command's standard handles: the script's console after the command's
+// redirections.
+using Streams = sys::Console;
 
 // The interpreter's message for a command it could not parse or use.
 inline constexpr const char* kSyntaxError = "The syntax of the command is incorrect.";

@@ -20,19 +20,19 @@ constexpr const char* kUsage =
     "  --dry-run        print each command and the program it runs; run nothing\n"
     "Exit status: 0 when every command succeeded, 1 otherwise, 2 for a usage error.\n";
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "kvbat: %s\n%s", message.c_str(), kUsage);
+int UsageError(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "kvbat: %s\n%s", message.c_str(), kUsage);
     return 2;
 }
 
 }  // namespace
 
-int KvbatMain(const std::vector<std::string>& args) {
+int KvbatMain(const std::vector<std::string>& args, sys::Console& console) {
     kvbat::RunOptions options;
     std::string script;
     for (const std::string& argument : args) {
         if (argument == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage, console.out);
             return 0;
         }
         if (argument == "--halt-on-error") {
@@ -40,18 +40,19 @@ int KvbatMain(const std::vector<std::string>& args) {
         } else if (argument == "--dry-run") {
             options.dryRun = true;
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
-            return UsageError("unknown option " + argument);
+            return UsageError(console.err, "unknown option " + argument);
         } else if (!script.empty()) {
-            return UsageError("only one script can be run");
+            return UsageError(console.err, "only one script can be run");
         } else {
             script = argument;
         }
     }
-    if (script.empty()) return UsageError("no script given");
+    if (script.empty()) return UsageError(console.err, "no script given");
 
     kvbat::BatchState state;
     state.variables = kvbat::Variables::FromEnvironment(environ);
     state.currentFolder = sys::CurrentFolder();
+    state.console = console;
     const char* linuxPath = std::getenv("PATH");
     auto wine = kvbat::FindOnLinuxPath("wine", linuxPath ? linuxPath : "");
     kvbat::BatchRunner runner(options, std::move(state), std::move(wine));

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-// Runs the program with its arguments (without the program name); returns
-// the exit status: 0 when every command succeeded, 1 otherwise, 2 for a
-// usage error.
-int KvbatMain(const std::vector<std::string>& args);
+#include "sys/console.h"
+
+// Runs the program with its arguments (without the program name) on the
+// console; returns the exit status: 0 when every command succeeded, 1
+// otherwise, 2 for a usage error.
+int KvbatMain(const std::vector<std::string>& args, sys::Console& console);

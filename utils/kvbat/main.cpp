@@ -3,4 +3,6 @@
 #include "kvbat/kvbat_main.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return KvbatMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return KvbatMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

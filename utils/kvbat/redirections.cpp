@@ -12,7 +12,8 @@ bool IsDeviceName(const std::string& name, std::string_view device) {
 
 }  // namespace
 
-sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const std::string& currentFolder) {
+sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const std::string& currentFolder,
+                                         std::FILE* err) {
     std::string name = RemoveQuotes(redirection.target);
     bool reading = redirection.kind == Redirection::Kind::Read;
     if (IsDeviceName(name, "nul")) return sys::File(std::fopen("/dev/null", reading ? "rb" : "wb"));
@@ -24,13 +25,14 @@ sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const s
         const char* message = reading ? "The system cannot find the file specified."
                               : folderMissing ? "The system cannot find the path specified."
                                               : "Access is denied.";
-        std::fprintf(stderr, "%s\n", message);
+        std::fprintf(err, "%s\n", message);
     }
     return file;
 }
 
-bool OpenedRedirections::Open(const std::vector<Redirection>& redirections, const std::string& currentFolder) {
-    std::FILE* handles[3] = {stdin, stdout, stderr};
+bool OpenedRedirections::Open(const std::vector<Redirection>& redirections, const std::string& currentFolder,
+                              const sys::Console& console) {
+    std::FILE* handles[3] = {console.in, console.out, console.err};
     for (const Redirection& redirection : redirections) {
         // Handles 3 to 9 exist in the interpreter but no command uses them.
         if (redirection.handle > 2) continue;
@@ -40,10 +42,10 @@ bool OpenedRedirections::Open(const std::vector<Redirection>& redirections, cons
         }
         // The console is shared, never owned.
         if (IsDeviceName(RemoveQuotes(redirection.target), "con")) {
-            handles[redirection.handle] = redirection.kind == Redirection::Kind::Read ? stdin : stdout;
+            handles[redirection.handle] = redirection.kind == Redirection::Kind::Read ? console.in : console.out;
             continue;
         }
-        sys::File file = OpenTarget(redirection, currentFolder);
+        sys::File file = OpenTarget(redirection, currentFolder, console.err);
         if (!file) return false;
         handles[redirection.handle] = file.get();
         owned_.push_back(std::move(file));

@@ -18,14 +18,15 @@ public:
     OpenedRedirections(const OpenedRedirections&) = delete;
     OpenedRedirections& operator=(const OpenedRedirections&) = delete;
 
-    // Opens them in order; on failure prints the interpreter's message to
-    // standard error and returns false.
-    bool Open(const std::vector<Redirection>& redirections, const std::string& currentFolder);
+    // Opens them in order over the script's console; on failure prints the
+    // interpreter's message to its standard error and returns false.
+    bool Open(const std::vector<Redirection>& redirections, const std::string& currentFolder,
+              const sys::Console& console);
 
     const Streams& streams() const { return streams_; }
 
 private:
-    sys::File OpenTarget(const Redirection& redirection, const std::string& currentFolder);
+    sys::File OpenTarget(const Redirection& redirection, const std::string& currentFolder, std::FILE* err);
 
     Streams streams_;
     std::vector<sys::File> owned_;

@@ -25,7 +25,7 @@ bool IsTable(const std::string& path) {
 void TableWalkFailed(KvcsvState& state, const WalkFailure& failure) {
     if (failure.isFile && !IsTable(failure.path)) return;
     if (IsInOutputFolder(state, failure.path)) return;
-    std::fprintf(state.console, "Error: %s\n", failure.message.c_str());
+    std::fprintf(state.console.out, "Error: %s\n", failure.message.c_str());
     state.failed = true;
 }
 
@@ -38,17 +38,18 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
 
     std::string target = state.outputPrefix + path;
     sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparatorsAndDots);
-    std::fprintf(state.console, "Writing - %s\n", target.c_str());
+    std::fprintf(state.console.out, "Writing - %s\n", target.c_str());
     target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
-    if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv, state.console))
+    if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv,
+                      state.console.out))
         state.failed = true;
     return 1;
 }
 
 int ConvertTables(KvcsvState& state) {
-    std::fprintf(state.console, "kvcsv\n");
-    std::fprintf(state.console, "The output will be written to \n");
-    std::fprintf(state.console, "%s\n", state.outputPrefix.c_str());
+    std::fprintf(state.console.out, "kvcsv\n");
+    std::fprintf(state.console.out, "The output will be written to \n");
+    std::fprintf(state.console.out, "%s\n", state.outputPrefix.c_str());
     std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
     state.outputFolderName = sys::NativePath(folder);
     WalkTree(
@@ -57,7 +58,8 @@ int ConvertTables(KvcsvState& state) {
     return state.failed ? 1 : 0;
 }
 
-int KvcsvMain(const std::vector<std::string>&) {
+int KvcsvMain(const std::vector<std::string>&, sys::Console& console) {
     KvcsvState state;
+    state.console = console;
     return ConvertTables(state);
 }

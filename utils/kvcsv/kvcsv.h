@@ -3,17 +3,17 @@
 // folder layout (data/.\tables/items.vsc for .\tables/items.csv).
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "sys/console.h"
 #include "treewalk/treewalk.h"
 
 struct KvcsvState {
     std::string outputPrefix = "data/";
     std::string outputFolderName;  // the output folder as found below the working folder
     bool failed = false;           // a table could not be converted
-    std::FILE* console = stdout;
+    sys::Console console;          // messages and errors go to its out
 };
 
 // The per-file step of the walk: converts one .csv or .vsc file, passes
@@ -29,4 +29,4 @@ void TableWalkFailed(KvcsvState& state, const WalkFailure& failure);
 int ConvertTables(KvcsvState& state);
 
 // The whole program; it takes no arguments and passes over any it is given.
-int KvcsvMain(const std::vector<std::string>& args);
+int KvcsvMain(const std::vector<std::string>& args, sys::Console& console);

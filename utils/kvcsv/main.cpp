@@ -2,4 +2,6 @@
 #include "kvcsv/kvcsv.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return KvcsvMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return KvcsvMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

@@ -25,18 +25,19 @@ constexpr const char* kCopyPrefix = "../../dst/base/data/";
 
 struct CopyStage {
     std::string prefix;
+    std::FILE* out;
     bool failed = false;
 };
 
-void PrintBanner() {
+void PrintBanner(std::FILE* out) {
     // "from from" is kept as the tool always printed it; scripts may match it.
-    std::printf("kvpak must now be run from from the /src/data directory\n");
-    std::printf("The output will be written to \n");
-    std::printf("   ../../dst/base\n");
-    std::printf("   ../../dst/models\n");
-    std::printf("   ../../dst/maps\n");
-    std::printf("Which represent the components used by the InstallShield project\n");
-    std::printf("\n");
+    std::fputs("kvpak must now be run from from the /src/data directory\n", out);
+    std::fputs("The output will be written to \n", out);
+    std::fputs("   ../../dst/base\n", out);
+    std::fputs("   ../../dst/models\n", out);
+    std::fputs("   ../../dst/maps\n", out);
+    std::fputs("Which represent the components used by the InstallShield project\n", out);
+    std::fputs("\n", out);
 }
 
 bool IsLooseFile(const std::string& path) {
@@ -52,20 +53,20 @@ bool IsLooseFile(const std::string& path) {
 int CopyToDst(CopyStage& stage, const WalkedFile& file) {
     const std::string& path = file.path;
     if (!IsLooseFile(path)) return 1;
-    std::printf("File Allowed - %s\n", path.c_str());
+    std::fprintf(stage.out, "File Allowed - %s\n", path.c_str());
 
     std::string target = stage.prefix + path;
     sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparators);
-    std::printf("Directory - %s\n", target.c_str());
+    std::fprintf(stage.out, "Directory - %s\n", target.c_str());
     if (!sys::EndsWithIgnoringCase(path, ".csv")) {
         if (!sys::CopyFile(file.diskPath, target)) {
-            std::printf("Error: could not copy %s to %s\n", path.c_str(), target.c_str());
+            std::fprintf(stage.out, "Error: could not copy %s to %s\n", path.c_str(), target.c_str());
             stage.failed = true;
         }
         return 1;
     }
     target.replace(target.size() - 3, 3, "vsc");
-    if (!ConvertTable(file.diskPath, target, TableDirection::CsvToVsc, stdout)) stage.failed = true;
+    if (!ConvertTable(file.diskPath, target, TableDirection::CsvToVsc, stage.out)) stage.failed = true;
     return 1;
 }
 
@@ -74,20 +75,20 @@ int CopyToDst(CopyStage& stage, const WalkedFile& file) {
 void CopyWalkFailed(CopyStage& stage, const WalkFailure& failure) {
     if (failure.isFile) {
         if (!IsLooseFile(failure.path)) return;
-        std::printf("File Allowed - %s\n", failure.path.c_str());
+        std::fprintf(stage.out, "File Allowed - %s\n", failure.path.c_str());
     }
-    std::printf("Error: %s\n", failure.message.c_str());
+    std::fprintf(stage.out, "Error: %s\n", failure.message.c_str());
     stage.failed = true;
 }
 
 // Returns whether every file could be placed.
-bool RunCopyStage(const std::string& prefix) {
-    CopyStage stage{prefix};
-    std::printf("%s%s\n", prefix.c_str(), kWalkRoot);
+bool RunCopyStage(const std::string& prefix, std::FILE* out) {
+    CopyStage stage{prefix, out};
+    std::fprintf(out, "%s%s\n", prefix.c_str(), kWalkRoot);
     WalkTree(
         kWalkRoot, "*.*", prefix, [&](const WalkedFile& file) { return CopyToDst(stage, file); },
         [&](const WalkFailure& failure) { CopyWalkFailed(stage, failure); });
-    std::printf("\n");
+    std::fputs("\n", out);
     return !stage.failed;
 }
 
@@ -99,16 +100,17 @@ void RunArchiveStage(const std::string& archivePath, const ExtensionList& list) 
     pak.errors.clear();
     pak.added.clear();
     WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile, PakWalkFailed);
-    std::printf("\n");
+    std::fputs("\n", pak.console.out);
     PakFinish();
     PrintErrors();
 }
 
 }  // namespace
 
-int KvpakMain(const std::vector<std::string>& args) {
-    PrintBanner();
+int KvpakMain(const std::vector<std::string>& args, sys::Console& console) {
+    PrintBanner(console.out);
     Pak().walkRoot = kWalkRoot;
+    Pak().console = console;
     std::string first = args.empty() ? "" : args[0];
     if (first == "-userpak" || first == "-mappak") {
         bool user = first == "-userpak";
@@ -119,7 +121,7 @@ int KvpakMain(const std::vector<std::string>& args) {
 
     for (const char* folder : {"../../dst", "../../dst/base", "../../dst/base/dlls", "../../dst/base/data"})
         sys::MakeFolder(folder);
-    bool copied = RunCopyStage(kCopyPrefix);
+    bool copied = RunCopyStage(kCopyPrefix, console.out);
     RunArchiveStage("../../dst/base/data/pak1.pak", kPak1List);
     sys::MakeFolder("../../dst/maps");
     sys::MakeFolder("../../dst/maps/data");

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
-// Runs the program with its arguments (without the program name) and
-// returns the exit status. Aborts of the archive builder end the process.
-int KvpakMain(const std::vector<std::string>& args);
+#include "sys/console.h"
+
+// Runs the program with its arguments (without the program name), its
+// messages going to console.out, and returns the exit status. Aborts of the
+// archive builder end the process.
+int KvpakMain(const std::vector<std::string>& args, sys::Console& console);

@@ -8,11 +8,10 @@
 
 namespace {
 
-void PrintUsage() {
-    std::printf("usage: kvunpak -l <archive>            list the entries\n");
-    std::printf("       kvunpak -t <archive>            verify the archive and every entry\n");
-    std::printf("       kvunpak -x <archive> [folder]   extract every entry below folder\n");
-}
+constexpr const char* kUsage =
+    "usage: kvunpak -l <archive>            list the entries\n"
+    "       kvunpak -t <archive>            verify the archive and every entry\n"
+    "       kvunpak -x <archive> [folder]   extract every entry below folder\n";
 
 // Names from a hostile archive are shown without their control characters.
 std::string Printable(const std::string& text) {
@@ -23,55 +22,55 @@ std::string Printable(const std::string& text) {
     return shown;
 }
 
-void ReportBadEntry(const PakReader& reader, std::size_t index, const std::string& problem) {
-    std::printf("Bad entry %zu (%s): %s\n", index, Printable(reader.Entries()[index].entry.name).c_str(),
-                problem.c_str());
+void ReportBadEntry(std::FILE* out, const PakReader& reader, std::size_t index, const std::string& problem) {
+    std::fprintf(out, "Bad entry %zu (%s): %s\n", index, Printable(reader.Entries()[index].entry.name).c_str(),
+                 problem.c_str());
 }
 
-int Summary(std::size_t entries, std::size_t bad) {
+int Summary(std::FILE* out, std::size_t entries, std::size_t bad) {
     if (bad == 0) {
-        std::printf("%zu entries, all sound\n", entries);
+        std::fprintf(out, "%zu entries, all sound\n", entries);
         return 0;
     }
-    std::printf("%zu entries, %zu bad\n", entries, bad);
+    std::fprintf(out, "%zu entries, %zu bad\n", entries, bad);
     return 1;
 }
 
-int List(PakReader& reader) {
-    std::printf("       raw     stored  name\n");
+int List(std::FILE* out, PakReader& reader) {
+    std::fputs("       raw     stored  name\n", out);
     for (const PakDirectoryEntry& record : reader.Entries()) {
         const PakEntry& e = record.entry;
-        std::printf("%10d %10d  %s%s\n", e.rawSize, e.storedSize, Printable(e.name).c_str(),
-                    e.compressed == 1 ? " (compressed)" : "");
+        std::fprintf(out, "%10d %10d  %s%s\n", e.rawSize, e.storedSize, Printable(e.name).c_str(),
+                     e.compressed == 1 ? " (compressed)" : "");
     }
-    std::printf("%zu entries\n", reader.Entries().size());
+    std::fprintf(out, "%zu entries\n", reader.Entries().size());
     return 0;
 }
 
-int Verify(PakReader& reader) {
+int Verify(std::FILE* out, PakReader& reader) {
     std::size_t bad = 0;
     std::vector<std::uint8_t> raw;
     for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
         if (std::string problem = reader.ReadEntry(e, raw); !problem.empty()) {
-            ReportBadEntry(reader, e, problem);
+            ReportBadEntry(out, reader, e, problem);
             ++bad;
         }
     }
-    return Summary(reader.Entries().size(), bad);
+    return Summary(out, reader.Entries().size(), bad);
 }
 
 // Writes one entry below the folder; "" or what went wrong. What the folder
 // holds already is not trusted: the entry is never written through a link.
 std::string ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
     std::string problem;
-    sys::File out = sys::CreateFileBelow(folder, name, problem);
-    if (!out) return problem;
-    bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), out.get()) == raw.size();
-    ok = sys::CloseFile(std::move(out)) && ok;
+    sys::File file = sys::CreateFileBelow(folder, name, problem);
+    if (!file) return problem;
+    bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), file.get()) == raw.size();
+    ok = sys::CloseFile(std::move(file)) && ok;
     return ok ? "" : "could not write " + folder + "/" + name;
 }
 
-int Extract(PakReader& reader, const std::string& folder) {
+int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
     if (sys::Stat(folder).kind == sys::EntryKind::Missing) sys::MakeFolder(folder);
     std::size_t bad = 0;
     std::vector<std::uint8_t> raw;
@@ -81,37 +80,38 @@ int Extract(PakReader& reader, const std::string& folder) {
         if (problem.empty()) problem = reader.ReadEntry(e, raw);
         if (problem.empty()) problem = ExtractEntry(folder, name, raw);
         if (!problem.empty()) {
-            ReportBadEntry(reader, e, problem);
+            ReportBadEntry(out, reader, e, problem);
             ++bad;
             continue;
         }
-        std::printf("Extracted %s\n", Printable(name).c_str());
+        std::fprintf(out, "Extracted %s\n", Printable(name).c_str());
     }
-    return Summary(reader.Entries().size(), bad);
+    return Summary(out, reader.Entries().size(), bad);
 }
 
 }  // namespace
 
-int KvunpakMain(const std::vector<std::string>& args) {
+int KvunpakMain(const std::vector<std::string>& args, sys::Console& console) {
+    std::FILE* out = console.out;
     bool known = args.size() >= 2 && (args[0] == "-l" || args[0] == "-t" || args[0] == "-x") &&
                  (args.size() == 2 || (args[0] == "-x" && args.size() == 3));
     if (!known) {
-        PrintUsage();
+        std::fputs(kUsage, out);
         return 2;
     }
     const std::string& archive = args[1];
     sys::File file = sys::OpenFile(archive, "rb");
     if (!file) {
-        std::printf("kvunpak: could not open %s\n", archive.c_str());
+        std::fprintf(out, "kvunpak: could not open %s\n", archive.c_str());
         return 1;
     }
     PakFileSource source(file.get());
     PakReader reader(source);
     if (std::string problem = reader.Open(); !problem.empty()) {
-        std::printf("kvunpak: %s: %s\n", archive.c_str(), problem.c_str());
+        std::fprintf(out, "kvunpak: %s: %s\n", archive.c_str(), problem.c_str());
         return 1;
     }
-    if (args[0] == "-l") return List(reader);
-    if (args[0] == "-t") return Verify(reader);
-    return Extract(reader, args.size() == 3 ? args[2] : ".");
+    if (args[0] == "-l") return List(out, reader);
+    if (args[0] == "-t") return Verify(out, reader);
+    return Extract(out, reader, args.size() == 3 ? args[2] : ".");
 }

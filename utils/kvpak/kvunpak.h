@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-// Runs the program with its arguments (without the program name); returns
-// the exit status: 0 when everything was sound, 1 when anything was wrong,
-// 2 for a command line it does not know.
-int KvunpakMain(const std::vector<std::string>& args);
+#include "sys/console.h"
+
+// Runs the program with its arguments (without the program name), its
+// messages going to console.out; returns the exit status: 0 when everything
+// was sound, 1 when anything was wrong, 2 for a command line it does not know.
+int KvunpakMain(const std::vector<std::string>& args, sys::Console& console);

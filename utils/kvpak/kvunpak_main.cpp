@@ -2,4 +2,6 @@
 #include "kvpak/kvunpak.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return KvunpakMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return KvunpakMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

@@ -2,4 +2,6 @@
 #include "kvpak/kvpak_driver.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return KvpakMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return KvpakMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

@@ -64,10 +64,10 @@ bool PassesList(const std::string& path) {
     const std::vector<std::string>& texts = pak.list.extensions;
     bool listed = std::find(texts.begin(), texts.end(), Extension(path)) != texts.end();
     if (pak.list.mode == ExtensionList::Mode::Allow) {
-        if (listed) std::fprintf(pak.console, "File Allowed - %s\n", path.c_str());
+        if (listed) std::fprintf(pak.console.out, "File Allowed - %s\n", path.c_str());
         return listed;
     }
-    if (listed) std::fprintf(pak.console, "File Denied - %s\n", path.c_str());
+    if (listed) std::fprintf(pak.console.out, "File Denied - %s\n", path.c_str());
     return !listed;
 }
 
@@ -171,7 +171,7 @@ int LinkTo(const std::string& path, const AddedFile& record) {
     }
     PakEntry entry = pak.directory[std::size_t(record.entryIndex)];
     entry.name = EntryName(path);
-    std::fprintf(pak.console, "Link : %s -> %s\n", entry.name.c_str(), pak.directory[std::size_t(record.entryIndex)].name.c_str());
+    std::fprintf(pak.console.out, "Link : %s -> %s\n", entry.name.c_str(), pak.directory[std::size_t(record.entryIndex)].name.c_str());
     pak.directory.push_back(std::move(entry));
     return 1;
 }
@@ -226,9 +226,9 @@ int PakAddFile(const WalkedFile& file) {
     entry.rawSize = data.size;
     entry.storedSize = data.size;
     if (data.size > 0 && IsCompressible(path)) {
-        std::fprintf(pak.console, "\n");
-        std::int32_t r = PakCompressChecked(data.bytes.get(), data.size, pak.console);
-        std::fprintf(pak.console, "Compressed - %s (%d percent)\n", path.c_str(), int(std::int64_t(r) * 100 / data.size));
+        std::fprintf(pak.console.out, "\n");
+        std::int32_t r = PakCompressChecked(data.bytes.get(), data.size, pak.console.out);
+        std::fprintf(pak.console.out, "Compressed - %s (%d percent)\n", path.c_str(), int(std::int64_t(r) * 100 / data.size));
         if (r > 0) {
             entry.storedSize = r;
             entry.compressed = 1;
@@ -246,7 +246,7 @@ int PakAddFile(const WalkedFile& file) {
         RecordError("%s: archive too large\n", path);
         return 0;
     }
-    std::fprintf(pak.console, "Adding file - %s\n", entry.name.c_str());
+    std::fprintf(pak.console.out, "Adding file - %s\n", entry.name.c_str());
     pak.added.push_back({path, file.diskPath, data.size, int(pak.directory.size()), hash});
     entry.offset = std::int32_t(pak.archiveEnd);
     pak.directory.push_back(entry);
@@ -286,12 +286,12 @@ void PakFinish() {
         AbortPak();
     }
 
-    std::fprintf(pak.console, "Number of files processed: %d\n", int(pak.directory.size()));
-    std::fprintf(pak.console, "Total Raw Size:            %lld\n", static_cast<long long>(pak.totalRawSize));
-    std::fprintf(pak.console, "Total Compressed Size:     %lld\n", static_cast<long long>(pak.totalCompressedSize));
+    std::fprintf(pak.console.out, "Number of files processed: %d\n", int(pak.directory.size()));
+    std::fprintf(pak.console.out, "Total Raw Size:            %lld\n", static_cast<long long>(pak.totalRawSize));
+    std::fprintf(pak.console.out, "Total Compressed Size:     %lld\n", static_cast<long long>(pak.totalCompressedSize));
     std::int64_t hundredths = pak.totalRawSize / 100;
     std::int64_t percent = hundredths > 0 ? pak.totalCompressedSize / hundredths : 0;
-    std::fprintf(pak.console, "Compression          :     %lld percent\n", static_cast<long long>(percent));
+    std::fprintf(pak.console.out, "Compression          :     %lld percent\n", static_cast<long long>(percent));
 }
 
 void RecordError(const char* format, const std::string& path) {
@@ -306,17 +306,17 @@ void RecordError(const char* format, const std::string& path) {
 void PrintErrors() {
     PakBuilder& pak = Pak();
     if (pak.errors.empty()) {
-        std::fprintf(pak.console, "No Errors\n");
+        std::fprintf(pak.console.out, "No Errors\n");
         return;
     }
-    std::fprintf(pak.console, "Encountered %d Errors\n", int(pak.errors.size()));
-    for (const std::string& message : pak.errors) std::fprintf(pak.console, "%s\n", message.c_str());
+    std::fprintf(pak.console.out, "Encountered %d Errors\n", int(pak.errors.size()));
+    for (const std::string& message : pak.errors) std::fprintf(pak.console.out, "%s\n", message.c_str());
 }
 
 void AbortPak() {
     PakBuilder& pak = Pak();
     pak.archive.reset();
     PrintErrors();
-    std::fflush(pak.console);
+    std::fflush(pak.console.out);
     std::exit(1);
 }

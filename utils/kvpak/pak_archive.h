@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvpak/pak_format.h"
+#include "sys/console.h"
 #include "sys/fs.h"
 #include "treewalk/treewalk.h"
 
@@ -48,7 +49,7 @@ struct PakBuilder {
     std::int64_t totalCompressedSize = 0;  // over the whole run
     ExtensionList list;
     std::string walkRoot = ".";
-    std::FILE* console = stdout;
+    sys::Console console;  // the run's messages go to its out
     // Offsets and sizes must fit the format's signed 32 bits; tests lower it.
     std::int64_t maxOffset = kPakMaxOffset;
 };

@@ -49,7 +49,7 @@ PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compre
 // than n it is copied over the start of buffer and its length returned;
 // otherwise the buffer is untouched and the result is 0. A failed round trip
 // prints where the bytes differ and ends the program with status 1.
-std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console = stdout);
+std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console);
 
 // Prints the report of a failed round trip: the lines around the first
 // position where decoded differs from original, or "SIZE ERROR" when all n

@@ -2,4 +2,6 @@
 #include "palfit/palfit.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return PalfitMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return PalfitMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

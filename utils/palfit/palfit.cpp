@@ -11,15 +11,14 @@ PalfitState palfit;
 
 namespace {
 
-void PrintUsage() {
-    std::fputs("Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n", stdout);
-    std::fputs("usage: palfit <dir1> <dir2>\n\n", stdout);
-    std::fputs("<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n", stdout);
-    std::fputs("       which must have colormap.bmp in it.\n", stdout);
+constexpr const char* kUsage =
+    "Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n"
+    "usage: palfit <dir1> <dir2>\n\n"
+    "<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n"
+    "       which must have colormap.bmp in it.\n"
     // "desitination" is spelt as the tool always printed it; scripts may match it.
-    std::fputs("<dir2> is the desitination directory where the converted images are placed.\n", stdout);
-    std::fputs("       If <dir2> does not exist, palfit will create it.\n", stdout);
-}
+    "<dir2> is the desitination directory where the converted images are placed.\n"
+    "       If <dir2> does not exist, palfit will create it.\n";
 
 void MapToPalette(const BMPImage& input, BMPImage* output) {
     PaletteMatcher& matcher = *palfit.matcher;
@@ -44,7 +43,7 @@ void LoadPalette(const std::string& sourceFolder) {
         // A short file fills the palette as far as it goes; the rest stays black.
         std::fread(palfit.palette.data(), 1, palfit.palette.size(), act.get());
     } else {
-        std::fputs("Unable to find palette.act\n", stdout);
+        std::fputs("Unable to find palette.act\n", palfit.console.out);
         BMPImage colormap;
         ReadBMP(sourceFolder + "/colormap.bmp", &colormap);
         if (colormap.bits != 8) FatalError("Expected 8 bit colormap.bmp");
@@ -81,22 +80,23 @@ void ConvertImage(const std::string& inputPath, const std::string& destinationFo
         WriteBMP(outputPath, &output);
         FreeBMP(&output);
     } else {
-        std::printf("THE FILE %s is 8 bit\n", outputPath.c_str());
+        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
         WriteBMP(outputPath, &input);
     }
     FreeBMP(&input);
-    std::printf("Wrote %s\n", outputPath.c_str());
+    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
 }
 
-int PalfitMain(const std::vector<std::string>& args) {
-    std::fputs("Palfit v. 1.1\n\n", stdout);
+int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {
+    palfit.console = console;
+    std::fputs("Palfit v. 1.1\n\n", console.out);
     if (args.size() != 2) {
-        PrintUsage();
-        std::fflush(stdout);
+        std::fputs(kUsage, console.out);
+        std::fflush(console.out);
         return 1;
     }
     LoadPalette(args[0]);
     ConvertFolder(args[0], args[1]);
-    std::fflush(stdout);
+    std::fflush(console.out);
     return 0;
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "palfit/nearest_color.h"
+#include "sys/console.h"
 
 struct PalfitState {
     Palette768 palette{};                   // the working palette, all black until loaded
     std::optional<PaletteMatcher> matcher;  // built from the palette once it is loaded
+    sys::Console console;                   // where the messages go
 };
 
 // The one state of the process; tests reset it with `palfit = PalfitState{}`.
@@ -27,4 +29,4 @@ void ConvertImage(const std::string& inputPath, const std::string& destinationFo
 int FindNearestColor(int red, int green, int blue);
 
 // The whole program; returns its exit status (fatal errors end the process).
-int PalfitMain(const std::vector<std::string>& args);
+int PalfitMain(const std::vector<std::string>& args, sys::Console& console);

@@ -98,13 +98,13 @@ void Shutdown(const char* format, ...) {
         Print("ERROR -- ");
         va_list args;
         va_start(args, format);
-        std::vfprintf(g_palgen.out, format, args);
+        std::vfprintf(g_palgen.console.out, format, args);
         va_end(args);
         Print("\n");
     }
     Color_FreeList(&g_palgen.clist);
     Cmap_Free(&g_palgen.cmap);
-    std::fflush(g_palgen.out);
+    std::fflush(g_palgen.console.out);
     std::exit(format ? 1 : 0);
 }
 
@@ -136,11 +136,12 @@ void ReduceColors(ColorList* list, const PalgenStages& stages) {
     DrawIfAsked(list, "brutew.bmp", stages);
 }
 
-int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages) {
+int PalgenMain(const std::vector<std::string>& args, sys::Console& console, const PalgenStages& stages) {
     // FindArg counts the program name as position 0.
     std::vector<std::string> commandLine{"palgen"};
     commandLine.insert(commandLine.end(), args.begin(), args.end());
     ResetPalgen(commandLine);
+    g_palgen.console = console;
     Print("Palgen v. 1.1      \n");
     if (args.empty()) {
         PrintUsage();

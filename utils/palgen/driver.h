@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "palgen/color.h"
+#include "sys/console.h"
 
 // The stages that come in a fast and a straightforward form. palgen runs the
 // fast ones; the benchmark builds a palgen from the straightforward ones.
@@ -21,9 +22,11 @@ struct PalgenStages {
 
 const PalgenStages& FastStages();
 
-// Runs palgen with its arguments (without the program name). Returns the
-// exit status of the usage case; every other run ends the process.
-int PalgenMain(const std::vector<std::string>& args, const PalgenStages& stages = FastStages());
+// Runs palgen with its arguments (without the program name), its messages
+// going to console.out. Returns the exit status of the usage case; every
+// other run ends the process.
+int PalgenMain(const std::vector<std::string>& args, sys::Console& console,
+               const PalgenStages& stages = FastStages());
 
 void ReduceColors(ColorList* list, const PalgenStages& stages = FastStages());
 void LoadAct(ColorList* list, const std::string& file, int count);

@@ -2,4 +2,6 @@
 #include "palgen/driver.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) { return PalgenMain(sys::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    return PalgenMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+}

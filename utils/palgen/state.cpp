@@ -14,7 +14,7 @@ void ResetPalgen(std::vector<std::string> args) {
     g_palgen.ctree = nullptr;
     g_palgen.colormapPath.clear();
     g_palgen.progress = 0;
-    g_palgen.out = stdout;
+    g_palgen.console = sys::Console{};
 }
 
 int FindArg(const std::string& word) {
@@ -27,6 +27,6 @@ int FindArg(const std::string& word) {
 void Print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(g_palgen.out, format, args);
+    std::vfprintf(g_palgen.console.out, format, args);
     va_end(args);
 }

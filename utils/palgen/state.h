@@ -1,6 +1,6 @@
 // The process-wide state of palgen: the command line that every stage asks
 // through FindArg, the colour tree, the colour list, the shade table, the
-// progress counter and the stream all messages go to. Tests reset it to start
+// progress counter and the console all messages go to. Tests reset it to start
 // clean.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "palgen/cmap.h"
 #include "palgen/color.h"
+#include "sys/console.h"
 
 struct ColorTree;
 
@@ -20,7 +21,7 @@ struct PalgenState {
     Cmap cmap;
     std::string colormapPath;
     int progress = 0;          // see Color_ProgressOn
-    std::FILE* out = stdout;   // every message of palgen goes here
+    sys::Console console;      // every message of palgen goes to its out
 };
 
 extern PalgenState g_palgen;

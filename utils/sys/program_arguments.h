@@ -1,10 +1,12 @@
-// The one entry shape of the tool set's programs: int XxxMain(args), where
-// args are the words of the command line after the program name; main only
-// hands them over.
+// The one entry shape of the tool set's programs: int XxxMain(args, console),
+// where args are the words of the command line after the program name and
+// console is where the program talks to its user; main only hands them over.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "sys/console.h"
 
 namespace sys {
 

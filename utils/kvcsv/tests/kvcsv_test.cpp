@@ -125,7 +125,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     PutFile(dir.path(), "a.csv", "1");
     PutFile(dir.path(), "locked/t.csv", "2");
     KvcsvState state;
-    state.console = std::tmpfile();
+    state.console.out = std::tmpfile();
     {
         kvtest::InFolder in(dir.path());
         sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
@@ -135,10 +135,10 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
         EXPECT_EQ(ConvertTables(state), 1);
         sys::SetFolderReader(nullptr);
     }
-    std::string output(std::size_t(std::ftell(state.console)), '\0');
-    std::rewind(state.console);
-    EXPECT_EQ(std::fread(output.data(), 1, output.size(), state.console), output.size());
-    std::fclose(state.console);
+    std::string output(std::size_t(std::ftell(state.console.out)), '\0');
+    std::rewind(state.console.out);
+    EXPECT_EQ(std::fread(output.data(), 1, output.size(), state.console.out), output.size());
+    std::fclose(state.console.out);
     const std::string expected =
         kBanner + "Writing - data/./a.csv\nError: .\\locked: folder cannot be listed\n";
     EXPECT_EQ(output, expected);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         PakReset();
         console_ = std::tmpfile();
-        Pak().console = console_;
+        Pak().console.out = console_;
         in_ = std::make_unique<InFolder>(dir_.path());
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
         std::string captured = outside / "console.txt";
         EXPECT_EXIT(
             {
-                Pak().console = std::fopen(captured.c_str(), "w");
+                Pak().console.out = std::fopen(captured.c_str(), "w");
                 run();
                 std::exit(0);
             },

@@ -121,7 +121,7 @@ RunFiles RunPalgen(const fs::path& work, const std::vector<std::string>& args, c
     run.text = ExitOutput(
         [&] {
             if (chdir(work.c_str()) != 0) std::exit(3);
-            PalgenMain(args, stages);
+            PalgenMain(args, sys::StandardConsole(), stages);
         },
         0);
     for (const char* name : written) run.files.push_back(fs::exists(work / name) ? ReadFile(work / name) : "");

@@ -12,11 +12,11 @@
 OutputCapture::OutputCapture() {
     ResetPalgen({"palgen"});
     stream_ = open_memstream(&buffer_, &size_);
-    g_palgen.out = stream_;
+    g_palgen.console.out = stream_;
 }
 
 OutputCapture::~OutputCapture() {
-    g_palgen.out = stdout;
+    g_palgen.console.out = stdout;
     std::fclose(stream_);
     std::free(buffer_);
     ResetPalgen();
@@ -115,7 +115,7 @@ std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeC
 std::string ExitOutput(const std::function<void()>& action, int status) {
     return kvtest::ExitOutput(
         [&] {
-            g_palgen.out = stdout;
+            g_palgen.console.out = stdout;
             action();
         },
         status);
