@@ -8,19 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sys/exec_report.h"
+
 namespace kvbat {
 namespace {
 
-std::vector<char*> PointerList(const std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// In the child: place the handles, enter the folder, run the program. Any
-// failure is reported through the pipe as an errno value.
-[[noreturn]] void StartChild(const ProcessRequest& request, char** argv, char** envp, int reportFd) {
+// In the child: place the handles, enter the folder, run the program.
+[[noreturn]] void StartChild(const ProcessRequest& request, char** argv, char** envp, sys::ExecReport& report) {
     int copies[3];
     for (int i = 0; i < 3; ++i) copies[i] = fcntl(request.standardHandles[i], F_DUPFD, 10);
     for (int i = 0; i < 3; ++i) {
@@ -30,20 +24,17 @@ std::vector<char*> PointerList(const std::vector<std::string>& strings) {
         }
     }
     if (chdir(request.workingFolder.c_str()) == 0) execve(request.program.c_str(), argv, envp);
-    int error = errno;
-    ssize_t ignored = write(reportFd, &error, sizeof error);
-    (void)ignored;
-    _exit(127);
+    report.FailInChild();
 }
 
 }  // namespace
 
 ProcessResult RunProcess(const ProcessRequest& request) {
     ProcessResult result;
-    std::vector<char*> argv = PointerList(request.arguments);
-    std::vector<char*> envp = PointerList(request.environment);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    std::vector<char*> argv = sys::PointerList(request.arguments);
+    std::vector<char*> envp = sys::PointerList(request.environment);
+    sys::ExecReport report;
+    if (!report.Open()) {
         result.startError = std::strerror(errno);
         return result;
     }
@@ -51,25 +42,14 @@ ProcessResult RunProcess(const ProcessRequest& request) {
     pid_t pid = fork();
     if (pid < 0) {
         result.startError = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
         return result;
     }
-    if (pid == 0) {
-        close(report[0]);
-        StartChild(request, argv.data(), envp.data(), report[1]);
-    }
-    close(report[1]);
-    int childError = 0;
-    ssize_t got;
-    do {
-        got = read(report[0], &childError, sizeof childError);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
+    if (pid == 0) StartChild(request, argv.data(), envp.data(), report);
+    int childError = report.WaitForExec();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (got == sizeof childError) {
+    if (childError != 0) {
         result.startError = std::strerror(childError);
         return result;
     }
