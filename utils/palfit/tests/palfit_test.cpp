@@ -1,4 +1,5 @@
-// palfit as a program: console output, exit status and every byte it writes.
+// palfit as a program on pictures made here: console output, exit status and
+// every byte it writes (usage and the missing palette are case folders).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,21 +73,6 @@ protected:
     std::string Get(const std::string& name) { return ReadFile(dir.path() / name); }
     TempDir dir;
 };
-
-TEST_F(Palfit, UsageForAnyOtherArgumentCount) {
-    const std::string usage =
-        "Converts 24 bpp images to 8 bit indexed images using colormap.bmp.\n\n"
-        "usage: palfit <dir1> <dir2>\n\n"
-        "<dir1> is the source directory which can contain 24 bit and 8 bit images, and\n"
-        "       which must have colormap.bmp in it.\n"
-        "<dir2> is the desitination directory where the converted images are placed.\n"
-        "       If <dir2> does not exist, palfit will create it.\n";
-    for (auto args : {std::vector<std::string>{}, {"gfx"}, {"gfx", "gfx8", "extra"}}) {
-        auto result = Run(args);
-        EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.output, kBanner + usage);
-    }
-}
 
 TEST_F(Palfit, NearestColoursTiesAndMagenta) {
     Put("gfx/palette.act", Act(TiePalette()));
@@ -162,7 +148,6 @@ TEST_F(Palfit, FatalErrors) {
         std::string output;
         bool destinationMade;
     } cases[] = {
-        {"no palette at all", {}, kNoAct + kFatal + "Unable to open gfx/colormap.bmp.\n", false},
         {"24-bit colormap", {{"gfx/colormap.bmp", Bmp24({{{1, 2, 3}}})}},
          kNoAct + kFatal + "Expected 8 bit colormap.bmp\n", false},
         {"bad picture",
