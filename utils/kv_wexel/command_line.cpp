@@ -213,7 +213,8 @@ int KvWexelCommandLine(const std::vector<std::string>& args, sys::Console& conso
         return 0;
     }
     if (std::string folder = sys::CurrentFolder(); folder.size() > kMaxToolDirLength) {
-        return Fail(console, "the working folder is longer than " + std::to_string(kMaxToolDirLength) + " characters: " + folder);
+        return Fail(console, "the working folder is longer than " + std::to_string(kMaxToolDirLength) +
+                                 " characters: " + folder);
     }
     StoreFile store(request->settingsFile ? *request->settingsFile : DefaultStorePath());
     std::optional<CompileSettings> settings = SettingsOfRun(*request, store, console);

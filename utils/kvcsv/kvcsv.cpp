@@ -37,7 +37,7 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     if (IsInOutputFolder(state, path)) return 1;
 
     std::string target = state.outputPrefix + path;
-    sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparatorsAndDots);
+    sys::MakeDirs(sys::FolderName(target), sys::MakeDirsCuts::AtSeparatorsAndDots);
     std::fprintf(state.console.out, "Writing - %s\n", target.c_str());
     target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
     if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv,

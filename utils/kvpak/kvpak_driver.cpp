@@ -56,7 +56,7 @@ int CopyToDst(CopyStage& stage, const WalkedFile& file) {
     std::fprintf(stage.out, "File Allowed - %s\n", path.c_str());
 
     std::string target = stage.prefix + path;
-    sys::MakeDirs(target.substr(0, target.find_last_of("/\\")), sys::MakeDirsCuts::AtSeparators);
+    sys::MakeDirs(sys::FolderName(target), sys::MakeDirsCuts::AtSeparators);
     std::fprintf(stage.out, "Directory - %s\n", target.c_str());
     if (!sys::EndsWithIgnoringCase(path, ".csv")) {
         if (!sys::CopyFile(file.diskPath, target)) {

@@ -32,4 +32,9 @@ std::string BaseName(std::string_view pathText) {
     return std::string(cut == std::string_view::npos ? pathText : pathText.substr(cut + 1));
 }
 
+std::string FolderName(std::string_view pathText) {
+    size_t cut = pathText.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? std::string_view() : pathText.substr(0, cut));
+}
+
 }  // namespace sys

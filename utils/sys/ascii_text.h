@@ -1,5 +1,5 @@
 // Small text helpers for names and path texts: ASCII letter case as Windows
-// file names treat it, and the last part of a path text.
+// file names treat it, and the parts of a path text.
 #pragma once
 
 #include <string>
@@ -19,5 +19,9 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
 // The part of a path text after its last "/" or "\", the whole text when it
 // has neither.
 std::string BaseName(std::string_view pathText);
+
+// The part of a path text before its last "/" or "\", empty when it has
+// neither.
+std::string FolderName(std::string_view pathText);
 
 }  // namespace sys

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "sys/ascii_text.h"
+
+namespace {
+
+TEST(AsciiText, LetterCaseOfAsciiLettersOnly) {
+    EXPECT_EQ(sys::ToLowerAscii("MAPS\\Base1.BSP \xC4\xD6"), "maps\\base1.bsp \xC4\xD6");
+    EXPECT_TRUE(sys::EqualsIgnoreCase("ColorMap.BMP", "colormap.bmp"));
+    EXPECT_FALSE(sys::EqualsIgnoreCase("\xC4", "\xE4"));
+    EXPECT_TRUE(sys::EndsWithIgnoringCase("items.CSV", ".csv"));
+    EXPECT_FALSE(sys::EndsWithIgnoringCase("csv", ".csv"));
+}
+
+TEST(AsciiText, PartsOfAPathText) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* base;
+    } cases[] = {
+        {"data/./tables/items.vsc", "data/./tables", "items.vsc"},
+        {"data/.\\maps\\base1.bsp", "data/.\\maps", "base1.bsp"},
+        {"colormap.bmp", "", "colormap.bmp"},
+        {"/top", "", "top"},
+        {"gfx/", "gfx", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sys::FolderName(c.path), c.folder) << c.path;
+        EXPECT_EQ(sys::BaseName(c.path), c.base) << c.path;
+    }
+}
+
+}  // namespace
