@@ -13,17 +13,8 @@ constexpr const char* kUsage =
     "       kvunpak -t <archive>            verify the archive and every entry\n"
     "       kvunpak -x <archive> [folder]   extract every entry below folder\n";
 
-// Names from a hostile archive are shown without their control characters.
-std::string Printable(const std::string& text) {
-    std::string shown = text;
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    return shown;
-}
-
 void ReportBadEntry(std::FILE* out, const PakReader& reader, std::size_t index, const std::string& problem) {
-    std::fprintf(out, "Bad entry %zu (%s): %s\n", index, Printable(reader.Entries()[index].entry.name).c_str(),
+    std::fprintf(out, "Bad entry %zu (%s): %s\n", index, sys::Printable(reader.Entries()[index].entry.name).c_str(),
                  problem.c_str());
 }
 
@@ -40,7 +31,7 @@ int List(std::FILE* out, PakReader& reader) {
     std::fputs("       raw     stored  name\n", out);
     for (const PakDirectoryEntry& record : reader.Entries()) {
         const PakEntry& e = record.entry;
-        std::fprintf(out, "%10d %10d  %s%s\n", e.rawSize, e.storedSize, Printable(e.name).c_str(),
+        std::fprintf(out, "%10d %10d  %s%s\n", e.rawSize, e.storedSize, sys::Printable(e.name).c_str(),
                      e.compressed == 1 ? " (compressed)" : "");
     }
     std::fprintf(out, "%zu entries\n", reader.Entries().size());
@@ -84,7 +75,7 @@ int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
             ++bad;
             continue;
         }
-        std::fprintf(out, "Extracted %s\n", Printable(name).c_str());
+        std::fprintf(out, "Extracted %s\n", sys::Printable(name).c_str());
     }
     return Summary(out, reader.Entries().size(), bad);
 }

@@ -27,6 +27,19 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
 }
 
+bool IsAsciiControl(char c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+std::string Printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (IsAsciiControl(c)) c = '?';
+    }
+    return shown;
+}
+
 std::string BaseName(std::string_view pathText) {
     size_t cut = pathText.find_last_of("/\\");
     return std::string(cut == std::string_view::npos ? pathText : pathText.substr(cut + 1));

@@ -1,5 +1,5 @@
 // Small text helpers for names and path texts: ASCII letter case as Windows
-// file names treat it, and the parts of a path text.
+// file names treat it, control characters and the parts of a path text.
 #pragma once
 
 #include <string>
@@ -15,6 +15,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Whether text ends in ending, ASCII letters compared without regard to case.
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
+
+// Whether c is an ASCII control character (0 to 31, or 127).
+bool IsAsciiControl(char c);
+
+// The text as a message can show it: each control character becomes '?', so
+// that a name from outside cannot break the message's lines or drive the
+// terminal it is printed on.
+std::string Printable(std::string_view text);
 
 // The part of a path text after its last "/" or "\", the whole text when it
 // has neither.

@@ -1,10 +1,10 @@
 #include "kv_wexel/core/script_words.h"
 
+#include "sys/ascii_text.h"
+
 namespace kvwexel {
 
 namespace {
-
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 bool IsEchoSpecial(char c) {
     return std::string_view("&|<>^()").find(c) != std::string_view::npos;
@@ -14,26 +14,18 @@ bool IsSeparatorOrSpecial(char c) {
     return c == ' ' || c == '\t' || std::string_view("&|<>^(),;=").find(c) != std::string_view::npos;
 }
 
-// The path as a message can show it: a control character would break the
-// message's lines or drive the terminal it is printed on.
-std::string Printable(std::string_view path) {
-    std::string shown;
-    for (char c : path) shown += IsControl(static_cast<unsigned char>(c)) ? '?' : c;
-    return shown;
-}
-
 }  // namespace
 
 bool CanCarryInScript(std::string_view path) {
     for (char c : path) {
-        if (c == '"' || IsControl(static_cast<unsigned char>(c))) return false;
+        if (c == '"' || sys::IsAsciiControl(c)) return false;
     }
     return true;
 }
 
 void RequireCarriable(std::string_view path) {
     if (CanCarryInScript(path)) return;
-    throw ScriptRefused("The path\n" + Printable(path) +
+    throw ScriptRefused("The path\n" + sys::Printable(path) +
                         "\nholds a double quote or a control character,\n"
                         "which a batch file cannot carry safely.\nPlease rename the folder or file.");
 }

@@ -12,6 +12,13 @@ TEST(AsciiText, LetterCaseOfAsciiLettersOnly) {
     EXPECT_FALSE(sys::EndsWithIgnoringCase("csv", ".csv"));
 }
 
+TEST(AsciiText, ControlCharactersAreShownAsQuestionMarks) {
+    EXPECT_EQ(sys::Printable(std::string("a\tb\nc\x1B[2J\x7F\0d \xC4", 14)), "a?b?c?[2J??d \xC4");
+    EXPECT_TRUE(sys::IsAsciiControl('\x1F'));
+    EXPECT_FALSE(sys::IsAsciiControl(' '));
+    EXPECT_FALSE(sys::IsAsciiControl('\x80'));
+}
+
 TEST(AsciiText, PartsOfAPathText) {
     const struct {
         const char* path;
