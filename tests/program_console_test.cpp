@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kv_wexel/command_line.h"
+#include "kv_wexel/kv_wexel_main.h"
 #include "kvbat/kvbat_main.h"
 #include "kvcsv/kvcsv.h"
 #include "kvpak/kvpak_driver.h"
@@ -75,8 +75,8 @@ TEST(ProgramConsole, EveryProgramSpeaksOnlyThroughTheConsoleItIsGiven) {
         {"kvunpak", KvunpakMain, {"-l", "missing.pak"}},
         {"kvbat", KvbatMain, {}},
         {"kvbat", KvbatMain, {"--help"}},
-        {"kv_wexel", kvwexel::KvWexelCommandLine, {"--help"}},
-        {"kv_wexel", kvwexel::KvWexelCommandLine, {"no-such-action"}},
+        {"kv_wexel", kvwexel::KvWexelMain, {"--help"}},
+        {"kv_wexel", kvwexel::KvWexelMain, {"no-such-action"}},
     };
     for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.program + (c.args.empty() ? "" : " " + c.args.front()));

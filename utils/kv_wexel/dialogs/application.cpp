@@ -59,8 +59,13 @@ int RunMainWindow(MainWindow& window, const std::function<void(const CompileSett
     return result;
 }
 
-int RunKvWexelWindow(int& argc, char** argv, const WindowArguments& arguments) {
-    QApplication application(argc, argv);
+int RunKvWexelWindow(const WindowArguments& arguments) {
+    // The window takes no option of Qt's own (those make a command line), so
+    // the application is given only the program's name.
+    static char programName[] = "kv_wexel";
+    static char* qtArgv[] = {programName, nullptr};
+    int qtArgc = 1;
+    QApplication application(qtArgc, qtArgv);
     // Qt takes the user's locale for the C library too; the scripts and the
     // fields need "." as the decimal point.
     std::setlocale(LC_NUMERIC, "C");

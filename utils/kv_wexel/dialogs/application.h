@@ -25,6 +25,6 @@ std::optional<WindowArguments> ParseWindowArguments(const std::vector<std::strin
 int RunMainWindow(MainWindow& window, const std::function<void(const CompileSettings&)>& save);
 
 // The whole program with a window; its exit status.
-int RunKvWexelWindow(int& argc, char** argv, const WindowArguments& arguments);
+int RunKvWexelWindow(const WindowArguments& arguments);
 
 }  // namespace kvwexel
