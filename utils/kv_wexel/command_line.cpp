@@ -142,7 +142,7 @@ std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& 
     default:
         break;
     }
-    loadSettings(store, settings);
+    LoadSettingsFromFile(store, settings);
     if (request.toolDir && AbsoluteUserPath(*request.toolDir).size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
              std::to_string(kMaxToolDirLength) + " characters");

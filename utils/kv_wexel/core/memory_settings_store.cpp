@@ -1,9 +1,5 @@
 #include "kv_wexel/core/memory_settings_store.h"
 
-#include <bit>
-
-#include "sys/little_endian.h"
-
 namespace kvwexel {
 
 namespace {
@@ -32,9 +28,7 @@ bool MemorySettingsStore::writeDword(const std::string& name, std::int32_t value
 
 bool MemorySettingsStore::writeFloat(const std::string& name, float value) {
     if (failWrites) return false;
-    Bytes bytes(4);
-    sys::PutU32(bytes.data(), std::bit_cast<std::uint32_t>(value));
-    values[name] = bytes;
+    values[name] = FloatBytes(value);
     writeOrder.push_back(name);
     return true;
 }
@@ -55,8 +49,9 @@ bool MemorySettingsStore::readDword(const std::string& name, std::int32_t& value
 
 bool MemorySettingsStore::readFloat(const std::string& name, float& value) {
     const auto* stored = Find<Bytes>(values, name);
-    if (!stored || stored->size() != 4) return false;
-    value = std::bit_cast<float>(sys::GetU32(stored->data()));
+    std::optional<float> decoded = stored ? FloatOfBytes(*stored) : std::nullopt;
+    if (!decoded) return false;
+    value = *decoded;
     return true;
 }
 

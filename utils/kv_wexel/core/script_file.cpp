@@ -30,7 +30,6 @@ bool ScriptFitsLimit(UserInterface& ui, const std::string& scriptPath, const std
 }
 
 bool WriteScriptFile(UserInterface& ui, const std::string& scriptPath, const std::string& text) {
-    if (!ScriptFitsLimit(ui, scriptPath, text)) return false;
     if (WriteAll(scriptPath, text)) return true;
     ui.ShowMessage("Error", "Couldn't open batch file " + scriptPath + " for writing", MessageIcon::Error);
     return false;

@@ -11,9 +11,9 @@ namespace kvwexel {
 // error naming the script.
 bool ScriptFitsLimit(UserInterface& ui, const std::string& scriptPath, const std::string& text);
 
-// Writes the text to scriptPath, replacing an old file. Shows an error and
-// returns false when the text is too long (nothing is written then) or the
-// file cannot be created or written.
+// Writes the text (checked with ScriptFitsLimit first) to scriptPath,
+// replacing an old file. Shows an error and returns false when the file
+// cannot be created or written.
 bool WriteScriptFile(UserInterface& ui, const std::string& scriptPath, const std::string& text);
 
 }  // namespace kvwexel

@@ -1,5 +1,9 @@
 #include "kv_wexel/core/settings_store.h"
 
+#include <bit>
+
+#include "sys/little_endian.h"
+
 namespace kvwexel {
 
 namespace {
@@ -40,6 +44,17 @@ void LoadFloat(SettingsStore& store, const SettingField& field, CompileSettings&
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> FloatBytes(float value) {
+    std::vector<std::uint8_t> bytes(4);
+    sys::PutU32(bytes.data(), std::bit_cast<std::uint32_t>(value));
+    return bytes;
+}
+
+std::optional<float> FloatOfBytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() != 4) return std::nullopt;
+    return std::bit_cast<float>(sys::GetU32(bytes.data()));
+}
 
 void saveSettings(SettingsStore& store, const CompileSettings& settings) {
     for (const SettingField& field : PersistedFields()) SaveField(store, field, settings);

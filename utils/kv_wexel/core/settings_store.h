@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kv_wexel/core/compile_settings.h"
 
@@ -25,6 +27,11 @@ public:
     virtual bool readDword(const std::string& name, std::int32_t& value) = 0;
     virtual bool readFloat(const std::string& name, float& value) = 0;
 };
+
+// A float as the store keeps it: the 4 bytes of its single-precision bit
+// pattern, least significant first. Bytes of another size are no float.
+std::vector<std::uint8_t> FloatBytes(float value);
+std::optional<float> FloatOfBytes(const std::vector<std::uint8_t>& bytes);
 
 // The buffer a stored path is read into, terminating zero included: a
 // stored path of this many characters or more does not load.

@@ -87,11 +87,13 @@ int RunKvWexelWindow(const WindowArguments& arguments) {
     QtChoosers choosers;
     MainWindow window(ui, choosers);
     ui.setOwner(&window);
+    store.BeginReading();  // the file is read once for all the values
     window.initialise(store, toolDir, [&arguments](CompileSettings& settings) {
         for (const std::string& assignment : arguments.assignments) {
             ApplySetting(settings, assignment);
         }
     });
+    store.EndReading();
     RunMainWindow(window, [&store](const CompileSettings& settings) { SaveSettingsToFile(store, settings); });
     return 0;
 }

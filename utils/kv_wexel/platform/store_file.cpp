@@ -4,11 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "sys/fs.h"
-#include "sys/little_endian.h"
 
 namespace kvwexel {
 
@@ -28,18 +25,6 @@ void MakeParentFolders(const std::string& filePath) {
     }
 }
 
-std::uint32_t FloatBits(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float FloatOfBits(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 }  // namespace
 
 std::string DefaultStorePath() {
@@ -50,29 +35,27 @@ std::string DefaultStorePath() {
 
 StoreFile::StoreFile(std::string path) : path_(std::move(path)) {}
 
-StoreFileState StoreFile::State() const {
+// The file as it is on disk: its state and its document, where a missing
+// file or one that is not REGEDIT4 reads as an empty document; no document
+// when it cannot be read.
+StoreFile::Snapshot StoreFile::ReadSnapshot() const {
     sys::FileStatus status = sys::Stat(path_);
-    if (status.kind == sys::EntryKind::Missing) return StoreFileState::Missing;
-    if (status.kind == sys::EntryKind::Folder) return StoreFileState::Unreadable;
+    if (status.kind == sys::EntryKind::Missing) return {StoreFileState::Missing, RegDocument()};
+    if (status.kind == sys::EntryKind::Folder) return {StoreFileState::Unreadable, std::nullopt};
     std::optional<std::string> text = sys::ReadWholeFile(path_);
-    if (!text) return StoreFileState::Unreadable;
-    return RegDocument::Parse(*text) ? StoreFileState::Readable : StoreFileState::NotRegedit;
+    if (!text) return {StoreFileState::Unreadable, std::nullopt};
+    std::optional<RegDocument> document = RegDocument::Parse(*text);
+    if (!document) return {StoreFileState::NotRegedit, RegDocument()};
+    return {StoreFileState::Readable, std::move(document)};
 }
 
-// The document as it is on disk; a missing file or one that is not
-// REGEDIT4 reads as an empty document. Nothing when it cannot be read.
-std::optional<RegDocument> StoreFile::Load() const {
-    sys::FileStatus status = sys::Stat(path_);
-    if (status.kind == sys::EntryKind::Missing) return RegDocument();
-    if (status.kind == sys::EntryKind::Folder) return std::nullopt;
-    std::optional<std::string> text = sys::ReadWholeFile(path_);
-    if (!text) return std::nullopt;
-    std::optional<RegDocument> document = RegDocument::Parse(*text);
-    return document ? document : RegDocument();
-}
+StoreFileState StoreFile::State() const { return ReadSnapshot().state; }
+
+std::optional<RegDocument> StoreFile::Load() const { return ReadSnapshot().document; }
 
 std::optional<RegValue> StoreFile::Read(const std::string& name) const {
-    std::optional<RegDocument> document = pending_ ? pending_ : Load();
+    std::optional<RegDocument> loaded = held_ ? std::nullopt : Load();
+    const std::optional<RegDocument>& document = held_ ? held_ : loaded;
     if (!document) return std::nullopt;
     return document->Find(kStoreKey, name);
 }
@@ -84,12 +67,12 @@ bool StoreFile::Store(const RegDocument& document) const {
 
 bool StoreFile::Write(const std::string& name, const std::string& data) {
     if (updating_) {
-        if (!pending_) pending_ = Load();
-        if (!pending_) {
-            pendingFailed_ = true;
+        if (!held_) held_ = Load();
+        if (!held_) {
+            updateFailed_ = true;
             return false;
         }
-        pending_->Set(kStoreKey, name, data);
+        held_->Set(kStoreKey, name, data);
         return true;
     }
     std::optional<RegDocument> document = Load();
@@ -108,10 +91,7 @@ bool StoreFile::writeDword(const std::string& name, std::int32_t value) {
 }
 
 bool StoreFile::writeFloat(const std::string& name, float value) {
-    std::uint32_t bits = FloatBits(value);
-    std::vector<std::uint8_t> bytes(4);
-    sys::PutU32(bytes.data(), bits);
-    return Write(name, RegBinaryData(bytes));
+    return Write(name, RegBinaryData(FloatBytes(value)));
 }
 
 bool StoreFile::readString(const std::string& name, std::string& text) {
@@ -130,29 +110,41 @@ bool StoreFile::readDword(const std::string& name, std::int32_t& value) {
 
 bool StoreFile::readFloat(const std::string& name, float& value) {
     std::optional<RegValue> stored = Read(name);
-    if (!stored || stored->kind != RegKind::Binary || stored->bytes.size() != 4) return false;
-    value = FloatOfBits(sys::GetU32(stored->bytes.data()));
+    if (!stored || stored->kind != RegKind::Binary) return false;
+    std::optional<float> decoded = FloatOfBytes(stored->bytes);
+    if (!decoded) return false;
+    value = *decoded;
     return true;
 }
 
 void StoreFile::BeginUpdate() {
     updating_ = true;
-    pending_.reset();
-    pendingFailed_ = false;
+    held_.reset();
+    updateFailed_ = false;
 }
 
 bool StoreFile::EndUpdate() {
     updating_ = false;
-    std::optional<RegDocument> document = std::move(pending_);
-    pending_.reset();
-    if (pendingFailed_) return false;
+    std::optional<RegDocument> document = std::move(held_);
+    held_.reset();
+    if (updateFailed_) return false;
     return !document || Store(*document);
 }
+
+void StoreFile::BeginReading() { held_ = Load(); }
+
+void StoreFile::EndReading() { held_.reset(); }
 
 bool SaveSettingsToFile(StoreFile& store, const CompileSettings& settings) {
     store.BeginUpdate();
     saveSettings(store, settings);
     return store.EndUpdate();
+}
+
+void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings) {
+    store.BeginReading();
+    loadSettings(store, settings);
+    store.EndReading();
 }
 
 }  // namespace kvwexel

@@ -49,19 +49,33 @@ public:
     void BeginUpdate();
     bool EndUpdate();
 
+    // Between these two the file is read once and every read answers from
+    // that copy.
+    void BeginReading();
+    void EndReading();
+
 private:
+    struct Snapshot {
+        StoreFileState state;
+        std::optional<RegDocument> document;
+    };
+    Snapshot ReadSnapshot() const;
     std::optional<RegDocument> Load() const;
     std::optional<RegValue> Read(const std::string& name) const;
     bool Write(const std::string& name, const std::string& data);
     bool Store(const RegDocument& document) const;
 
     std::string path_;
-    std::optional<RegDocument> pending_;  // during an update
-    bool pendingFailed_ = false;
+    // The document read once for a load, or collecting an update's writes.
+    std::optional<RegDocument> held_;
+    bool updateFailed_ = false;
     bool updating_ = false;
 };
 
 // Saves the record with a single replacement of the file.
 bool SaveSettingsToFile(StoreFile& store, const CompileSettings& settings);
+
+// Loads the record with a single read of the file.
+void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings);
 
 }  // namespace kvwexel

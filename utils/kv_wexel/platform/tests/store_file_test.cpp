@@ -89,8 +89,9 @@ TEST(StoreFileTest, EveryValueComesBackAsSaved) {
     changed.GameDir = "/games/korvane/data";
     changed.fRadScale = 2.0f;
     ASSERT_TRUE(SaveSettingsToFile(writer, changed));
+    // Read back once for the whole record, as the programs load it.
     CompileSettings reloaded;
-    loadSettings(reader, reloaded);
+    LoadSettingsFromFile(reader, reloaded);
     ExpectSameStoredFields(changed, reloaded);
     std::string text = kvtest::ReadFile(dir / "KVWexel.reg");
     EXPECT_EQ(text.find("\"GameDir\""), text.rfind("\"GameDir\""));
