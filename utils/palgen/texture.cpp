@@ -104,22 +104,20 @@ void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
     // One file's storage for the whole walk, released when it ends.
     TextureFile storage;
     WalkTextureFolder(folder, [&](std::string& path, FileKind kind, int weight) {
-        DirMiptex(tree, path, kind, weight, &storage);
+        DirMiptex(tree, path, kind, weight, storage);
     });
 }
 
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile* storage) {
-    TextureFile own;
-    TextureFile* file = storage ? storage : &own;
+void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile& storage) {
     int width = 0, height = 0;
     if (kind == FileKind::Bmp) {
-        ReadTextureFile(ExpandPath(path), file);
-        width = file->view.width;
-        height = file->view.height;
+        ReadTextureFile(ExpandPath(path), &storage);
+        width = storage.view.width;
+        height = storage.view.height;
     } else if (kind == FileKind::Lbm) {
         Print("LBM files not supported,    .\n");
     }
-    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? file : nullptr);
+    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? &storage : nullptr);
 }
 
 void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,

@@ -20,11 +20,12 @@ void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage)
 // names an existing file that is not a folder.
 FileKind FileType(std::string& path);
 int WeightFromName(const std::string& name);
-// Reads the file once, into storage when given (kept from file to file so
-// that it is reused), and counts what it read.
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile* storage = nullptr);
+// Reads the file once, into storage (kept from file to file so that it is
+// reused), and counts what it read.
+void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile& storage);
 // With read, the picture DirMiptex has just read is counted instead of
-// reading the file a second time.
+// reading the file a second time; without, the rectangle is read from the
+// file.
 void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,
                 TextureFile* read = nullptr);
 void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int width, int height, int weight,

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "palgen/octree.h"
 #include "palgen/state.h"
 #include "palgen/texture.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 
 using kvtest::TempDir;
 using kvtest::WriteFile;
@@ -20,23 +22,25 @@ struct Scan {
     std::vector<Entry> colours;
 };
 
-Scan ScanFolder(const TempDir& dir, const std::string& folder) {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+// Counts into a new tree in the temporary folder and returns the output and
+// the collected colours.
+Scan CountIn(const TempDir& dir, const std::function<void(ColorTree*)>& count) {
+    kvtest::InFolder in(dir.path());
     Scan scan;
-    {
-        OutputCapture capture;
-        ColorTree* tree = Octree_New();
-        ScanMiptexDir(tree, folder);
-        ColorList list;
-        Octree_GetColors(&list, tree);
-        scan.colours = Contents(list);
-        Color_FreeList(&list);
-        Octree_Delete(tree);
-        scan.text = capture.Text();
-    }
-    std::filesystem::current_path(previous);
+    OutputCapture capture;
+    ColorTree* tree = Octree_New();
+    count(tree);
+    ColorList list;
+    Octree_GetColors(&list, tree);
+    scan.colours = Contents(list);
+    Color_FreeList(&list);
+    Octree_Delete(tree);
+    scan.text = capture.Text();
     return scan;
+}
+
+Scan ScanFolder(const TempDir& dir, const std::string& folder) {
+    return CountIn(dir, [&](ColorTree* tree) { ScanMiptexDir(tree, folder); });
 }
 
 std::string OnePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Bmp24(1, 1, {r, g, b}); }
@@ -138,6 +142,21 @@ TEST(Texture, EightBitPicturesContributeTheirPaletteColours) {
     EXPECT_EQ(scan.colours[0].red, 200.0f);
     EXPECT_EQ(scan.colours[0].blue, 50.0f);
     EXPECT_EQ(scan.colours[0].weight, 3.0f);
+}
+
+// The whole picture is what a run loads; a rectangle is read from the file
+// and only its part inside the picture is counted.
+TEST(Texture, ARectangleCountsOnlyItsPixelsInsideThePicture) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "gfx");
+    // Top row 10 20 30, bottom row 40 50 60 (grey levels).
+    WriteFile(dir / "gfx/p.bmp", Bmp24(3, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40, 50, 50, 50, 60, 60, 60}));
+    Scan scan = CountIn(dir, [](ColorTree* tree) { Lump_LoadBMP(tree, "gfx/p.bmp", 1, 1, 5, 4, 2); });
+    EXPECT_EQ(scan.text, "Loaded 20 pixels from gfx\\p.bmp. (24 bit, weight 2)\n");
+    ASSERT_EQ(scan.colours.size(), 2u);
+    EXPECT_EQ(scan.colours[0].red + scan.colours[1].red, 50.0f + 60.0f);
+    EXPECT_EQ(scan.colours[0].weight, 2.0f);
+    EXPECT_EQ(scan.colours[1].weight, 2.0f);
 }
 
 TEST(Texture, UnreadablePicturesEndTheRun) {
