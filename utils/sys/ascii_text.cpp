@@ -1,11 +1,8 @@
 #include "sys/ascii_text.h"
 
 namespace sys {
-namespace {
 
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 std::string ToLowerAscii(std::string_view text) {
     std::string lower(text);

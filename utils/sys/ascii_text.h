@@ -7,6 +7,9 @@
 
 namespace sys {
 
+// Upper-cases an ASCII letter a to z; any other byte stays.
+char ToUpperAscii(char c);
+
 // Lower-cases the ASCII letters A to Z only.
 std::string ToLowerAscii(std::string_view text);
 

@@ -15,8 +15,6 @@
 namespace sys {
 namespace {
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 bool Exists(const std::string& native) {
     struct stat st;
     return lstat(native.c_str(), &st) == 0;

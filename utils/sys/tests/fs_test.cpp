@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "test_support.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using kvtest::ReadFile;
@@ -16,16 +17,6 @@ using kvtest::TempDir;
 using kvtest::WriteFile;
 
 namespace {
-
-// Sets the working folder for the lifetime of the object.
-class InFolderForTest {
-public:
-    explicit InFolderForTest(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-    ~InFolderForTest() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 std::vector<std::string> Names(const std::optional<std::vector<sys::FolderEntry>>& entries) {
     std::vector<std::string> names;
@@ -238,7 +229,7 @@ TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
     WriteFile(out / "d" / "plain", "old");
     fs::create_hard_link(outside / "target", out / "d" / "hard");
 
-    InFolderForTest in(dir.path());
+    kvtest::InFolder in(dir.path());
     for (const Case& c : cases) {
         std::string problem;
         sys::File file = sys::CreateFileBelow("out", c.relative, problem);

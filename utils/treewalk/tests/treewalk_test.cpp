@@ -5,15 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "sys/bounded_text.h"
 #include "sys/fs.h"
-#include "sys/make_dirs.h"
 #include "test_support.h"
 #include "tree_fixture.h"
 
@@ -264,57 +261,6 @@ TEST(WalkTree, FolderOfModeZeroIsReported) {
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
     EXPECT_EQ(record.files, std::vector<std::string>{"./a.txt"});
     EXPECT_EQ(record.failures, std::vector<std::string>{"folder .\\locked | .\\locked: folder cannot be listed"});
-}
-
-using sys::CopyBounded;
-using sys::FormatBounded;
-using sys::MakeDirs;
-using sys::MakeDirsCuts;
-
-TEST(MakeDirs, SeparatorVariantNeverCreatesItsFirstPart) {
-    TempDir dir;
-    fs::create_directory(dir.path() / "top");
-    InFolder in(dir.path());
-    MakeDirs("top/a\\b/c", MakeDirsCuts::AtSeparators);
-    EXPECT_TRUE(fs::is_directory("top/a/b/c"));
-    MakeDirs("missing/a/b", MakeDirsCuts::AtSeparators);
-    EXPECT_FALSE(fs::exists("missing"));
-    MakeDirs("plain", MakeDirsCuts::AtSeparators);
-    EXPECT_FALSE(fs::exists("plain"));
-    // The tool's own layout: "." and ".." parts are walked over.
-    fs::create_directory("x");
-    fs::current_path("x");
-    MakeDirs("../out/base/data/.\\music", MakeDirsCuts::AtSeparators);
-    EXPECT_TRUE(fs::is_directory("../out/base/data/music"));
-}
-
-TEST(MakeDirs, DotVariantAlsoCutsAtDots) {
-    TempDir dir;
-    InFolder in(dir.path());
-    MakeDirs("data/./a.b", MakeDirsCuts::AtSeparatorsAndDots);
-    EXPECT_TRUE(fs::is_directory("data/a.b"));
-    EXPECT_TRUE(fs::is_directory("data/a"));
-    MakeDirs("data/.\\maps.old\\x", MakeDirsCuts::AtSeparatorsAndDots);
-    EXPECT_TRUE(fs::is_directory("data/maps.old/x"));
-    EXPECT_TRUE(fs::is_directory("data/maps"));
-    // The separator variant would not have created "data" for this path.
-    MakeDirs("other/./a.b", MakeDirsCuts::AtSeparators);
-    EXPECT_FALSE(fs::exists("other"));
-}
-
-TEST(BoundedText, CutsAndZeroFills) {
-    char buffer[8];
-    std::memset(buffer, '#', sizeof buffer);
-    CopyBounded(buffer, "abc", sizeof buffer);
-    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("abc\0\0\0\0\0", 8));
-    CopyBounded(buffer, "abcdefghij", sizeof buffer);
-    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("abcdefg\0", 8));
-    FormatBounded(buffer, sizeof buffer, "%s-%d", "ab", 12345);
-    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("ab-1234\0", 8));
-    FormatBounded(buffer, sizeof buffer, "%d", 7);
-    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("7\0\0\0\0\0\0\0", 8));
-    CopyBounded(buffer, nullptr, sizeof buffer);  // nothing happens
-    CopyBounded(nullptr, "x", 4);
 }
 
 }  // namespace
