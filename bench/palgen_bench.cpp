@@ -17,9 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "palgen/tests/literal.h"
 #include "palgen/texture.h"
 #include "program_paths.h"
+#include "sys/fs.h"
 
 namespace fs = std::filesystem;
 
@@ -100,11 +99,6 @@ struct ProgramRun {
     long peakKb;
     int status;
 };
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs palgen as a program, output to a file (or discarded); wall time and
 // peak memory.
@@ -220,11 +214,12 @@ void SideBySide(const fs::path& work, const std::string& folder, const std::vect
     fs::path fastText = work / "fast.txt", straightText = work / "straight.txt";
     ProgramRun fast, slow;
     std::string fastFigures = Best(program, {folder}, work, fastRepeats, &fast, fastText.string());
-    std::string fastColormap = ReadBytes(colormap);
+    auto bytesOf = [](const fs::path& file) { return sys::ReadWholeFile(file.string()).value_or(""); };
+    std::string fastColormap = bytesOf(colormap);
     std::vector<std::string> args = straightOptions;
     args.push_back(folder);
     std::string slowFigures = Best(straight, args, work, 1, &slow, straightText.string());
-    bool same = ReadBytes(fastText) == ReadBytes(straightText) && ReadBytes(colormap) == fastColormap;
+    bool same = bytesOf(fastText) == bytesOf(straightText) && bytesOf(colormap) == fastColormap;
     std::printf("  palgen           %s\n", fastFigures.c_str());
     std::printf("  straightforward  %s\n", slowFigures.c_str());
     std::printf("  ratio %.1fx, output %s\n", slow.seconds / fast.seconds,
@@ -269,7 +264,7 @@ int main(int argc, char** argv) {
     SideBySide(work, "mixed", {}, 3);
     std::printf("\nWhole runs, %d pictures (%d pixels), against the fully literal palgen (stepwise cut):\n",
                 fullPictures, PixelsOf(fullPictures));
-    SideBySide(work, PartOfSet(work, big, fullPictures), {"--stepwise-cut"}, 3);
+    SideBySide(work, full.filename().string(), {"--stepwise-cut"}, 3);
     ProgramRun run;
     std::printf("\n%d pictures, palgen -full: %s\n", fullPictures,
                 Best(program, {"-full", full.filename().string()}, work, 2, &run).c_str());

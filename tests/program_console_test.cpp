@@ -31,14 +31,6 @@ struct ProgramCase {
     std::vector<std::string> args;
 };
 
-std::string Contents(std::FILE* file) {
-    std::fflush(file);
-    std::string text(std::size_t(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    return text;
-}
-
 // Runs main in an empty folder on a console of scratch files; the two
 // outputs one after the other, and the status.
 kvtest::RunResult RunInProcess(const ProgramCase& c) {
@@ -53,7 +45,7 @@ kvtest::RunResult RunInProcess(const ProgramCase& c) {
     std::string leakedErr = testing::internal::GetCapturedStderr();
     EXPECT_EQ(leakedOut, "") << c.program << " wrote to the process's standard output";
     EXPECT_EQ(leakedErr, "") << c.program << " wrote to the process's standard error";
-    result.output = Contents(console.out) + Contents(console.err);
+    result.output = kvtest::ReadBack(console.out) + kvtest::ReadBack(console.err);
     for (std::FILE* file : {console.in, console.out, console.err}) std::fclose(file);
     return result;
 }

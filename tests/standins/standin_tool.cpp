@@ -18,20 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "sys/fs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void Record(const std::string& name, const std::vector<std::string>& args) {
     const char* log = std::getenv("KV_STANDIN_LOG");
@@ -43,11 +37,6 @@ void Record(const std::string& name, const std::vector<std::string>& args) {
     ssize_t ignored = write(fd, entry.data(), entry.size());
     (void)ignored;
     close(fd);
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 int WriteBsp(const std::vector<std::string>& args) {
@@ -64,7 +53,7 @@ int WriteWals(const std::vector<std::string>& args) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) {
         std::string name = entry.path().filename().string();
-        std::string lower = LowerCase(name);
+        std::string lower = sys::ToLowerAscii(name);
         if (lower.size() > 4 && lower.ends_with(".bmp") && lower != "colormap.bmp" && lower != "clip.bmp") names.push_back(name);
     }
     for (const std::string& name : names) {
@@ -84,7 +73,7 @@ int ReplaceWord(const std::vector<std::string>& args) {
         if (args[i] == "-o") out = args[i + 1];
     }
     if (in.empty() || word.empty() || out.empty()) return 1;
-    std::string content = ReadAll(in);
+    std::string content = sys::ReadWholeFile(in).value_or("");
     for (std::size_t at = 0; (at = content.find(word, at)) != std::string::npos; at += text.size()) {
         content.replace(at, word.size(), text);
     }

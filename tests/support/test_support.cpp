@@ -72,6 +72,21 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     return result;
 }
 
+RunResult RunUnderFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& workingFolder) {
+    std::vector<std::string> shellArgs = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", program};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    return Run("/bin/sh", shellArgs, workingFolder);
+}
+
+std::string ReadBack(std::FILE* file) {
+    std::fflush(file);
+    std::string text(std::size_t(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    return text;
+}
+
 std::optional<RunResult> RunUnprivileged(const std::string& program, const std::vector<std::string>& args,
                                          const std::filesystem::path& tree, const std::filesystem::path& workingFolder,
                                          unsigned killAfterSeconds) {

@@ -2,6 +2,7 @@
 // program as a subprocess with its output captured.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,6 +42,14 @@ struct RunResult {
 // program that hangs fails its test instead of holding up the whole run.
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::filesystem::path& workingFolder = ".", unsigned killAfterSeconds = 0);
+
+// Runs a program with every write beyond 512 bytes failing (a one-block file
+// size limit with its signal ignored), as on a disk that fills up midway.
+RunResult RunUnderFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& workingFolder);
+
+// All that was written to a scratch file (a console's stream in a test).
+std::string ReadBack(std::FILE* file);
 
 // Runs a program as a user without privileges, for what root is never
 // refused (a folder of mode 000): directly when the tests do not run as

@@ -135,9 +135,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
         EXPECT_EQ(ConvertTables(state), 1);
         sys::SetFolderReader(nullptr);
     }
-    std::string output(std::size_t(std::ftell(state.console.out)), '\0');
-    std::rewind(state.console.out);
-    EXPECT_EQ(std::fread(output.data(), 1, output.size(), state.console.out), output.size());
+    std::string output = kvtest::ReadBack(state.console.out);
     std::fclose(state.console.out);
     const std::string expected =
         kBanner + "Writing - data/./a.csv\nError: .\\locked: folder cannot be listed\n";

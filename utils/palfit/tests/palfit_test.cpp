@@ -197,8 +197,7 @@ TEST_F(Palfit, WriteFailingMidwayKeepsThePreviousPictures) {
     Put("gfx/palette.act", Act(TiePalette()));
     Put("gfx/big.bmp", LargeBmp24());
     Put("gfx8/big.bmp", "the previous picture");
-    auto result = kvtest::Run("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" gfx gfx8", kvtest::ToolPath("palfit")},
-                              dir.path());
+    auto result = kvtest::RunUnderFileSizeLimit(kvtest::ToolPath("palfit"), {"gfx", "gfx8"}, dir.path());
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, kBanner + kFatal + "Unable to write gfx8/big.bmp.\n");
     EXPECT_EQ(Get("gfx8/big.bmp"), "the previous picture");

@@ -175,9 +175,7 @@ const std::string kFatal = "\n************ ERROR ************\n";
 // Runs palgen with writes beyond a few hundred bytes failing (a small file
 // size limit with its signal ignored), as on a disk that fills up midway.
 kvtest::RunResult PalgenUnderSizeLimit(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    std::vector<std::string> shellArgs = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", ToolPath("palgen")};
-    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    return Run("/bin/sh", shellArgs, folder);
+    return kvtest::RunUnderFileSizeLimit(ToolPath("palgen"), args, folder);
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
