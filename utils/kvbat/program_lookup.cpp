@@ -78,7 +78,7 @@ ProgramLookup FindProgram(std::string_view word, std::string_view currentFolder,
 std::optional<std::string> FindOnLinuxPath(std::string_view name, std::string_view linuxPath) {
     for (const std::string& folder : PathFolders(linuxPath, ':')) {
         std::string candidate = folder + "/" + std::string(name);
-        if (sys::Stat(candidate).kind == sys::EntryKind::File && access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (sys::IsProgramFile(candidate)) return candidate;
     }
     return std::nullopt;
 }

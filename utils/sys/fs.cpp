@@ -278,6 +278,10 @@ FileStatus Stat(std::string_view pathText) {
     return status;
 }
 
+bool IsProgramFile(const std::string& path) {
+    return Stat(path).kind == EntryKind::File && access(path.c_str(), X_OK) == 0;
+}
+
 bool IsSameFile(const FileStatus& a, const FileStatus& b) {
     return a.kind != EntryKind::Missing && a.kind == b.kind && a.device == b.device && a.inode == b.inode;
 }

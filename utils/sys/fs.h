@@ -72,6 +72,10 @@ bool IsSameFile(const FileStatus& a, const FileStatus& b);
 
 FileStatus Stat(std::string_view pathText);
 
+// A Linux program: an entry that is not a folder and that this process may
+// run.
+bool IsProgramFile(const std::string& path);
+
 // Creates one folder. False when it exists already or cannot be made.
 bool MakeFolder(std::string_view pathText);
 

@@ -13,21 +13,21 @@ const T* Find(const std::map<std::string, MemorySettingsStore::Value>& values, c
 }  // namespace
 
 bool MemorySettingsStore::writeString(const std::string& name, const std::string& text) {
-    if (failWrites) return false;
+    if (failingNames.count(name)) return false;
     values[name] = text;
     writeOrder.push_back(name);
     return true;
 }
 
 bool MemorySettingsStore::writeDword(const std::string& name, std::int32_t value) {
-    if (failWrites) return false;
+    if (failingNames.count(name)) return false;
     values[name] = static_cast<std::uint32_t>(value);
     writeOrder.push_back(name);
     return true;
 }
 
 bool MemorySettingsStore::writeFloat(const std::string& name, float value) {
-    if (failWrites) return false;
+    if (failingNames.count(name)) return false;
     values[name] = FloatBytes(value);
     writeOrder.push_back(name);
     return true;

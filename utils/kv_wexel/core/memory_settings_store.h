@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,8 +31,8 @@ public:
     std::map<std::string, Value> values;
     // The names in the order they were written.
     std::vector<std::string> writeOrder;
-    // When set, every write fails (a key that cannot be created).
-    bool failWrites = false;
+    // The names whose writes fail (a value the store refuses).
+    std::set<std::string> failingNames;
 };
 
 }  // namespace kvwexel

@@ -29,10 +29,6 @@ std::string OwnFolder() {
     return link.substr(0, link.rfind('/'));
 }
 
-bool IsProgram(const std::string& path) {
-    return sys::Stat(path).kind == sys::EntryKind::File && access(path.c_str(), X_OK) == 0;
-}
-
 const char* const kNoKvbat = "kvbat was not found beside kv_wexel or on the search path (PATH).";
 
 }  // namespace
@@ -45,7 +41,7 @@ std::string AbsoluteNativePath(std::string_view pathText) {
 }
 
 std::optional<std::string> FindKvbat() {
-    if (std::string folder = OwnFolder(); !folder.empty() && IsProgram(folder + "/kvbat")) return folder + "/kvbat";
+    if (std::string folder = OwnFolder(); !folder.empty() && sys::IsProgramFile(folder + "/kvbat")) return folder + "/kvbat";
     return FindOnPath("kvbat");
 }
 

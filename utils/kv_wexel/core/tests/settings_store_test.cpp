@@ -131,9 +131,19 @@ TEST(SettingsStore, ValuesOfAnotherKindOrSizeCountAsAbsent) {
 
 TEST(SettingsStore, FailedWritesAreIgnored) {
     MemorySettingsStore store;
-    store.failWrites = true;
+    for (const SettingField& field : PersistedFields()) store.failingNames.insert(field.name);
     saveSettings(store, Distinct());
     EXPECT_TRUE(store.values.empty());
+
+    // A value that cannot be written does not stop the values after it.
+    MemorySettingsStore partly;
+    partly.failingNames = {"GameDir", "fRadScale", "bNoWater"};
+    saveSettings(partly, Distinct());
+    std::vector<std::string> expected;
+    for (const SettingField& field : PersistedFields()) {
+        if (!partly.failingNames.count(field.name)) expected.push_back(field.name);
+    }
+    EXPECT_EQ(partly.writeOrder, expected);
 }
 
 }  // namespace

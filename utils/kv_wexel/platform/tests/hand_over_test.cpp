@@ -3,7 +3,6 @@
 #include "kv_wexel/platform/hand_over.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "test_support.h"
+#include "tree_fixture.h"
 
 namespace kvwexel {
 namespace {
@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
-        savedFolder_ = fs::current_path();
         fs::create_directories(dir_.path() / "bin");
         work_ = dir_.path() / kAwkwardName;
         fs::create_directories(work_);
@@ -35,7 +34,6 @@ protected:
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
         unsetenv("KV_STANDIN_LOG");
-        fs::current_path(savedFolder_);
     }
 
     void AddStandIn(const std::string& name) {
@@ -52,7 +50,6 @@ protected:
     kvtest::TempDir dir_;
     fs::path work_;
     std::string savedPath_;
-    fs::path savedFolder_;
 };
 
 TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
@@ -71,9 +68,10 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
     AddStandIn("xterm");
     AddStandIn("kvbat");
     // Relative paths are taken from the working folder and made absolute.
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    HandOver result = RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
-    fs::current_path(savedFolder_);
+    HandOver result = [&] {
+        kvtest::InFolder in(dir_.path());
+        return RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
+    }();
     ASSERT_TRUE(result.started) << result.problem;
     EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
                               "]\n  [" + (work_ / "kvwexel_map.bat").string() + "]\n");
@@ -102,9 +100,10 @@ TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
     AddStandIn("xdg-open");
     // A relative name starting with '-' must not reach xdg-open as an option.
     fs::create_directories(work_ / "-gfx");
-    ASSERT_EQ(chdir(work_.c_str()), 0);
-    HandOver opened = OpenFolderOnDesktop("-gfx");
-    fs::current_path(savedFolder_);
+    HandOver opened = [&] {
+        kvtest::InFolder in(work_);
+        return OpenFolderOnDesktop("-gfx");
+    }();
     ASSERT_TRUE(opened.started) << opened.problem;
     EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");
 }
