@@ -376,31 +376,37 @@ File CreateFileBelow(std::string_view folderText, std::string_view relativeText,
     return nullptr;
 }
 
+namespace {
+
+// Reads the open file to its end into bytes (a string or a byte vector).
+// One read when the size is known; a file that grows meanwhile is read on.
+template <typename Bytes>
+bool ReadToEnd(std::FILE* file, Bytes& bytes) {
+    struct stat st;
+    std::size_t expected = fstat(fileno(file), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    bytes.resize(expected + 1);
+    std::size_t total = 0, got;
+    while ((got = std::fread(bytes.data() + total, 1, bytes.size() - total, file)) > 0) {
+        total += got;
+        if (total == bytes.size()) bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(total);
+    return !std::ferror(file);
+}
+
+}  // namespace
+
 std::optional<std::string> ReadWholeFile(std::string_view pathText) {
     File f = OpenFile(pathText, "rb");
     if (!f) return std::nullopt;
     std::string bytes;
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(f.get())) return std::nullopt;
+    if (!ReadToEnd(f.get(), bytes)) return std::nullopt;
     return bytes;
 }
 
 bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& bytes) {
     File f = OpenFile(pathText, "rb");
-    if (!f) return false;
-    struct stat st;
-    std::size_t expected = fstat(fileno(f.get()), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
-    // One read when the size is known; a file that grows meanwhile is read on.
-    bytes.resize(expected + 1);
-    std::size_t total = 0, got;
-    while ((got = std::fread(bytes.data() + total, 1, bytes.size() - total, f.get())) > 0) {
-        total += got;
-        if (total == bytes.size()) bytes.resize(bytes.size() * 2);
-    }
-    bytes.resize(total);
-    return !std::ferror(f.get());
+    return f && ReadToEnd(f.get(), bytes);
 }
 
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes) {
