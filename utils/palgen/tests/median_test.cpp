@@ -121,6 +121,8 @@ TEST(Median, CutSearchEqualsTheStepwiseScan) {
                 float fast = Median_FindCut(values[c].data(), weights.data(), weights.size(), box.min[c], box.max[c],
                                             half);
                 ASSERT_EQ(fast, Literal_FindCut(&list, box, c, half)) << round << " channel " << c << " half " << half;
+                // The benchmark's straightforward palgen finds the same cut by bisection.
+                ASSERT_EQ(fast, Literal_FindCutBisected(&list, box, c, half)) << round << " channel " << c;
             }
         }
         Color_FreeList(&list);

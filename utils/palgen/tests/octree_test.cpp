@@ -129,3 +129,45 @@ TEST(Octree, ColoursOutsideTheCubeAndTakenLeavesFail) {
     EXPECT_EQ(Octree_Size(tree), 1u);
     Octree_Delete(tree);
 }
+
+// A leaf holding a colour of its own (not whole, or below 0) sends the pixels
+// that follow the careful way, colour by colour, as the pointer octree takes
+// them: a pixel falling into that leaf ends the run, unless the leaf's weight
+// is 0, which leaves it free for the pixel's own colour.
+TEST(Octree, PixelsAfterColoursOfTheirOwnMatchThePointerOctree) {
+    OutputCapture capture;
+    const struct {
+        float r, g, b, weight;
+        std::vector<std::uint8_t> rgb;
+        bool endsTheRun;
+    } cases[] = {
+        {10.5f, 0, 0, 1, {1, 2, 3, 1, 2, 3, 9, 0, 0}, false},
+        {10.5f, 0, 0, 0, {1, 2, 3, 10, 0, 0, 10, 0, 0}, false},
+        {10.5f, 0, 0, 1, {1, 2, 3, 10, 0, 0}, true},
+        {-0.5f, 0, 0, 1, {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.r) + " weight " + std::to_string(c.weight));
+        ColorTree* tree = Octree_New();
+        Octree_ColorNode(tree, c.r, c.g, c.b, c.weight);
+        if (c.endsTheRun) {
+            std::string out = ExitOutput([&] { Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2); });
+            EXPECT_EQ(out, "\n************ ERROR ************\nOctree_AddColor: node in use!!!!\n");
+            Octree_Delete(tree);
+            continue;
+        }
+        LiteralOctreeNode* literal = Literal_Octree_New();
+        Literal_Octree_ColorNode(literal, c.r, c.g, c.b, c.weight);
+        Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2);
+        for (size_t i = 0; i < c.rgb.size(); i += 3) Literal_Octree_ColorNode(literal, c.rgb[i], c.rgb[i + 1], c.rgb[i + 2], 2);
+        ColorList fast, slow;
+        Octree_GetColors(&fast, tree);
+        Literal_Octree_GetColors(&slow, literal);
+        EXPECT_TRUE(SameEntries(fast, slow));
+        EXPECT_EQ(fast.count, c.weight == 0 ? 2 : 3);
+        Color_FreeList(&fast);
+        Color_FreeList(&slow);
+        Octree_Delete(tree);
+        Literal_Octree_Delete(literal);
+    }
+}
