@@ -1,6 +1,6 @@
-// The fast loading and counting against the straightforward one: the same
-// messages, the same colours and weights, the same files, on generated
-// texture folders.
+// The fast stages against the straightforward ones: the same messages, the
+// same colours and weights, the same files, on generated texture folders and
+// on the sample set.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -76,25 +76,13 @@ struct Scan {
     std::vector<Entry> colours;
 };
 
-Scan ScanFast(const std::string& folder) {
+// The folder counted and collected by the stages' loading, as a run does.
+Scan ScanWith(const PalgenStages& stages, const std::string& folder) {
     OutputCapture capture;
-    ColorTree* tree = Octree_New();
-    ScanMiptexDir(tree, folder);
+    g_palgen.ctree = Octree_New();
+    stages.countTextures(folder);
     ColorList list;
-    Octree_GetColors(&list, tree);
-    Octree_Delete(tree);
-    Scan scan{capture.Text(), Contents(list)};
-    Color_FreeList(&list);
-    return scan;
-}
-
-Scan ScanLiterally(const std::string& folder) {
-    OutputCapture capture;
-    LiteralOctreeNode* root = Literal_Octree_New();
-    Literal_ScanMiptexDir(root, folder);
-    ColorList list;
-    Literal_Octree_GetColors(&list, root);
-    Literal_Octree_Delete(root);
+    stages.collectColors(&list);
     Scan scan{capture.Text(), Contents(list)};
     Color_FreeList(&list);
     return scan;
@@ -136,8 +124,8 @@ TEST(FastPath, LoadingCountsAsThePixelByPixelLoadingOnGeneratedFolders) {
         SCOPED_TRACE(round);
         TempDir dir;
         MakeFolder(random, dir / "gfx", 24);
-        Scan fast = ScanFast(dir / "gfx");
-        Scan literal = ScanLiterally(dir / "gfx");
+        Scan fast = ScanWith(FastStages(), dir / "gfx");
+        Scan literal = ScanWith(LiteralStages(false), dir / "gfx");
         EXPECT_EQ(fast.text, literal.text);
         ASSERT_TRUE(SameColours(fast.colours, literal.colours));
         EXPECT_GT(fast.colours.size(), 10u);
@@ -176,4 +164,24 @@ TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {
             }
         }
     }
+}
+
+TEST(FastPath, TheSampleSetAndItsShadesGiveWhatTheStraightforwardPalgenGives) {
+    TempDir dir;
+    const fs::path samples = fs::path(KV_SOURCE_DIR) / "samples/textures/gfx";
+    fs::copy(samples, dir / "gfx");
+    RunFiles fast = RunPalgen(dir.path(), {"gfx"}, FastStages());
+    RunFiles literal = RunPalgen(dir.path(), {"gfx"}, LiteralStages(false));
+    EXPECT_EQ(fast.text, literal.text);
+    EXPECT_TRUE(fast.files == literal.files);
+    EXPECT_NE(fast.text.find("Reduced to 300 colors.\n"), std::string::npos);  // median cut did run
+
+    fs::remove_all(dir / "gfx");
+    fs::create_directory(dir / "gfx");
+    for (const char* name : {"water_1.bmp", "magenta_mask.bmp", "stripes8.bmp"})
+        fs::copy_file(samples / name, dir.path() / "gfx" / name);
+    fast = RunPalgen(dir.path(), {"-full", "gfx"}, FastStages());
+    literal = RunPalgen(dir.path(), {"-full", "gfx"}, LiteralStages(false));
+    EXPECT_EQ(fast.text, literal.text);
+    EXPECT_TRUE(fast.files == literal.files);
 }
