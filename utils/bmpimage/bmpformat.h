@@ -28,6 +28,26 @@ inline std::uint64_t PaddedRowLength(int bytesPerPixel, std::int64_t width) {
     return (std::uint64_t(bytesPerPixel) * std::uint64_t(width) + 3) / 4 * 4;
 }
 
+// The headers and the colour table at the start of an 8-bit file.
+constexpr std::size_t kHeadersAndPaletteSize = kFileHeaderSize + kInfoHeaderSize + kPaletteSize * 4;
+
+struct BMPHeaders {
+    std::int32_t bits = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // negative for a top-down file
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t compression = 0;
+};
+
+// The headers from the first size bytes of a file (path only names it in
+// messages). A file cut short, not a BMP or not of the info type ends the
+// process through FatalError.
+BMPHeaders ReadHeaders(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+
+// The colour table that follows the headers, into rgb (256 entries of red,
+// green, blue). A table cut short ends the process.
+void ReadPalette(const std::uint8_t* bytes, std::size_t size, std::uint8_t* rgb);
+
 // Ends the process when the header's sides are beyond what we read.
 void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel);
 

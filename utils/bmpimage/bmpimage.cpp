@@ -15,22 +15,6 @@ using namespace bmpformat;
 
 namespace {
 
-void ReadPalette(std::FILE* file, BMPImage* image) {
-    image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
-    if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
-    for (int i = 0; i < kPaletteSize; ++i) {
-        std::uint8_t bgrx[4];
-        if (std::fread(bgrx, 1, 4, file) != 4) {
-            std::free(image->palette);
-            image->palette = nullptr;
-            FatalError("Unable to read palette.");
-        }
-        image->palette[i * 3 + 0] = bgrx[2];
-        image->palette[i * 3 + 1] = bgrx[1];
-        image->palette[i * 3 + 2] = bgrx[0];
-    }
-}
-
 void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int compression) {
     bool topDown = image->height < 0;
     if (topDown) image->height = -image->height;
@@ -50,18 +34,6 @@ void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int comp
 
 }  // namespace
 
-namespace bmpformat {
-
-void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel) {
-    bool sidesOk = image.width >= 0 && image.width <= kMaxBMPSide && image.height >= -kMaxBMPSide &&
-                   image.height <= kMaxBMPSide;
-    std::int64_t rows = image.height < 0 ? -std::int64_t(image.height) : image.height;
-    if (!sidesOk || std::uint64_t(bytesPerPixel) * std::uint64_t(image.width) * std::uint64_t(rows) > kMaxBMPPixelBytes)
-        FatalError("Unsupported picture size %d x %d in %s.", image.width, image.height, path.c_str());
-}
-
-}  // namespace bmpformat
-
 void FatalError(const char* format, ...) {
     // It ends the process, so it speaks on the process's own console.
     std::FILE* out = sys::StandardConsole().out;
@@ -80,30 +52,27 @@ void ReadBMP(const std::string& path, BMPImage* image) {
     if (!opened) FatalError("Unable to open %s.", path.c_str());
     std::FILE* file = opened.get();
 
-    std::uint8_t fileHeader[kFileHeaderSize];
-    if (std::fread(fileHeader, 1, kFileHeaderSize, file) != kFileHeaderSize)
-        FatalError("Unable to read in bitmap header.");
-    if (GetU16(fileHeader) != kBitmapType)
-        FatalError("Invalid BMP file: %s", path.c_str());
-    std::uint8_t info[kInfoHeaderSize];
-    if (std::fread(info, 1, kInfoHeaderSize, file) != kInfoHeaderSize)
-        FatalError("Unable to read bitmap info header.");
-    if (GetU32(info) != kInfoHeaderSize)
-        FatalError("We only support the info bitmap type.");
-
-    image->bits = GetU16(info + 14);
-    image->width = std::int32_t(GetU32(info + 4));
-    image->height = std::int32_t(GetU32(info + 8));
+    // The headers and, in an 8-bit file, the colour table come first.
+    std::uint8_t start[kHeadersAndPaletteSize];
+    std::size_t got = std::fread(start, 1, sizeof start, file);
+    BMPHeaders headers = ReadHeaders(path, start, got);
+    image->bits = headers.bits;
+    image->width = headers.width;
+    image->height = headers.height;
     image->pixels = nullptr;
     image->palette = nullptr;
     int bytesPerPixel = BytesPerPixel(image->bits);
     if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
 
-    if (image->bits == 8) ReadPalette(file, image);
-    std::fseek(file, long(GetU32(fileHeader + 10)), SEEK_SET);
+    if (image->bits == 8) {
+        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
+        if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
+        ReadPalette(start, got, image->palette);
+    }
+    std::fseek(file, long(headers.pixelOffset), SEEK_SET);
 
     RefuseAbsurdSize(path, *image, bytesPerPixel);
-    ReadPixelRows(file, image, bytesPerPixel, int(GetU32(info + 16)));
+    ReadPixelRows(file, image, bytesPerPixel, int(headers.compression));
 }
 
 void WriteBMP(const std::string& path, const BMPImage* image) {

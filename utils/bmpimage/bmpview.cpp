@@ -1,6 +1,5 @@
 #include "bmpimage/bmpview.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "bmpimage/bmpformat.h"
@@ -8,30 +7,6 @@
 using namespace bmpformat;
 
 namespace {
-
-constexpr std::size_t kInfoEnd = kFileHeaderSize + kInfoHeaderSize;
-
-void ReadHeaders(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view) {
-    if (size < std::size_t(kFileHeaderSize)) FatalError("Unable to read in bitmap header.");
-    if (GetU16(bytes) != kBitmapType) FatalError("Invalid BMP file: %s", path.c_str());
-    if (size < kInfoEnd) FatalError("Unable to read bitmap info header.");
-    const std::uint8_t* info = bytes + kFileHeaderSize;
-    if (GetU32(info) != std::uint32_t(kInfoHeaderSize)) FatalError("We only support the info bitmap type.");
-    view->bits = GetU16(info + 14);
-    view->width = std::int32_t(GetU32(info + 4));
-    view->height = std::int32_t(GetU32(info + 8));
-    view->pixelOffset = GetU32(bytes + 10);
-}
-
-void ReadPalette(const std::uint8_t* bytes, std::size_t size, BMPView* view) {
-    if (size < kInfoEnd + std::size_t(kPaletteSize) * 4) FatalError("Unable to read palette.");
-    const std::uint8_t* table = bytes + kInfoEnd;
-    for (int i = 0; i < kPaletteSize; ++i) {
-        view->palette[i * 3 + 0] = table[i * 4 + 2];
-        view->palette[i * 3 + 1] = table[i * 4 + 1];
-        view->palette[i * 3 + 2] = table[i * 4 + 0];
-    }
-}
 
 // ReadBMP meets the compression code when it decodes the first row.
 void CheckCompression(std::uint32_t compression) {
@@ -49,10 +24,14 @@ void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t siz
     *view = BMPView{};
     view->bytes = bytes;
     view->size = size;
-    ReadHeaders(path, bytes, size, view);
+    BMPHeaders headers = ReadHeaders(path, bytes, size);
+    view->bits = headers.bits;
+    view->width = headers.width;
+    view->height = headers.height;
+    view->pixelOffset = headers.pixelOffset;
     int bytesPerPixel = BytesPerPixel(view->bits);
     if (bytesPerPixel == 0) FatalError("BPP %d not supported.", view->bits);
-    if (view->bits == 8) ReadPalette(bytes, size, view);
+    if (view->bits == 8) ReadPalette(bytes, size, view->palette);
     BMPImage sides;
     sides.width = view->width;
     sides.height = view->height;
@@ -60,7 +39,7 @@ void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t siz
     view->topDown = view->height < 0;
     if (view->topDown) view->height = -view->height;
     view->rowLength = PaddedRowLength(bytesPerPixel, view->width);
-    if (view->height > 0) CheckCompression(GetU32(bytes + kFileHeaderSize + 16));
+    if (view->height > 0) CheckCompression(headers.compression);
 }
 
 const std::uint8_t* BMPStoredRow(const BMPView& view, std::int32_t i, std::uint8_t* scratch) {
