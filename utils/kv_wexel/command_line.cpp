@@ -143,12 +143,12 @@ std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& 
         break;
     }
     LoadSettingsFromFile(store, settings);
-    if (request.toolDir && AbsoluteUserPath(*request.toolDir).size() > kMaxToolDirLength) {
+    settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
+    if (request.toolDir && settings.ToolDir.size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
              std::to_string(kMaxToolDirLength) + " characters");
         return std::nullopt;
     }
-    settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
     std::vector<std::string> assignments = request.assignments;
     if (request.target) {
         std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";

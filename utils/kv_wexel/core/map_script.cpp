@@ -19,10 +19,6 @@ void RequireCompilablePath(const std::string& mapFile) {
     }
 }
 
-void RequireCarriablePaths(const CompileSettings& s) {
-    for (const std::string* path : {&s.MapFile, &s.GameDir, &s.ModDir, &s.ToolDir}) RequireCarriable(*path);
-}
-
 // "-v " or "-l ", as every tool line ends its options.
 std::string VerbosityOptions(const CompileSettings& s) {
     if (s.bVerboseLogged) return "-l ";
@@ -177,7 +173,7 @@ std::string TargetFolderOf(const CompileSettings& settings) {
 
 std::string buildMapCompileScript(const CompileSettings& settings) {
     RequireCompilablePath(settings.MapFile);
-    RequireCarriablePaths(settings);
+    RequireCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);
     text += BspLine(settings, flags);

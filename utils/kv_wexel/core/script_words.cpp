@@ -23,11 +23,13 @@ bool CanCarryInScript(std::string_view path) {
     return true;
 }
 
-void RequireCarriable(std::string_view path) {
-    if (CanCarryInScript(path)) return;
-    throw ScriptRefused("The path\n" + sys::Printable(path) +
-                        "\nholds a double quote or a control character,\n"
-                        "which a batch file cannot carry safely.\nPlease rename the folder or file.");
+void RequireCarriable(std::initializer_list<std::string_view> paths) {
+    for (std::string_view path : paths) {
+        if (CanCarryInScript(path)) continue;
+        throw ScriptRefused("The path\n" + sys::Printable(path) +
+                            "\nholds a double quote or a control character,\n"
+                            "which a batch file cannot carry safely.\nPlease rename the folder or file.");
+    }
 }
 
 bool NeedsProtection(std::string_view path) {
@@ -37,12 +39,12 @@ bool NeedsProtection(std::string_view path) {
     return false;
 }
 
-std::string DoublePercents(std::string_view text) {
+std::string DoubleEvery(std::string_view text, char c) {
     std::string result;
     result.reserve(text.size());
-    for (char c : text) {
-        if (c == '%') result += '%';
-        result += c;
+    for (char each : text) {
+        if (each == c) result += c;
+        result += each;
     }
     return result;
 }

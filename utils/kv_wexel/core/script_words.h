@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,17 @@ public:
 // control character.
 bool CanCarryInScript(std::string_view path);
 
-// Throws ScriptRefused naming the path when CanCarryInScript is false.
-void RequireCarriable(std::string_view path);
+// Throws ScriptRefused naming the first path CanCarryInScript refuses.
+void RequireCarriable(std::initializer_list<std::string_view> paths);
 
 // True when the path holds a blank, a tab or one of & | < > ^ ( ) , ; =.
 bool NeedsProtection(std::string_view path);
 
+// Every c of the text doubled.
+std::string DoubleEvery(std::string_view text, char c);
+
 // Every '%' doubled, so that the interpreter never expands any of the text.
-std::string DoublePercents(std::string_view text);
+inline std::string DoublePercents(std::string_view text) { return DoubleEvery(text, '%'); }
 
 // A path as a word of a command line: '%' doubled, and enclosed in double
 // quotes when it needs protection.

@@ -69,20 +69,12 @@ std::string GameRootOf(const std::string& gameDir) {
     return HoldsDataFolder(gameDir) ? BeforeLastSeparator(gameDir) : gameDir;
 }
 
-std::string DoubleBackslashes(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\') result += '\\';
-        result += c;
-    }
-    return result;
-}
+std::string DoubleBackslashes(const std::string& text) { return DoubleEvery(text, '\\'); }
 
 std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kvwexel_dir.bat"; }
 
 std::string buildSetupScript(const CompileSettings& settings) {
-    for (const std::string* path : {&settings.GameDir, &settings.MapsDir, &settings.ToolDir}) RequireCarriable(*path);
+    RequireCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
     const std::string gameRoot = GameRootOf(settings.GameDir);
     const PathVariable gameDir{"GAMEDIR", gameRoot + "\\data"};
     const PathVariable dllsDir{"DLLSDIR", gameRoot + "\\dlls"};

@@ -13,9 +13,7 @@ std::string SetNameOf(const std::string& mapFolder) { return AfterLastSeparator(
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 
 std::string buildTextureScript(const CompileSettings& settings) {
-    for (const std::string* path : {&settings.MapFolder, &settings.GameDir, &settings.ModDir, &settings.ToolDir}) {
-        RequireCarriable(*path);
-    }
+    RequireCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
     const std::string& mapFolder = settings.MapFolder;
     const std::string setName = SetNameOf(mapFolder);
     const std::string setFolder = TargetFolderOf(settings) + "\\textures\\" + setName;

@@ -49,11 +49,11 @@ TEST(ScriptWords, QuotesAndControlCharactersCannotBeCarried) {
     EXPECT_TRUE(CanCarryInScript("caf\xc3\xa9"));  // bytes above 0x7f are ordinary text
     for (const char* path : {"C:\\a\"b", "a\rb", "a\nb", "a\x01", "a\x7f", "a\x1b[31m"}) {
         EXPECT_FALSE(CanCarryInScript(path)) << path;
-        EXPECT_THROW(RequireCarriable(path), ScriptRefused) << path;
+        EXPECT_THROW(RequireCarriable({path}), ScriptRefused) << path;
     }
     EXPECT_FALSE(CanCarryInScript(std::string("a\0b", 3)));
     try {
-        RequireCarriable("/maps/\x1b[2Jx\"y");
+        RequireCarriable({"/maps/fine", "/maps/\x1b[2Jx\"y"});  // the path refused is named
         FAIL();
     } catch (const ScriptRefused& refusal) {
         EXPECT_EQ(std::string(refusal.what()),
