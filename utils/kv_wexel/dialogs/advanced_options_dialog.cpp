@@ -399,9 +399,6 @@ void AdvancedOptionsDialog::connectDecimalHandlers() {
 }
 
 void AdvancedOptionsDialog::onDecimalChanged(const char* field) {
-    if (exchange_.isRunning()) {
-        return;
-    }
     const QString text = static_cast<QLineEdit*>(controls_.at(field))->text();
     DecimalOf(values_, field) = LeadingNumber(EditTextToCDecimal(text));
     exchange_.commit();

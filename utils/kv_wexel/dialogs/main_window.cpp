@@ -269,47 +269,28 @@ void MainWindow::applySetupRule() {
 }
 
 void MainWindow::onMapFileChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applyStartRule(mapFile_->text().toStdString());
     exchange_.commit();
 }
 
 void MainWindow::onMapFolderChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applyTextureRule(mapFolder_->text().toStdString());
     exchange_.commit();
 }
 
 void MainWindow::onGameOrMapsDirChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applySetupRule();
     exchange_.commit();
 }
 
-void MainWindow::onModDirChanged() {
-    if (!exchange_.isRunning()) {
-        exchange_.commit();
-    }
-}
+void MainWindow::onModDirChanged() { exchange_.commit(); }
 
 void MainWindow::onRadScaleChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     settings_.fRadScale = LeadingNumber(EditTextToCDecimal(radScale_->text()));
     exchange_.commit();
 }
 
 void MainWindow::onCompileTypeClicked() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     exchange_.commit();
     SetCompileType(settings_, settings_.nCompileType);
 }
