@@ -1,5 +1,6 @@
 // The Windows virtual-key codes the numeric edit decides on, and the one
-// place where Qt's key events are turned into them.
+// place where Qt's key events are read: their codes, and whether they type
+// a character.
 #pragma once
 
 #include <QtCore/Qt>
@@ -83,5 +84,9 @@ constexpr int ProcessKey = 0xE5;
 // a code give 0.
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
 int VirtualKeyOf(const QKeyEvent& event);
+
+// True when the key types a printable character into an edit: its text
+// starts with one and Control is not held.
+bool TypesCharacter(const QKeyEvent& event);
 
 }  // namespace kvwexel
