@@ -406,17 +406,13 @@ void AdvancedOptionsDialog::onDecimalChanged(const char* field) {
 
 void AdvancedOptionsDialog::stepInteger(const char* field, int delta, std::int32_t step, std::int32_t low,
                                         std::int32_t high) {
-    exchange_.commit();
     std::int32_t& value = NumberOf(values_, field);
-    value = StepInteger(value, delta, step, low, high);
-    exchange_.refresh();
+    exchange_.update([&] { value = StepInteger(value, delta, step, low, high); });
 }
 
 void AdvancedOptionsDialog::stepDecimal(const char* field, int delta, float step, float low, float high) {
-    exchange_.commit();
     float& value = DecimalOf(values_, field);
-    value = StepDecimal(value, delta, step, low, high);
-    exchange_.refresh();
+    exchange_.update([&] { value = StepDecimal(value, delta, step, low, high); });
 }
 
 void AdvancedOptionsDialog::onResetDefaults() {

@@ -159,6 +159,12 @@ void DataExchange::refresh() {
     }
 }
 
+void DataExchange::update(const std::function<void()>& change) {
+    commit();
+    change();
+    refresh();
+}
+
 void DataExchange::refuse(const Binding& binding, const std::string& message) {
     ui_.ShowMessage(kExchangeMessageTitle, message, MessageIcon::Warning);
     binding.control->setFocus();

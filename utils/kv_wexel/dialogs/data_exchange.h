@@ -51,6 +51,9 @@ public:
 
     bool commit();
     void refresh();
+    // Commits, makes the change to the record and refreshes; the change and
+    // the refresh follow even a refused commit.
+    void update(const std::function<void()>& change);
 
 private:
     struct Binding {
