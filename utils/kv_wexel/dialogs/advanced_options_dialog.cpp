@@ -399,9 +399,6 @@ void AdvancedOptionsDialog::connectDecimalHandlers() {
 }
 
 void AdvancedOptionsDialog::onDecimalChanged(const char* field) {
-    if (exchange_.isRunning()) {
-        return;
-    }
     const QString text = static_cast<QLineEdit*>(controls_.at(field))->text();
     DecimalOf(values_, field) = LeadingNumber(EditTextToCDecimal(text));
     exchange_.commit();
@@ -409,17 +406,13 @@ void AdvancedOptionsDialog::onDecimalChanged(const char* field) {
 
 void AdvancedOptionsDialog::stepInteger(const char* field, int delta, std::int32_t step, std::int32_t low,
                                         std::int32_t high) {
-    exchange_.commit();
     std::int32_t& value = NumberOf(values_, field);
-    value = StepInteger(value, delta, step, low, high);
-    exchange_.refresh();
+    exchange_.update([&] { value = StepInteger(value, delta, step, low, high); });
 }
 
 void AdvancedOptionsDialog::stepDecimal(const char* field, int delta, float step, float low, float high) {
-    exchange_.commit();
     float& value = DecimalOf(values_, field);
-    value = StepDecimal(value, delta, step, low, high);
-    exchange_.refresh();
+    exchange_.update([&] { value = StepDecimal(value, delta, step, low, high); });
 }
 
 void AdvancedOptionsDialog::onResetDefaults() {

@@ -1,5 +1,6 @@
 #include "kv_wexel/dialogs/data_exchange.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
@@ -55,7 +56,8 @@ void DataExchange::bindText(QLineEdit* edit, std::string& field) {
                              field = edit->text().toStdString();
                              return std::nullopt;
                          },
-                         [edit, &field] { edit->setText(QString::fromStdString(field)); }});
+                         [edit, &field] { edit->setText(QString::fromStdString(field)); },
+                         {edit}});
 }
 
 void DataExchange::bindMaxChars(QLineEdit* edit, std::size_t limit) {
@@ -66,7 +68,8 @@ void DataExchange::bindMaxChars(QLineEdit* edit, std::size_t limit) {
                              }
                              return std::nullopt;
                          },
-                         [] {}});
+                         [] {},
+                         {}});
 }
 
 void DataExchange::bindInteger(QLineEdit* edit, std::int32_t& field, std::int32_t low,
@@ -84,7 +87,8 @@ void DataExchange::bindInteger(QLineEdit* edit, std::int32_t& field, std::int32_
                              }
                              return std::nullopt;
                          },
-                         [edit, &field] { edit->setText(QString::number(field)); }});
+                         [edit, &field] { edit->setText(QString::number(field)); },
+                         {edit}});
 }
 
 void DataExchange::bindDecimal(QLineEdit* edit, float& field) {
@@ -103,7 +107,8 @@ void DataExchange::bindDecimal(QLineEdit* edit, float& field) {
                              field = *value;
                              return std::nullopt;
                          },
-                         [edit, &field] { edit->setText(DecimalToEditText(field)); }});
+                         [edit, &field] { edit->setText(DecimalToEditText(field)); },
+                         {edit}});
 }
 
 void DataExchange::bindCheck(QAbstractButton* box, std::int32_t& field) {
@@ -112,7 +117,8 @@ void DataExchange::bindCheck(QAbstractButton* box, std::int32_t& field) {
                              field = box->isChecked() ? 1 : 0;
                              return std::nullopt;
                          },
-                         [box, &field] { box->setChecked(field != 0); }});
+                         [box, &field] { box->setChecked(field != 0); },
+                         {box}});
 }
 
 void DataExchange::bindRadioGroup(std::vector<QRadioButton*> buttons, std::int32_t& field) {
@@ -128,28 +134,35 @@ void DataExchange::bindRadioGroup(std::vector<QRadioButton*> buttons, std::int32
                              }
                              return std::nullopt;
                          },
-                         [buttons, &field] { CheckOnly(buttons, field); }});
+                         [buttons, &field] { CheckOnly(buttons, field); },
+                         {buttons.begin(), buttons.end()}});
 }
 
 bool DataExchange::commit() {
-    running_ = true;
     for (const Binding& binding : bindings_) {
         if (std::optional<std::string> message = binding.take()) {
             refuse(binding, *message);
-            running_ = false;
             return false;
         }
     }
-    running_ = false;
     return true;
 }
 
 void DataExchange::refresh() {
-    running_ = true;
     for (const Binding& binding : bindings_) {
+        std::vector<QSignalBlocker> blockers;
+        blockers.reserve(binding.shown.size());
+        for (QWidget* control : binding.shown) {
+            blockers.emplace_back(control);
+        }
         binding.show();
     }
-    running_ = false;
+}
+
+void DataExchange::update(const std::function<void()>& change) {
+    commit();
+    change();
+    refresh();
 }
 
 void DataExchange::refuse(const Binding& binding, const std::string& message) {

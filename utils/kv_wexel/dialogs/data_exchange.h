@@ -3,8 +3,9 @@
 // control; both run over the bindings in the order they were made. A commit
 // stops at the first refused control: its message is shown, the focus goes
 // to that control and the fields before it (and the refused integer itself,
-// taken before its range test) stay taken. While either runs, the dialog's
-// change handlers must not act (isRunning).
+// taken before its range test) stay taken. A refresh sets each control with
+// its signals blocked, so the dialog's change handlers see only the user's
+// edits.
 #pragma once
 
 #include <cstddef>
@@ -50,21 +51,25 @@ public:
 
     bool commit();
     void refresh();
-    bool isRunning() const { return running_; }
+    // Commits, makes the change to the record and refreshes; the change and
+    // the refresh follow even a refused commit.
+    void update(const std::function<void()>& change);
 
 private:
     struct Binding {
+        // The control that takes the focus when its value is refused.
         QWidget* control;
         // The message of a refused value, or nothing when taken.
         std::function<std::optional<std::string>()> take;
         std::function<void()> show;
+        // Every control that show sets: the control, or a group's buttons.
+        std::vector<QWidget*> shown;
     };
 
     void refuse(const Binding& binding, const std::string& message);
 
     UserInterface& ui_;
     std::vector<Binding> bindings_;
-    bool running_ = false;
 };
 
 // A message with its %1 and %2 filled in.

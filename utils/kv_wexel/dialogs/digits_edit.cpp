@@ -3,18 +3,20 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
+#include "kv_wexel/dialogs/virtual_keys.h"
+
 namespace kvwexel {
 
 DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplication::beep(); }) {}
 
 void DigitsEdit::keyPressEvent(QKeyEvent* event) {
-    const QString typed = event->text();
-    const bool typesCharacter = !typed.isEmpty() && typed.front().isPrint() &&
-                                !(event->modifiers() & Qt::ControlModifier);
-    if (typesCharacter && !(typed.front() >= u'0' && typed.front() <= u'9')) {
-        beep();
-        event->accept();
-        return;
+    if (TypesCharacter(*event)) {
+        const QChar typed = event->text().front();
+        if (typed < u'0' || typed > u'9') {
+            beep();
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

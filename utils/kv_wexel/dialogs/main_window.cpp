@@ -269,117 +269,80 @@ void MainWindow::applySetupRule() {
 }
 
 void MainWindow::onMapFileChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applyStartRule(mapFile_->text().toStdString());
     exchange_.commit();
 }
 
 void MainWindow::onMapFolderChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applyTextureRule(mapFolder_->text().toStdString());
     exchange_.commit();
 }
 
 void MainWindow::onGameOrMapsDirChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     applySetupRule();
     exchange_.commit();
 }
 
-void MainWindow::onModDirChanged() {
-    if (!exchange_.isRunning()) {
-        exchange_.commit();
-    }
-}
+void MainWindow::onModDirChanged() { exchange_.commit(); }
 
 void MainWindow::onRadScaleChanged() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     settings_.fRadScale = LeadingNumber(EditTextToCDecimal(radScale_->text()));
     exchange_.commit();
 }
 
 void MainWindow::onCompileTypeClicked() {
-    if (exchange_.isRunning()) {
-        return;
-    }
     exchange_.commit();
     SetCompileType(settings_, settings_.nCompileType);
 }
 
+bool MainWindow::takeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field) {
+    if (!path) {
+        return false;
+    }
+    exchange_.update([&] { settings_.*field = *path; });
+    return true;
+}
+
 void MainWindow::onSurfaceChopStepped(int delta) {
-    exchange_.commit();
-    settings_.nSurfaceChop = StepInteger(settings_.nSurfaceChop, delta, 16, 240, 1024);
-    exchange_.refresh();
+    exchange_.update([&] { settings_.nSurfaceChop = StepInteger(settings_.nSurfaceChop, delta, 16, 240, 1024); });
 }
 
 void MainWindow::onRadScaleStepped(int delta) {
-    exchange_.commit();
-    settings_.fRadScale = StepDecimal(settings_.fRadScale, delta, 0.05f, 0.05f, 10.0f);
-    exchange_.refresh();
+    exchange_.update([&] { settings_.fRadScale = StepDecimal(settings_.fRadScale, delta, 0.05f, 0.05f, 10.0f); });
 }
 
 void MainWindow::onBrowseMapFile() {
-    const auto file = choosers_.chooseMapFile(this, settings_.MapsDir);
-    if (!file) {
-        return;
+    if (takeChosenPath(choosers_.chooseMapFile(this, settings_.MapsDir), &CompileSettings::MapFile)) {
+        applyStartRule(settings_.MapFile);
     }
-    exchange_.commit();
-    settings_.MapFile = *file;
-    exchange_.refresh();
-    applyStartRule(settings_.MapFile);
 }
 
 void MainWindow::onBrowseMapFolder() {
     const std::string& preselect = settings_.MapsDir.empty() ? settings_.ToolDir : settings_.MapsDir;
-    const auto folder = choosers_.chooseFolder(this, "Select the folder for the texture set:", preselect);
-    if (folder) {
-        exchange_.commit();
-        settings_.MapFolder = *folder;
-        exchange_.refresh();
-    }
+    takeChosenPath(choosers_.chooseFolder(this, "Select the folder for the texture set:", preselect),
+                   &CompileSettings::MapFolder);
     applyTextureRule(settings_.MapFolder);
 }
 
 void MainWindow::onBrowseGameDir() {
-    const auto folder = choosers_.chooseFolder(this, "Select the Korvane data folder:",
-                                               ThroughLastSeparator(settings_.ToolDir));
-    if (!folder) {
-        return;
+    if (takeChosenPath(choosers_.chooseFolder(this, "Select the Korvane data folder:",
+                                              ThroughLastSeparator(settings_.ToolDir)),
+                       &CompileSettings::GameDir)) {
+        applySetupRule();
     }
-    exchange_.commit();
-    settings_.GameDir = *folder;
-    exchange_.refresh();
-    applySetupRule();
 }
 
 void MainWindow::onBrowseModDir() {
     const std::string& base = settings_.GameDir.empty() ? settings_.ToolDir : settings_.GameDir;
-    const auto folder = choosers_.chooseFolder(this, "Select the Korvane mod folder:", ThroughLastSeparator(base));
-    if (!folder) {
-        return;
-    }
-    exchange_.commit();
-    settings_.ModDir = *folder;
-    exchange_.refresh();
+    takeChosenPath(choosers_.chooseFolder(this, "Select the Korvane mod folder:", ThroughLastSeparator(base)),
+                   &CompileSettings::ModDir);
 }
 
 void MainWindow::onBrowseMapsDir() {
-    const auto folder = choosers_.chooseFolder(this, "Select the root maps folder:", settings_.ToolDir);
-    if (!folder) {
-        return;
+    if (takeChosenPath(choosers_.chooseFolder(this, "Select the root maps folder:", settings_.ToolDir),
+                       &CompileSettings::MapsDir)) {
+        applySetupRule();
     }
-    exchange_.commit();
-    settings_.MapsDir = *folder;
-    exchange_.refresh();
-    applySetupRule();
 }
 
 // A refused value has shown its message; the script is still written with

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
@@ -54,6 +55,9 @@ private:
     void applyStartRule(const std::string& mapFile);
     void applyTextureRule(const std::string& mapFolder);
     void applySetupRule();
+    // Shows a chosen path in its field (through a commit and a refresh);
+    // false when the chooser was cancelled.
+    bool takeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field);
 
     void onMapFileChanged();
     void onMapFolderChanged();

@@ -71,12 +71,10 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 bool NumericEdit::exceedsTypingLimit(const QKeyEvent& event) const {
-    const QString typed = event.text();
-    if (typingLimit_ <= 0 || typed.isEmpty() || !typed.front().isPrint() ||
-        (event.modifiers() & Qt::ControlModifier)) {
+    if (typingLimit_ <= 0 || !TypesCharacter(event)) {
         return false;
     }
-    return text().size() - selectedText().size() + typed.size() > typingLimit_;
+    return text().size() - selectedText().size() + event.text().size() > typingLimit_;
 }
 
 void NumericEdit::contextMenuEvent(QContextMenuEvent* event) {

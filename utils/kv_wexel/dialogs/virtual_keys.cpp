@@ -109,4 +109,9 @@ int VirtualKeyOf(const QKeyEvent& event) {
     return VirtualKeyOf(event.key(), event.modifiers(), keycodesKnown ? event.nativeScanCode() : 0);
 }
 
+bool TypesCharacter(const QKeyEvent& event) {
+    const QString typed = event.text();
+    return !typed.isEmpty() && typed.front().isPrint() && !(event.modifiers() & Qt::ControlModifier);
+}
+
 }  // namespace kvwexel

@@ -1,5 +1,6 @@
 // The Windows virtual-key codes the numeric edit decides on, and the one
-// place where Qt's key events are turned into them.
+// place where Qt's key events are read: their codes, and whether they type
+// a character.
 #pragma once
 
 #include <QtCore/Qt>
@@ -35,7 +36,6 @@ constexpr int Snapshot = 0x2C;
 constexpr int Insert = 0x2D;
 constexpr int Delete = 0x2E;
 constexpr int Help = 0x2F;
-constexpr int Digit0 = 0x30;  // '0'..'9' follow
 constexpr int LetterA = 0x41;  // 'A'..'Z' follow
 constexpr int LeftWin = 0x5B;
 constexpr int RightWin = 0x5C;
@@ -44,7 +44,6 @@ constexpr int Sleep = 0x5F;
 constexpr int Numpad0 = 0x60;  // keypad 0..9 follow
 constexpr int Multiply = 0x6A;
 constexpr int Add = 0x6B;
-constexpr int Separator = 0x6C;
 constexpr int Subtract = 0x6D;
 constexpr int Decimal = 0x6E;
 constexpr int Divide = 0x6F;
@@ -83,5 +82,9 @@ constexpr int ProcessKey = 0xE5;
 // a code give 0.
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
 int VirtualKeyOf(const QKeyEvent& event);
+
+// True when the key types a printable character into an edit: its text
+// starts with one and Control is not held.
+bool TypesCharacter(const QKeyEvent& event);
 
 }  // namespace kvwexel
