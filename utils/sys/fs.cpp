@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -168,6 +169,8 @@ bool WildcardFrom(std::string_view name, std::string_view pattern) {
 }
 
 }  // namespace
+
+bool IsPathTooLong(std::string_view pathText) { return pathText.size() >= PATH_MAX; }
 
 bool ListingLess(std::string_view a, std::string_view b) {
     size_t common = std::min(a.size(), b.size());

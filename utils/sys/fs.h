@@ -22,6 +22,10 @@ namespace sys {
 // listing order). Parts that exist nowhere keep their spelling.
 std::string NativePath(std::string_view pathText);
 
+// Whether a path text is longer than the system can open (on Linux,
+// PATH_MAX bytes with the closing zero).
+bool IsPathTooLong(std::string_view pathText);
+
 // The listing order of NTFS: names compared byte by byte after turning a-z
 // into A-Z; names equal under that rule follow plain byte order.
 bool ListingLess(std::string_view a, std::string_view b);

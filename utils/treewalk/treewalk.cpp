@@ -18,22 +18,28 @@ bool IsSkippedFile(const std::string& lowerName, const std::string& lowerExclude
     return lowerName.size() >= 5 && lowerName[lowerName.size() - 5] == '_';
 }
 
-struct FolderOnWalkPath {
-    sys::FileStatus identity;
+// Names of one folder handed on or entered so far, lower-cased, with the
+// path that names each on disk.
+using NamesSeen = std::unordered_map<std::string, std::string>;
+
+// A folder being listed: its entries and how far the walk has come in them.
+struct OpenFolder {
     std::string path;
+    sys::FileStatus identity;
+    std::vector<sys::FolderEntry> entries;
+    std::size_t next = 0;
+    NamesSeen seen;
 };
 
+// The walk keeps its own stack of open folders, from the root down to the
+// one being listed, so a deep tree costs heap, not the thread's stack.
 struct Walk {
     std::string pattern;
     std::string lowerExclude;
     const FileCallback& step;
     const FailureCallback& failed;
-    std::vector<FolderOnWalkPath> path;  // from the walk's root down to the folder being listed
+    std::vector<OpenFolder> open;
 };
-
-// Names of one folder handed on or entered so far, lower-cased, with the
-// path that names each on disk.
-using NamesSeen = std::unordered_map<std::string, std::string>;
 
 // Why a name cannot be handed on, or "".
 std::string NameProblem(const std::string& name, const std::string& diskPath, NamesSeen& seen) {
@@ -43,55 +49,66 @@ std::string NameProblem(const std::string& name, const std::string& diskPath, Na
     return "";
 }
 
-int WalkFolder(Walk& walk, const std::string& folder, const sys::FileStatus& identity);
+// Lists a folder and puts it on top of the walk's stack; false (reported)
+// when it cannot be listed.
+bool OpenListing(Walk& walk, const std::string& folder, const sys::FileStatus& identity) {
+    std::string search = folder + "/" + walk.pattern;
+    if (sys::IsPathTooLong(search)) {
+        walk.failed({folder, folder + ": path too long", false});
+        return false;
+    }
+    auto entries = sys::FindEntries(search);
+    if (!entries) {
+        walk.failed({folder, folder + ": folder cannot be listed", false});
+        return false;
+    }
+    walk.open.push_back({folder, identity, std::move(*entries), 0, {}});
+    return true;
+}
 
 void EnterFolder(Walk& walk, const std::string& folder) {
     sys::FileStatus identity = sys::Stat(folder);
-    for (const FolderOnWalkPath& above : walk.path) {
+    for (const OpenFolder& above : walk.open) {
         if (sys::IsSameFile(identity, above.identity)) {
             walk.failed({folder, folder + ": folder loops back to " + above.path, false});
             return;
         }
     }
-    WalkFolder(walk, folder, identity);
+    OpenListing(walk, folder, identity);
 }
 
-int VisitEntries(Walk& walk, const std::string& folder, const std::vector<sys::FolderEntry>& entries) {
-    NamesSeen seen;
-    for (const sys::FolderEntry& entry : entries) {
-        if (entry.isFolder) {
-            if (IsSkippedFolder(entry.name)) continue;
-            std::string subfolder = folder + "\\" + entry.name;
-            if (std::string problem = NameProblem(entry.name, subfolder, seen); !problem.empty())
-                walk.failed({subfolder, subfolder + ": " + problem, false});
-            else
-                EnterFolder(walk, subfolder);
-            continue;
-        }
-        std::string name = sys::ToLowerAscii(entry.name);
-        if (IsSkippedFile(name, walk.lowerExclude)) continue;
-        WalkedFile file{folder + "/" + name, folder + "/" + entry.name};
-        std::string problem = NameProblem(entry.name, file.diskPath, seen);
-        if (problem.empty() && entry.isSpecial) problem = "not a regular file";
-        if (!problem.empty()) {
-            walk.failed({file.path, file.diskPath + ": " + problem, true});
-            continue;
-        }
-        if (walk.step(file) == 0) return 0;
+// What became of the top folder's listing after one entry.
+enum class Listing { GoesOn, Ended, StoppedByStep };
+
+// Hands on one file of the top folder.
+Listing VisitFile(Walk& walk, OpenFolder& folder, const sys::FolderEntry& entry) {
+    std::string name = sys::ToLowerAscii(entry.name);
+    if (IsSkippedFile(name, walk.lowerExclude)) return Listing::GoesOn;
+    WalkedFile file{folder.path + "/" + name, folder.path + "/" + entry.name};
+    std::string problem = NameProblem(entry.name, file.diskPath, folder.seen);
+    if (problem.empty() && entry.isSpecial) problem = "not a regular file";
+    if (problem.empty() && sys::IsPathTooLong(file.diskPath)) problem = "path too long";
+    if (!problem.empty()) {
+        walk.failed({file.path, file.diskPath + ": " + problem, true});
+        return Listing::GoesOn;
     }
-    return 1;
+    return walk.step(file) != 0 ? Listing::GoesOn : Listing::StoppedByStep;
 }
 
-int WalkFolder(Walk& walk, const std::string& folder, const sys::FileStatus& identity) {
-    auto entries = sys::FindEntries(folder + "/" + walk.pattern);
-    if (!entries) {
-        walk.failed({folder, folder + ": folder cannot be listed", false});
-        return 0;
-    }
-    walk.path.push_back({identity, folder});
-    int result = VisitEntries(walk, folder, *entries);
-    walk.path.pop_back();
-    return result;
+// Takes the next entry of the top folder: a subfolder goes on the stack
+// (walked completely before the next entry), a file goes to the step.
+Listing VisitNextEntry(Walk& walk) {
+    OpenFolder& folder = walk.open.back();
+    if (folder.next == folder.entries.size()) return Listing::Ended;
+    const sys::FolderEntry& entry = folder.entries[folder.next++];
+    if (!entry.isFolder) return VisitFile(walk, folder, entry);
+    if (IsSkippedFolder(entry.name)) return Listing::GoesOn;
+    std::string subfolder = folder.path + "\\" + entry.name;
+    if (std::string problem = NameProblem(entry.name, subfolder, folder.seen); !problem.empty())
+        walk.failed({subfolder, subfolder + ": " + problem, false});
+    else
+        EnterFolder(walk, subfolder);  // may move folder: not used after this
+    return Listing::GoesOn;
 }
 
 }  // namespace
@@ -100,5 +117,14 @@ int WalkTree(std::string_view folder, std::string_view pattern, std::string_view
              const FileCallback& step, const FailureCallback& failed) {
     Walk walk{std::string(pattern), sys::ToLowerAscii(excludeText), step, failed, {}};
     std::string root(folder);
-    return WalkFolder(walk, root, sys::Stat(root));
+    if (!OpenListing(walk, root, sys::Stat(root))) return 0;
+    // A subfolder's listing ends with it alone; only the root's says how
+    // the walk ended.
+    for (;;) {
+        Listing listing = VisitNextEntry(walk);
+        if (listing == Listing::GoesOn) continue;
+        bool atRoot = walk.open.size() == 1;
+        walk.open.pop_back();
+        if (atRoot) return listing == Listing::Ended ? 1 : 0;
+    }
 }

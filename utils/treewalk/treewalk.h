@@ -37,7 +37,8 @@ using FailureCallback = std::function<void(const WalkFailure& failure)>;
 // it could not be listed or the step returned 0 for one of its files.
 //
 // Each of these is reported to failed and passed over, and the walk goes on:
-// a folder that cannot be listed; a folder (through a link) that is already
+// a folder that cannot be listed; a folder or file whose path is longer
+// than the system can open; a folder (through a link) that is already
 // on the current walk path, which would never end; a file that is not a
 // regular file (FIFO, device, socket, or a link to one), which may block or
 // never end; a name that holds a backslash, which paths would read as a

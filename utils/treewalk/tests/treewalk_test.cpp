@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,3 +266,78 @@ TEST(WalkTree, FolderOfModeZeroIsReported) {
 }
 
 }  // namespace
+
+// A chain of folders "a" inside one another, each holding a file "f", made
+// and removed through open folders: its deepest paths are longer than the
+// system can open.
+class DeepChain {
+public:
+    DeepChain(const fs::path& root, int levels) : root_(root), levels_(levels) {
+        int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            close(openat(fd, "f", O_WRONLY | O_CREAT, 0644));
+            mkdirat(fd, "a", 0755);
+            int below = openat(fd, "a", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = below;
+        }
+        if (fd >= 0) close(fd);
+    }
+    ~DeepChain() { RemoveBelow(open(root_.c_str(), O_RDONLY | O_DIRECTORY), levels_); }
+
+private:
+    static void RemoveBelow(int fd, int levels) {
+        if (fd < 0) return;
+        // Down to the bottom with open folders kept, then up again.
+        std::vector<int> folders{fd};
+        for (int level = 0; level < levels; ++level) {
+            int below = openat(folders.back(), "a", O_RDONLY | O_DIRECTORY);
+            if (below < 0) break;
+            folders.push_back(below);
+        }
+        for (std::size_t i = folders.size(); i-- > 0;) {
+            unlinkat(folders[i], "f", 0);
+            if (i + 1 < folders.size()) unlinkat(folders[i], "a", AT_REMOVEDIR);
+            close(folders[i]);
+        }
+    }
+
+    fs::path root_;
+    int levels_;
+};
+
+// Runs a task on a thread with a small stack, as a walk on Windows' 1 MB
+// default would: a walk that recursed once per level would overflow it.
+void RunOnSmallStack(const std::function<void()>& task) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&task)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(WalkTree, DeepTreeIsWalkedWithoutRecursionAndTooLongPathsAreReported) {
+    TempDir dir;
+    constexpr int kLevels = 2100;  // ".\a" repeated: 4201 characters at the bottom
+    DeepChain chain(dir.path(), kLevels);
+    InFolder in(dir.path());
+    WalkRecord record;
+    RunOnSmallStack([&] { record = WalkRecorded(); });
+
+    // A folder at depth d is ".\a...\a" (1 + 2d characters); it is listed as
+    // that text + "/*.*", which fits below 4096 down to depth 2045. Folder
+    // "a" comes before file "f": the deepest file is handed on first.
+    ASSERT_EQ(record.files.size(), 2046u);
+    std::string deepest = ".";
+    for (int level = 0; level < 2045; ++level) deepest += "\\a";
+    EXPECT_EQ(record.files.front(), deepest + "/f");
+    EXPECT_EQ(record.files.back(), "./f");
+    std::string tooLong = deepest + "\\a";
+    EXPECT_EQ(record.failures, std::vector<std::string>{"folder " + tooLong + " | " + tooLong + ": path too long"});
+}
