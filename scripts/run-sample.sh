@@ -36,25 +36,31 @@ done
 # through kvbat, from a tool folder holding palgen, palfit and clip.bmp. The
 # outside tool kvdata is not part of this tool set: a clearly labelled
 # stand-in takes its place (it prints "stand-in kvdata: ..." and writes
-# placeholder .wal files). The settings go to a file in out/sample, never to
-# the user's own.
+# placeholder .wal files and colormap.bmp). The settings go to a file in
+# out/sample, never to the user's own.
 echo
 echo "=== Texture set through kv_wexel make-wals (kvbat, palgen, palfit, stand-in kvdata) ==="
 tools="$out/kvtools"
 mapset="$out/kvmapdev/sampleset"
-mkdir -p "$tools" "$mapset" "$out/game/data"
+textures="$out/game/data/textures/sampleset"
+mkdir -p "$tools"
 cp "$bin/palgen" "$bin/palfit" samples/textures/gfx/clip.bmp "$tools/"
 cp "$bin/kv_standin_tool" "$tools/kvdata"
 echo "kvdata in this folder is a STAND-IN for the outside tool (see scripts/run-sample.sh)." >"$tools/STAND-IN.txt"
 # The checks refuse a set with 8-bit pictures: the 24-bit ones only.
+mkdir -p "$mapset"
 cp -r samples/textures/gfx "$mapset/gfx"
 rm "$mapset/gfx/panel8.bmp" "$mapset/gfx/stripes8.bmp"
-status=0
+# The script first deletes the set's previous results; in folders that do
+# not exist yet its del lines would print "The system cannot find the path
+# specified." The folders are there as after an earlier build of the set.
+mkdir -p "$textures" "$mapset/gfx8"
 (cd "$tools" && "$bin/kv_wexel" make-wals "$mapset" --settings "$out/kv_wexel.reg" \
-  --set GameDir="$out/game/data" --save </dev/null) || status=$?
-# On a first run the script's del lines find nothing to delete and the
-# stand-in writes no colormap.bmp into gfx8, which kvbat counts as failures.
-echo "kv_wexel make-wals ended with kvbat's status $status; the textures are in out/sample/game/data/textures/sampleset."
+  --set GameDir="$out/game/data" --save </dev/null)
+for result in colormap.bmp rock1.wal water_1.wal; do
+  [ -f "$textures/$result" ] || { echo "make-wals left no $result in $textures" >&2; exit 1; }
+done
+echo "kv_wexel make-wals succeeded; the textures are in out/sample/game/data/textures/sampleset."
 
 echo
 echo "Done; the results are in out/sample."

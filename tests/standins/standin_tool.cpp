@@ -3,21 +3,25 @@
 // end starts (x-terminal-emulator, xterm, xdg-open). Copies of it take the
 // tool's name; it acts on that name:
 //   qbsp3     writes the .bsp file of its last argument (a .map file)
-//   kvdata    with -mipdir: writes NAME.wal for every NAME.bmp of the
-//             working folder except colormap.bmp and clip.bmp
+//   kvdata    with -colormap PICTURE: writes colormap.bmp into the working
+//             folder (a copy of the 8-bit PICTURE, whose colour table is the
+//             set's palette); with -mipdir: writes NAME.wal for every
+//             NAME.bmp of the working folder except colormap.bmp and
+//             clip.bmp, in name order
 //   filescan  -f IN -s WORD -r TEXT -o OUT: writes IN with every WORD
 //             replaced by TEXT as OUT
 //   any other name only records.
 // Every run prints "stand-in NAME: ..." and, when KV_STANDIN_LOG names a
-// file, appends its name, working folder and arguments to that file in one
-// piece (so a reader never sees half an entry).
-#include <fcntl.h>
-#include <unistd.h>
+// file, adds its name, working folder and arguments to that file: the log
+// with the new entry replaces the old one at once, so the log appears, or
+// grows, only by whole entries.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +36,7 @@ void Record(const std::string& name, const std::vector<std::string>& args) {
     if (!log || !*log) return;
     std::string entry = name + "\n  cwd: " + fs::current_path().string() + "\n";
     for (const std::string& a : args) entry += "  [" + a + "]\n";
-    int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return;
-    ssize_t ignored = write(fd, entry.data(), entry.size());
-    (void)ignored;
-    close(fd);
+    sys::ReplaceFileAtomically(log, sys::ReadWholeFile(log).value_or("") + entry);
 }
 
 int WriteBsp(const std::vector<std::string>& args) {
@@ -48,7 +48,18 @@ int WriteBsp(const std::vector<std::string>& args) {
     return 0;
 }
 
-int WriteWals(const std::vector<std::string>& args) {
+int WriteColormap(const std::string& picture) {
+    std::optional<std::string> bytes = sys::ReadWholeFile(picture);
+    if (!bytes || !sys::ReplaceFileAtomically("colormap.bmp", *bytes)) {
+        std::printf("stand-in kvdata: cannot make colormap.bmp from %s\n", picture.c_str());
+        return 1;
+    }
+    std::printf("stand-in kvdata: wrote colormap.bmp\n");
+    return 0;
+}
+
+int RunKvdata(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "-colormap") return WriteColormap(args[1]);
     if (args.empty() || args[0] != "-mipdir") return 0;
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) {
@@ -56,6 +67,7 @@ int WriteWals(const std::vector<std::string>& args) {
         std::string lower = sys::ToLowerAscii(name);
         if (lower.size() > 4 && lower.ends_with(".bmp") && lower != "colormap.bmp" && lower != "clip.bmp") names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         std::string wal = name.substr(0, name.size() - 4) + ".wal";
         std::ofstream(wal) << "stand-in WAL of " << name << "\n";
@@ -91,7 +103,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     Record(name, args);
     if (name == "qbsp3") return WriteBsp(args);
-    if (name == "kvdata") return WriteWals(args);
+    if (name == "kvdata") return RunKvdata(args);
     if (name == "filescan") return ReplaceWord(args);
     return 0;
 }

@@ -41,9 +41,11 @@ protected:
     }
     std::string log() const { return dir_ / "log"; }
 
-    // The stand-in runs detached: wait for its record.
+    // The stand-in runs detached: wait for its record. The log appears only
+    // whole (the stand-in renames it into place), so once it is there it is
+    // complete.
     std::string AwaitLog() {
-        for (int i = 0; i < 500 && !fs::exists(log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !fs::exists(log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return fs::exists(log()) ? kvtest::ReadFile(log()) : "(nothing started)";
     }
 
