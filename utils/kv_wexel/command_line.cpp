@@ -136,8 +136,14 @@ std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& 
     case StoreFileState::Unreadable:
         Fail(console, "cannot read the settings file " + store.Path());
         return std::nullopt;
-    case StoreFileState::NotRegedit:
-        Fail(console, "warning: " + store.Path() + " is not a REGEDIT4 file; the settings start from their defaults");
+    case StoreFileState::Foreign:
+        if (request.save) {
+            Fail(console, store.Path() + " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
+                          "would replace it; nothing was done. Move it away or give --settings another file");
+            return std::nullopt;
+        }
+        Fail(console, "warning: " + store.Path() +
+                          " is not a registry export (REGEDIT4 or version 5); the settings start from their defaults");
         break;
     default:
         break;

@@ -51,12 +51,9 @@ std::optional<WindowArguments> ParseWindowArguments(const std::vector<std::strin
     return arguments;
 }
 
-int RunMainWindow(MainWindow& window, const std::function<void(const CompileSettings&)>& save) {
-    const int result = window.exec();
-    if (result == QDialog::Accepted) {
-        save(window.settings());
-    }
-    return result;
+int RunMainWindow(MainWindow& window, const std::function<Outcome(const CompileSettings&)>& save) {
+    window.saveOnOk = save;
+    return window.exec();
 }
 
 int RunKvWexelWindow(const WindowArguments& arguments) {
@@ -94,7 +91,7 @@ int RunKvWexelWindow(const WindowArguments& arguments) {
         }
     });
     store.EndReading();
-    RunMainWindow(window, [&store](const CompileSettings& settings) { SaveSettingsToFile(store, settings); });
+    RunMainWindow(window, [&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // The start of the window: the application, the main window run modally on
-// the settings file, the record saved after OK.
+// the settings file, the record saved by OK.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
@@ -21,8 +23,9 @@ struct WindowArguments {
 // "--set NAME=VALUE" (or none); nothing when they ask the command line.
 std::optional<WindowArguments> ParseWindowArguments(const std::vector<std::string>& args);
 
-// Runs the window modally and saves the record after OK; the dialog's result.
-int RunMainWindow(MainWindow& window, const std::function<void(const CompileSettings&)>& save);
+// Runs the window modally; OK saves the record and closes it only when the
+// save succeeded. The dialog's result.
+int RunMainWindow(MainWindow& window, const std::function<Outcome(const CompileSettings&)>& save);
 
 // The whole program with a window; its exit status.
 int RunKvWexelWindow(const WindowArguments& arguments);

@@ -368,9 +368,16 @@ void MainWindow::onAdvanced() {
 }
 
 void MainWindow::onOk() {
-    if (exchange_.commit()) {
-        accept();
+    if (!exchange_.commit()) {
+        return;
     }
+    if (saveOnOk) {
+        if (Outcome saved = saveOnOk(settings_); !saved) {
+            ui_.ShowMessage("Error", saved.why(), MessageIcon::Error);
+            return;
+        }
+    }
+    accept();
 }
 
 }  // namespace kvwexel

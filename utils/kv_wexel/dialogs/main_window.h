@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 #include "kv_wexel/dialogs/data_exchange.h"
 
 class QLineEdit;
@@ -44,6 +45,10 @@ public:
     // Runs the advanced dialog; true when it ended with OK. Tests drive the
     // dialog here instead of running it modally.
     std::function<bool(AdvancedOptionsDialog&)> runAdvancedDialog;
+
+    // Saves the committed record when OK is pressed; when it fails, an error
+    // box says why and the window stays open, so nothing typed is lost.
+    std::function<Outcome(const CompileSettings&)> saveOnOk;
 
 private:
     void createControls();

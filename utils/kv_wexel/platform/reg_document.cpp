@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "sys/fs.h"
+#include "sys/utf16.h"
 
 namespace kvwexel {
 
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kVersion5Header = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
@@ -141,9 +145,19 @@ std::optional<RegValue> DecodeData(std::string_view data) {
 
 RegDocument::RegDocument() : lines_{std::string(kHeader)} {}
 
-std::optional<RegDocument> RegDocument::Parse(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+std::optional<RegDocument> RegDocument::Parse(std::string_view bytes) {
     RegDocument document;
+    std::optional<std::string> decoded;
+    std::string_view text = bytes;
+    if (bytes.starts_with(kUtf16LeMark)) {
+        decoded = sys::Utf8FromUtf16Le(bytes.substr(kUtf16LeMark.size()));
+        if (!decoded) return std::nullopt;
+        text = *decoded;
+        document.form_ = Form::Utf16LeWithMark;
+    } else if (bytes.starts_with(kUtf8Mark)) {
+        text.remove_prefix(kUtf8Mark.size());
+        document.form_ = Form::Utf8WithMark;
+    }
     document.lines_.clear();
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -153,7 +167,9 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view text) {
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
-    if (document.lines_.empty() || TrimRight(document.lines_.front()) != kHeader) return std::nullopt;
+    if (document.lines_.empty()) return std::nullopt;
+    std::string_view header = TrimRight(document.lines_.front());
+    if (header != kHeader && header != kVersion5Header) return std::nullopt;
     return document;
 }
 
@@ -220,10 +236,17 @@ void RegDocument::Set(std::string_view key, std::string_view name, std::string_v
     lines_.emplace_back();
 }
 
-std::string RegDocument::Text() const {
+std::optional<std::string> RegDocument::Bytes() const {
     std::string text;
     for (const std::string& line : lines_) text += line + "\r\n";
-    return text;
+    switch (form_) {
+    case Form::Plain: return text;
+    case Form::Utf8WithMark: return std::string(kUtf8Mark) + text;
+    case Form::Utf16LeWithMark: break;
+    }
+    std::optional<std::string> utf16 = sys::Utf16LeFromUtf8(text);
+    if (!utf16) return std::nullopt;
+    return std::string(kUtf16LeMark) + *utf16;
 }
 
 std::optional<std::string> RegStringData(std::string_view text) {

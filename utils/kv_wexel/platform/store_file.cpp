@@ -36,8 +36,8 @@ std::string DefaultStorePath() {
 StoreFile::StoreFile(std::string path) : path_(std::move(path)) {}
 
 // The file as it is on disk: its state and its document, where a missing
-// file or one that is not REGEDIT4 reads as an empty document; no document
-// when it cannot be read.
+// file reads as an empty document; no document when it cannot be read or is
+// not an export, so nothing is ever written over it.
 StoreFile::Snapshot StoreFile::ReadSnapshot() const {
     sys::FileStatus status = sys::Stat(path_);
     if (status.kind == sys::EntryKind::Missing) return {StoreFileState::Missing, RegDocument()};
@@ -45,7 +45,7 @@ StoreFile::Snapshot StoreFile::ReadSnapshot() const {
     std::optional<std::string> text = sys::ReadWholeFile(path_);
     if (!text) return {StoreFileState::Unreadable, std::nullopt};
     std::optional<RegDocument> document = RegDocument::Parse(*text);
-    if (!document) return {StoreFileState::NotRegedit, RegDocument()};
+    if (!document) return {StoreFileState::Foreign, std::nullopt};
     return {StoreFileState::Readable, std::move(document)};
 }
 
@@ -61,8 +61,10 @@ std::optional<RegValue> StoreFile::Read(const std::string& name) const {
 }
 
 bool StoreFile::Store(const RegDocument& document) const {
+    std::optional<std::string> bytes = document.Bytes();
+    if (!bytes) return false;
     MakeParentFolders(path_);
-    return sys::ReplaceFileAtomically(path_, document.Text());
+    return sys::ReplaceFileAtomically(path_, *bytes);
 }
 
 bool StoreFile::Write(const std::string& name, const std::string& data) {
@@ -135,10 +137,20 @@ void StoreFile::BeginReading() { held_ = Load(); }
 
 void StoreFile::EndReading() { held_.reset(); }
 
-bool SaveSettingsToFile(StoreFile& store, const CompileSettings& settings) {
+std::string SaveRefusal(const std::string& path, StoreFileState state) {
+    if (state == StoreFileState::Foreign) {
+        return "The settings were not saved: " + path +
+               " is not a settings file (a REGEDIT4 or version 5 registry export), so it is left as it is.\n"
+               "Move that file away, or choose another settings file, and save again.";
+    }
+    return "The settings could not be saved to " + path + ".";
+}
+
+Outcome SaveSettingsToFile(StoreFile& store, const CompileSettings& settings) {
     store.BeginUpdate();
     saveSettings(store, settings);
-    return store.EndUpdate();
+    if (store.EndUpdate()) return Outcome::Success();
+    return Outcome::Failure(SaveRefusal(store.Path(), store.State()));
 }
 
 void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 #include "kv_wexel/core/settings_store.h"
 #include "kv_wexel/platform/reg_document.h"
 
@@ -20,8 +21,8 @@ std::string DefaultStorePath();
 
 enum class StoreFileState {
     Missing,     // no file yet: every value is absent
-    Readable,    // a REGEDIT4 file
-    NotRegedit,  // some other file: read as if missing, never touched by a read
+    Readable,    // a registry export: REGEDIT4 or version 5
+    Foreign,     // some other file: read as if missing, never written
     Unreadable,  // there but it cannot be read (a folder, no permission)
 };
 
@@ -72,8 +73,13 @@ private:
     bool updating_ = false;
 };
 
-// Saves the record with a single replacement of the file.
-bool SaveSettingsToFile(StoreFile& store, const CompileSettings& settings);
+// Saves the record with a single replacement of the file; a file that is not
+// a registry export is never replaced. The failure names the file and says
+// what to do.
+Outcome SaveSettingsToFile(StoreFile& store, const CompileSettings& settings);
+
+// Why the record could not be saved to a file in this state.
+std::string SaveRefusal(const std::string& path, StoreFileState state);
 
 // Loads the record with a single read of the file.
 void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings);

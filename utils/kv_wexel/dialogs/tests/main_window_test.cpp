@@ -284,7 +284,10 @@ private slots:
             Retype(first.edit("GameDir"), QStringLiteral("C:\\Other"));
             Click(first.button("Cancel"));
         });
-        int result = RunMainWindow(*first.window, [&](const CompileSettings& s) { saveSettings(first.store, s); });
+        int result = RunMainWindow(*first.window, [&](const CompileSettings& s) {
+            saveSettings(first.store, s);
+            return Outcome::Success();
+        });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(first.store.values.size(), std::size_t(1));
 
@@ -296,12 +299,38 @@ private slots:
             Retype(second.edit("fRadScale"), QStringLiteral("2.5"));
             Click(second.button("OK"));
         });
-        result = RunMainWindow(*second.window, [&](const CompileSettings& s) { saveSettings(second.store, s); });
+        result = RunMainWindow(*second.window, [&](const CompileSettings& s) {
+            saveSettings(second.store, s);
+            return Outcome::Success();
+        });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(second.store.values.size(), std::size_t(52));
         float scale = 0;
         QVERIFY(second.store.readFloat("fRadScale", scale));
         QCOMPARE(scale, 2.5f);
+    }
+
+    void aFailedSaveKeepsTheWindowOpenWithWhatWasTyped() {
+        MainWindowHarness h;
+        h.open();
+        std::vector<std::string> attempts;  // GameDir of each record offered for saving
+        QTimer::singleShot(0, [&] {
+            Retype(h.edit("GameDir"), QStringLiteral("C:\\Typed"));
+            Click(h.button("OK"));
+            QVERIFY(h.window->isVisible());
+            QCOMPARE(h.edit("GameDir")->text(), QStringLiteral("C:\\Typed"));
+            Click(h.button("Cancel"));
+        });
+        int result = RunMainWindow(*h.window, [&](const CompileSettings& s) {
+            attempts.push_back(s.GameDir);
+            return Outcome::Failure("The settings were not saved: why.");
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(attempts, std::vector<std::string>{"C:\\Typed"});
+        QCOMPARE(h.ui.messages.size(), std::size_t(1));
+        QCOMPARE(h.ui.messages.back().title, std::string("Error"));
+        QCOMPARE(h.lastMessage(), std::string("The settings were not saved: why."));
+        QVERIFY(h.ui.messages.back().icon == MessageIcon::Error);
     }
 
     void enterInAFieldOpensTheMapFileChooser() {

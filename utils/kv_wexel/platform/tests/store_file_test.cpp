@@ -198,16 +198,65 @@ TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
               "\"x\"=\"y\"\r\n");
 }
 
-TEST(StoreFileTest, AFileThatIsNotRegedit4ReadsAsMissingAndIsLeftAlone) {
-    kvtest::TempDir dir;
-    const std::string foreign = "Windows Registry Editor Version 5.00\r\n\"GameDir\"=\"C:\\\\x\"\r\n";
-    kvtest::WriteFile(dir / "s.reg", foreign);
-    StoreFile store(dir / "s.reg");
-    EXPECT_EQ(store.State(), StoreFileState::NotRegedit);
-    CompileSettings loaded;
-    loadSettings(store, loaded);
-    ExpectSameStoredFields(loaded, CompileSettings());
-    EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), foreign);
+// Little-endian UTF-16 of an ASCII text, as the registry editor writes it.
+std::string Utf16Le(std::string_view ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+TEST(StoreFileTest, VersionFiveExportsAreReadAndRewrittenInTheirOwnForm) {
+    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
+                             "\"GameDir\"=\"C:\\\\x\"\r\n"
+                             "\"Unknown\"=hex(2):25,00,00,00\r\n";
+    const std::string added = "\"nCompileThreads\"=dword:00000008\r\n";
+    struct Form {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Form forms[] = {
+        {"UTF-16LE with its mark", "\xFF\xFE" + Utf16Le(head), "\xFF\xFE" + Utf16Le(head + added)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + head, "\xEF\xBB\xBF" + head + added},
+        {"UTF-8", head, head + added},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        kvtest::TempDir dir;
+        kvtest::WriteFile(dir / "s.reg", form.before);
+        StoreFile store(dir / "s.reg");
+        EXPECT_EQ(store.State(), StoreFileState::Readable);
+        std::string text;
+        ASSERT_TRUE(store.readString("GameDir", text));
+        EXPECT_EQ(text, "C:\\x");
+        EXPECT_TRUE(store.writeDword("nCompileThreads", 8));
+        EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), form.after);
+    }
+}
+
+TEST(StoreFileTest, AFileThatIsNoExportReadsAsMissingAndIsNeverReplaced) {
+    const std::string foreigns[] = {
+        "[settings]\nGameDir=/x\n",
+        "\xFF\xFE" + Utf16Le("Windows Registry Editor Version 5.00\r\n") + std::string("\x00\xDC", 2),  // a lone surrogate
+        "\xFF\xFE" + Utf16Le("REGEDIT5\r\n"),
+    };
+    for (const std::string& foreign : foreigns) {
+        kvtest::TempDir dir;
+        kvtest::WriteFile(dir / "s.reg", foreign);
+        StoreFile store(dir / "s.reg");
+        EXPECT_EQ(store.State(), StoreFileState::Foreign);
+        CompileSettings loaded;
+        loadSettings(store, loaded);
+        ExpectSameStoredFields(loaded, CompileSettings());
+        EXPECT_FALSE(store.writeDword("bVerbose", 1));
+        Outcome saved = SaveSettingsToFile(store, CompileSettings());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.why(), "The settings were not saved: " + (dir / "s.reg") +
+                                   " is not a settings file (a REGEDIT4 or version 5 registry export), so it is left "
+                                   "as it is.\nMove that file away, or choose another settings file, and save again.");
+        EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), foreign);
+    }
 }
 
 TEST(StoreFileTest, MissingAndUnreadableFilesLoadTheDefaults) {
@@ -247,7 +296,7 @@ TEST(StoreFileDeathTest, AnInterruptedSaveKeepsThePreviousFile) {
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = 100;
             setrlimit(RLIMIT_FSIZE, &limit);
-            SaveSettingsToFile(store, DistinctSettings());
+            (void)SaveSettingsToFile(store, DistinctSettings());
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGXFSZ), "");
