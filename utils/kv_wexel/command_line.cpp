@@ -6,8 +6,8 @@
 
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
+#include "kv_wexel/core/setting_values.h"
 #include "kv_wexel/platform/store_file.h"
-#include "kv_wexel/setting_values.h"
 #include "sys/fs.h"
 
 namespace kvwexel {
@@ -35,24 +35,6 @@ constexpr const char* kUsage =
     "Exit status: 1 when the action refused to run or the settings could not be read or\n"
     "given, 2 for a usage error, otherwise kvbat's status (0 with --write-only).\n";
 
-struct Request {
-    std::string action;
-    std::optional<std::string> target;  // MAPFILE or FOLDER
-    std::vector<std::string> assignments;
-    std::optional<std::string> toolDir;
-    std::optional<std::string> settingsFile;
-    bool writeOnly = false;
-    bool save = false;
-    bool haltOnError = false;
-    bool help = false;
-};
-
-bool TakesTarget(const std::string& action) {
-    return action == "compile" || action == "make-wals" || action == "open-gfx";
-}
-
-bool IsAction(const std::string& word) { return TakesTarget(word) || word == "setup" || word == "settings"; }
-
 int Fail(const sys::Console& console, const std::string& message) {
     std::fprintf(console.err, "kv_wexel: %s\n", message.c_str());
     return 1;
@@ -61,61 +43,6 @@ int Fail(const sys::Console& console, const std::string& message) {
 int UsageError(const sys::Console& console, const std::string& message) {
     std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), kUsage);
     return 2;
-}
-
-// The request, or the usage error that describes what is wrong.
-std::optional<Request> ParseArguments(const std::vector<std::string>& args, std::string& problem) {
-    Request request;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                problem = word + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string text;
-        if (!optionsEnded && word == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && word == "--help") {
-            request.help = true;
-        } else if (!optionsEnded && word == "--set") {
-            if (!value(text)) return std::nullopt;
-            request.assignments.push_back(text);
-        } else if (!optionsEnded && word == "--tool-dir") {
-            if (!value(text)) return std::nullopt;
-            request.toolDir = text;
-        } else if (!optionsEnded && word == "--settings") {
-            if (!value(text)) return std::nullopt;
-            request.settingsFile = text;
-        } else if (!optionsEnded && word == "--write-only") {
-            request.writeOnly = true;
-        } else if (!optionsEnded && word == "--save") {
-            request.save = true;
-        } else if (!optionsEnded && word == "--halt-on-error") {
-            request.haltOnError = true;
-        } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            problem = "unknown option " + word;
-            return std::nullopt;
-        } else if (request.action.empty()) {
-            if (!IsAction(word)) {
-                problem = "unknown action " + word;
-                return std::nullopt;
-            }
-            request.action = word;
-        } else if (TakesTarget(request.action) && !request.target) {
-            request.target = word;
-        } else {
-            problem = "too many arguments for " + request.action + ": " + word;
-            return std::nullopt;
-        }
-    }
-    if (request.action.empty() && !request.help) problem = "no action given";
-    if (!problem.empty()) return std::nullopt;
-    return request;
 }
 
 // A path given on the command line, taken from the working folder when it
@@ -130,7 +57,7 @@ std::string AbsoluteUserPath(const std::string& text) {
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
-std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& store, const sys::Console& console) {
+std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, StoreFile& store, const sys::Console& console) {
     CompileSettings settings;
     switch (store.State()) {
     case StoreFileState::Unreadable:
@@ -160,11 +87,9 @@ std::optional<CompileSettings> SettingsOfRun(const Request& request, StoreFile& 
         std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";
         assignments.push_back(field + AbsoluteUserPath(*request.target));
     }
-    for (const std::string& assignment : assignments) {
-        if (std::string problem = ApplySetting(settings, assignment); !problem.empty()) {
-            Fail(console, problem);
-            return std::nullopt;
-        }
+    if (Outcome applied = ApplySettings(settings, assignments); !applied) {
+        Fail(console, applied.why());
+        return std::nullopt;
     }
     return settings;
 }
@@ -197,7 +122,7 @@ ActionOutcome RunAction(const std::string& action, const CompileSettings& settin
     return runSetup(settings, ui);
 }
 
-int Perform(const Request& request, const CompileSettings& settings, const sys::Console& console) {
+int Perform(const RunArguments& request, const CompileSettings& settings, const sys::Console& console) {
     if (request.action == "settings") {
         PrintSettings(settings, console.out);
         return 0;
@@ -210,23 +135,19 @@ int Perform(const Request& request, const CompileSettings& settings, const sys::
 
 }  // namespace
 
-int KvWexelCommandLine(const std::vector<std::string>& args, sys::Console& console) {
-    std::string problem;
-    std::optional<Request> request = ParseArguments(args, problem);
-    if (!request) return UsageError(console, problem);
-    if (request->help) {
+int KvWexelCommandLine(const Result<RunArguments>& arguments, sys::Console& console) {
+    if (!arguments) return UsageError(console, arguments.why());
+    const RunArguments& request = *arguments;
+    if (request.help) {
         std::fputs(kUsage, console.out);
         return 0;
     }
-    if (std::string folder = sys::CurrentFolder(); folder.size() > kMaxToolDirLength) {
-        return Fail(console, "the working folder is longer than " + std::to_string(kMaxToolDirLength) +
-                                 " characters: " + folder);
-    }
-    StoreFile store(request->settingsFile ? *request->settingsFile : DefaultStorePath());
-    std::optional<CompileSettings> settings = SettingsOfRun(*request, store, console);
+    if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.why());
+    StoreFile store(request.settingsFile ? *request.settingsFile : DefaultStorePath());
+    std::optional<CompileSettings> settings = SettingsOfRun(request, store, console);
     if (!settings) return 1;
-    int status = Perform(*request, *settings, console);
-    if (request->save && !SaveSettingsToFile(store, *settings)) {
+    int status = Perform(request, *settings, console);
+    if (request.save && !SaveSettingsToFile(store, *settings)) {
         Fail(console, "could not save the settings to " + store.Path());
         return status == 0 ? 1 : status;
     }

@@ -6,8 +6,9 @@
 namespace kvwexel {
 
 int KvWexelMain(const std::vector<std::string>& args, sys::Console& console) {
-    if (std::optional<WindowArguments> window = ParseWindowArguments(args)) return RunKvWexelWindow(*window);
-    return KvWexelCommandLine(args, console);
+    Result<RunArguments> arguments = ParseRunArguments(args);
+    if (OpensWindow(arguments)) return RunKvWexelWindow(*arguments);
+    return KvWexelCommandLine(arguments, console);
 }
 
 }  // namespace kvwexel

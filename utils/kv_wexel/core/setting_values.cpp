@@ -1,4 +1,4 @@
-#include "kv_wexel/setting_values.h"
+#include "kv_wexel/core/setting_values.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,14 +70,24 @@ std::string FormatSettingValue(const CompileSettings& settings, const SettingFie
     return "";
 }
 
-std::string ApplySetting(CompileSettings& settings, const std::string& assignment) {
+Outcome ApplySetting(CompileSettings& settings, const std::string& assignment) {
     std::size_t equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0) return "--set needs NAME=VALUE, not \"" + assignment + "\"";
+    if (equals == std::string::npos || equals == 0) {
+        return Outcome::Failure("--set needs NAME=VALUE, not \"" + assignment + "\"");
+    }
     const std::string name = assignment.substr(0, equals);
     const SettingField* field = FindField(name);
-    if (!field) return "there is no setting named \"" + name + "\"";
+    if (!field) return Outcome::Failure("there is no setting named \"" + name + "\"");
     std::string problem = ApplyValue(settings, *field, assignment.substr(equals + 1));
-    return problem.empty() ? "" : "--set " + assignment + ": " + problem;
+    if (!problem.empty()) return Outcome::Failure("--set " + assignment + ": " + problem);
+    return Outcome::Success();
+}
+
+Outcome ApplySettings(CompileSettings& settings, const std::vector<std::string>& assignments) {
+    for (const std::string& assignment : assignments) {
+        if (Outcome applied = ApplySetting(settings, assignment); !applied) return applied;
+    }
+    return Outcome::Success();
 }
 
 }  // namespace kvwexel

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
@@ -14,7 +16,10 @@ std::string FormatSettingValue(const CompileSettings& settings, const SettingFie
 
 // Applies "NAME=VALUE" to the record: any field by its exact name; booleans
 // 0 or 1, whole numbers in 32 bits, floats as decimal numbers, texts within
-// the record's limits. An empty text when applied, else what is wrong.
-std::string ApplySetting(CompileSettings& settings, const std::string& assignment);
+// the record's limits. A failure says what is wrong and changes nothing.
+Outcome ApplySetting(CompileSettings& settings, const std::string& assignment);
+
+// Applies each assignment in turn, up to the first that fails.
+Outcome ApplySettings(CompileSettings& settings, const std::vector<std::string>& assignments);
 
 }  // namespace kvwexel
