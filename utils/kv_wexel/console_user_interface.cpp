@@ -43,13 +43,13 @@ void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::s
         return;
     }
     std::fflush(console_.out);
-    ScriptRun run = RunScriptHere(scriptPath, workingFolder, haltOnError_);
-    if (!run.started) {
-        ShowMessage("Error", run.problem, MessageIcon::Error);
+    Result<int> run = RunScriptHere(scriptPath, workingFolder, haltOnError_);
+    if (!run) {
+        ShowMessage("Error", run.why(), MessageIcon::Error);
         status_ = 1;
         return;
     }
-    status_ = run.exitStatus;
+    status_ = *run;
 }
 
 void ConsoleUserInterface::OpenFolder(const std::string& folder) {
@@ -57,9 +57,8 @@ void ConsoleUserInterface::OpenFolder(const std::string& folder) {
         std::fprintf(console_.out, "Ready: %s\n", AbsoluteNativePath(folder).c_str());
         return;
     }
-    HandOver opened = OpenFolderOnDesktop(folder);
-    if (!opened.started) {
-        ShowMessage("Error", opened.problem, MessageIcon::Error);
+    if (Outcome opened = OpenFolderOnDesktop(folder); !opened) {
+        ShowMessage("Error", opened.why(), MessageIcon::Error);
         status_ = 1;
     }
 }

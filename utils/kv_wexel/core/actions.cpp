@@ -1,8 +1,6 @@
 #include "kv_wexel/core/actions.h"
 
-#include <functional>
 #include <optional>
-#include <stdexcept>
 
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/script_file.h"
@@ -18,16 +16,13 @@ namespace {
 // The script text, or nothing after a message saying why it cannot be
 // written. Nothing is on disk yet either way.
 std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scriptPath,
-                                       const std::function<std::string()>& build) {
-    std::string text;
-    try {
-        text = build();
-    } catch (const std::invalid_argument& refusal) {
-        ui.ShowMessage("Error", refusal.what(), MessageIcon::Error);
+                                       const Result<std::string>& built) {
+    if (!built) {
+        ui.ShowMessage("Error", built.why(), MessageIcon::Error);
         return std::nullopt;
     }
-    if (!ScriptFitsLimit(ui, scriptPath, text)) return std::nullopt;
-    return text;
+    if (!ScriptFitsLimit(ui, scriptPath, *built)) return std::nullopt;
+    return *built;
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scr
 ActionOutcome runMapCompile(const CompileSettings& settings, UserInterface& ui) {
     if (!CanStartCompile(settings.MapFile)) return ActionOutcome::NothingToDo;
     const std::string scriptPath = MapScriptPath(settings.MapFile);
-    const auto text = BuildScript(ui, scriptPath, [&] { return buildMapCompileScript(settings); });
+    const auto text = BuildScript(ui, scriptPath, buildMapCompileScript(settings));
     if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
     ui.RunScript(scriptPath, MapFolderOf(settings.MapFile));
     return ActionOutcome::Started;
@@ -46,7 +41,7 @@ ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui) 
     // The text depends on the settings alone: a path no script can carry is
     // refused before the checks touch the disk.
     const std::string scriptPath = TextureScriptPath(settings.MapFolder);
-    const auto text = BuildScript(ui, scriptPath, [&] { return buildTextureScript(settings); });
+    const auto text = BuildScript(ui, scriptPath, buildTextureScript(settings));
     if (!text) return ActionOutcome::Refused;
     if (!checkTextureSet(ui, settings.ToolDir, settings.MapFolder)) return ActionOutcome::Refused;
     if (!WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
@@ -72,7 +67,7 @@ ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& 
 ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui) {
     if (!CanRunSetup(settings.GameDir, settings.MapsDir)) return ActionOutcome::NothingToDo;
     const std::string scriptPath = SetupScriptPath(settings.ToolDir);
-    const auto text = BuildScript(ui, scriptPath, [&] { return buildSetupScript(settings); });
+    const auto text = BuildScript(ui, scriptPath, buildSetupScript(settings));
     if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
     ui.RunScript(scriptPath, settings.ToolDir);
     return ActionOutcome::Started;

@@ -1,7 +1,5 @@
 #include "kv_wexel/core/map_script.h"
 
-#include <stdexcept>
-
 #include "kv_wexel/core/script_text.h"
 #include "kv_wexel/core/script_words.h"
 #include "kv_wexel/core/user_paths.h"
@@ -12,11 +10,11 @@ namespace {
 
 const char* const kBannerRule = "echo //=========================================\r\n";
 
-void RequireCompilablePath(const std::string& mapFile) {
+Outcome CheckCompilablePath(const std::string& mapFile) {
     if (LastSeparator(mapFile) == std::string::npos || mapFile.find('.') == std::string::npos) {
-        throw std::invalid_argument("The map file " + mapFile +
-                                    " needs a folder and an extension:\nplease choose a .map file.");
+        return Outcome::Failure("The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
     }
+    return Outcome::Success();
 }
 
 // "-v " or "-l ", as every tool line ends its options.
@@ -171,9 +169,10 @@ std::string TargetFolderOf(const CompileSettings& settings) {
     return settings.ModDir.empty() ? settings.GameDir : settings.ModDir;
 }
 
-std::string buildMapCompileScript(const CompileSettings& settings) {
-    RequireCompilablePath(settings.MapFile);
-    RequireCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
+Result<std::string> buildMapCompileScript(const CompileSettings& settings) {
+    if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Failure(path.why());
+    Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
+    if (!carriable) return Result<std::string>::Failure(carriable.why());
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);
     text += BspLine(settings, flags);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
@@ -20,9 +21,8 @@ std::string MapScriptPath(const std::string& mapFile);
 // ModDir when it is set, else GameDir: where compiled maps and textures go.
 std::string TargetFolderOf(const CompileSettings& settings);
 
-// The whole script, CR LF after every line. Throws std::invalid_argument
-// when MapFile has no separator or no ".", and ScriptRefused when a path
-// cannot be carried in a script.
-std::string buildMapCompileScript(const CompileSettings& settings);
+// The whole script, CR LF after every line. Refused when MapFile has no
+// separator or no ".", or when a path cannot be carried in a script.
+Result<std::string> buildMapCompileScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

@@ -23,13 +23,14 @@ bool CanCarryInScript(std::string_view path) {
     return true;
 }
 
-void RequireCarriable(std::initializer_list<std::string_view> paths) {
+Outcome CheckCarriable(std::initializer_list<std::string_view> paths) {
     for (std::string_view path : paths) {
         if (CanCarryInScript(path)) continue;
-        throw ScriptRefused("The path\n" + sys::Printable(path) +
-                            "\nholds a double quote or a control character,\n"
-                            "which a batch file cannot carry safely.\nPlease rename the folder or file.");
+        return Outcome::Failure("The path\n" + sys::Printable(path) +
+                                "\nholds a double quote or a control character,\n"
+                                "which a batch file cannot carry safely.\nPlease rename the folder or file.");
     }
+    return Outcome::Success();
 }
 
 bool NeedsProtection(std::string_view path) {

@@ -5,29 +5,23 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
 // The longest script text: a 16 KiB buffer with its terminating zero.
 constexpr std::size_t kMaxScriptLength = 16383;
 
-// A script writer could not turn the settings into a script; what() is the
-// message for the user. Nothing has been written.
-class ScriptRefused : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
-
 // False for a path that no script can carry safely: one holding '"' or a
 // control character.
 bool CanCarryInScript(std::string_view path);
 
-// Throws ScriptRefused naming the first path CanCarryInScript refuses.
-void RequireCarriable(std::initializer_list<std::string_view> paths);
+// A failure naming the first path CanCarryInScript refuses.
+Outcome CheckCarriable(std::initializer_list<std::string_view> paths);
 
 // True when the path holds a blank, a tab or one of & | < > ^ ( ) , ; =.
 bool NeedsProtection(std::string_view path);

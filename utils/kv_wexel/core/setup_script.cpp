@@ -73,8 +73,9 @@ std::string DoubleBackslashes(const std::string& text) { return DoubleEvery(text
 
 std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kvwexel_dir.bat"; }
 
-std::string buildSetupScript(const CompileSettings& settings) {
-    RequireCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
+Result<std::string> buildSetupScript(const CompileSettings& settings) {
+    Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
+    if (!carriable) return Result<std::string>::Failure(carriable.why());
     const std::string gameRoot = GameRootOf(settings.GameDir);
     const PathVariable gameDir{"GAMEDIR", gameRoot + "\\data"};
     const PathVariable dllsDir{"DLLSDIR", gameRoot + "\\dlls"};

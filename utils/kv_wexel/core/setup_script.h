@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
@@ -18,8 +19,8 @@ std::string DoubleBackslashes(const std::string& text);
 // ToolDir + "\kvwexel_dir.bat".
 std::string SetupScriptPath(const std::string& toolDir);
 
-// The whole script, CR LF after every line. Throws ScriptRefused when a path
-// cannot be carried in a script.
-std::string buildSetupScript(const CompileSettings& settings);
+// The whole script, CR LF after every line. Refused when a path cannot be
+// carried in a script.
+Result<std::string> buildSetupScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

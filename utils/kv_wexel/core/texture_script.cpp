@@ -12,8 +12,9 @@ std::string SetNameOf(const std::string& mapFolder) { return AfterLastSeparator(
 
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 
-std::string buildTextureScript(const CompileSettings& settings) {
-    RequireCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
+Result<std::string> buildTextureScript(const CompileSettings& settings) {
+    Outcome carriable = CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
+    if (!carriable) return Result<std::string>::Failure(carriable.why());
     const std::string& mapFolder = settings.MapFolder;
     const std::string setName = SetNameOf(mapFolder);
     const std::string setFolder = TargetFolderOf(settings) + "\\textures\\" + setName;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
@@ -17,8 +18,8 @@ std::string SetNameOf(const std::string& mapFolder);
 // MapFolder + "\kvwexel_tex.bat".
 std::string TextureScriptPath(const std::string& mapFolder);
 
-// The whole script, CR LF after every line. Throws ScriptRefused when a path
-// cannot be carried in a script.
-std::string buildTextureScript(const CompileSettings& settings);
+// The whole script, CR LF after every line. Refused when a path cannot be
+// carried in a script.
+Result<std::string> buildTextureScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

@@ -25,16 +25,14 @@ void QtUserInterface::ShowMessage(const std::string& title, const std::string& t
 }
 
 void QtUserInterface::RunScript(const std::string& scriptPath, const std::string& workingFolder) {
-    const HandOver handOver = RunScriptInTerminal(scriptPath, workingFolder);
-    if (!handOver.started) {
-        ShowMessage("Error", handOver.problem, MessageIcon::Error);
+    if (Outcome handOver = RunScriptInTerminal(scriptPath, workingFolder); !handOver) {
+        ShowMessage("Error", handOver.why(), MessageIcon::Error);
     }
 }
 
 void QtUserInterface::OpenFolder(const std::string& folder) {
-    const HandOver handOver = OpenFolderOnDesktop(folder);
-    if (!handOver.started) {
-        ShowMessage("Error", handOver.problem, MessageIcon::Error);
+    if (Outcome handOver = OpenFolderOnDesktop(folder); !handOver) {
+        ShowMessage("Error", handOver.why(), MessageIcon::Error);
     }
 }
 

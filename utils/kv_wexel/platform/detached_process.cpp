@@ -22,17 +22,17 @@ namespace {
 
 }  // namespace
 
-std::string StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+Outcome StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& workingFolder) {
     std::vector<char*> argv = sys::PointerList(arguments);
     sys::ExecReport report;
-    if (!report.Open()) return std::strerror(errno);
+    if (!report.Open()) return Outcome::Failure(std::strerror(errno));
     std::fflush(nullptr);
     // The middle child ends at once, so the program is adopted by init and
     // never waits as a zombie of ours; its own session keeps it apart from
     // our terminal's signals.
     pid_t middle = fork();
-    if (middle < 0) return std::strerror(errno);
+    if (middle < 0) return Outcome::Failure(std::strerror(errno));
     if (middle == 0) {
         setsid();
         pid_t programPid = fork();
@@ -42,9 +42,9 @@ std::string StartDetached(const std::string& program, const std::vector<std::str
     int status = 0;
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
-    if (int childError = report.WaitForExec()) return std::strerror(childError);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "could not start a process";
-    return "";
+    if (int childError = report.WaitForExec()) return Outcome::Failure(std::strerror(childError));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Failure("could not start a process");
+    return Outcome::Success();
 }
 
 }  // namespace kvwexel

@@ -50,34 +50,35 @@ std::optional<std::string> FindTerminal() {
     return FindOnPath("xterm");
 }
 
-HandOver RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder) {
+Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder) {
     std::optional<std::string> terminal = FindTerminal();
     if (!terminal) {
-        return {false, "No terminal program was found to run " + scriptPath +
-                           " (neither x-terminal-emulator nor xterm).\nPlease install the package \"xterm\"."};
+        return Outcome::Failure("No terminal program was found to run " + scriptPath +
+                                " (neither x-terminal-emulator nor xterm).\nPlease install the package \"xterm\".");
     }
     std::optional<std::string> kvbat = FindKvbat();
-    if (!kvbat) return {false, std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + "."};
+    if (!kvbat) return Outcome::Failure(std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + ".");
     // Both terminals take the program and its arguments as separate words after -e.
     std::vector<std::string> arguments = {*terminal, "-e", *kvbat, AbsoluteNativePath(scriptPath)};
-    std::string problem = StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
-    if (!problem.empty()) return {false, "Couldn't start " + *terminal + ": " + problem};
-    return {true, ""};
+    Outcome started = StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
+    if (!started) return Outcome::Failure("Couldn't start " + *terminal + ": " + started.why());
+    return started;
 }
 
-HandOver OpenFolderOnDesktop(const std::string& folder) {
+Outcome OpenFolderOnDesktop(const std::string& folder) {
     std::optional<std::string> opener = FindOnPath("xdg-open");
     if (!opener) {
-        return {false, "Couldn't open " + folder + ": xdg-open was not found.\nPlease install the package \"xdg-utils\"."};
+        return Outcome::Failure("Couldn't open " + folder +
+                                ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     }
-    std::string problem = StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
-    if (!problem.empty()) return {false, "Couldn't start " + *opener + ": " + problem};
-    return {true, ""};
+    Outcome started = StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
+    if (!started) return Outcome::Failure("Couldn't start " + *opener + ": " + started.why());
+    return started;
 }
 
-ScriptRun RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError) {
+Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError) {
     std::optional<std::string> kvbat = FindKvbat();
-    if (!kvbat) return {false, 0, kNoKvbat};
+    if (!kvbat) return Result<int>::Failure(kNoKvbat);
     kvbat::ProcessRequest request;
     request.program = *kvbat;
     request.arguments = {*kvbat};
@@ -86,8 +87,8 @@ ScriptRun RunScriptHere(const std::string& scriptPath, const std::string& workin
     request.workingFolder = AbsoluteNativePath(workingFolder);
     for (char** variable = environ; *variable; ++variable) request.environment.push_back(*variable);
     kvbat::ProcessResult result = kvbat::RunProcess(request);
-    if (!result.started) return {false, 0, "Couldn't start " + *kvbat + ": " + result.startError};
-    return {true, result.exitStatus, ""};
+    if (!result.started) return Result<int>::Failure("Couldn't start " + *kvbat + ": " + result.startError);
+    return result.exitStatus;
 }
 
 }  // namespace kvwexel

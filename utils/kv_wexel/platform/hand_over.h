@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace kvwexel {
+#include "kv_wexel/core/outcome.h"
 
-struct HandOver {
-    bool started = false;
-    std::string problem;  // when not started: the text for an error box
-};
+namespace kvwexel {
 
 // A path text as an absolute native path (relative ones from the working
 // folder), so that it means the same in any folder and never reads as an
@@ -28,19 +25,13 @@ std::optional<std::string> FindTerminal();
 
 // Opens a terminal window that runs "kvbat SCRIPT" in the working folder;
 // the window stays open at the script's pause. Does not wait for it.
-HandOver RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder);
+Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder);
 
 // Opens a folder with the desktop's default handler (xdg-open).
-HandOver OpenFolderOnDesktop(const std::string& folder);
-
-struct ScriptRun {
-    bool started = false;
-    int exitStatus = 0;   // kvbat's
-    std::string problem;  // when not started
-};
+Outcome OpenFolderOnDesktop(const std::string& folder);
 
 // Runs "kvbat [--halt-on-error] SCRIPT" in the working folder in this
-// terminal and waits for it.
-ScriptRun RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError);
+// terminal and waits for it: kvbat's exit status, or why it did not start.
+Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError);
 
 }  // namespace kvwexel

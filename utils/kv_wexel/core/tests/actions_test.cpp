@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "bmp_bytes.h"
+#include "expected_files.h"
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Events = std::vector<std::string>;
+using kvwexel_test::ScriptText;
 
 std::string Bmp(int width, int height, int bitCount) {
     using kvtest::Le16;
@@ -53,7 +55,7 @@ protected:
 TEST_F(Actions, StartWritesTheMapScriptAndRunsItInTheMapFolder) {
     EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, Events{"run " + maps + "\\kvwexel_map.bat in " + maps});
-    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), buildMapCompileScript(settings));
+    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), ScriptText(buildMapCompileScript(settings)));
 }
 
 TEST_F(Actions, StartRefusals) {
@@ -93,10 +95,10 @@ TEST_F(Actions, StartRefusesBeforeWritingAnything) {
 TEST_F(Actions, TheLongestScriptIsWritten) {
     CompileSettings s = settings;
     s.ModDir = "/m";
-    const std::size_t base = buildMapCompileScript(s).size();
+    const std::size_t base = ScriptText(buildMapCompileScript(s)).size();
     // The mod folder appears four times in the script.
     s.ModDir += std::string((16383 - base) / 4, 'x');
-    const std::size_t length = buildMapCompileScript(s).size();
+    const std::size_t length = ScriptText(buildMapCompileScript(s)).size();
     ASSERT_LE(length, 16383u);
     ASSERT_GT(length + 4, 16383u);
     EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Started);
@@ -112,7 +114,7 @@ TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
     EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, (Events{"message BMP files with non-power-of-2 dimensions",
                                  "run " + setFolder + "\\kvwexel_tex.bat in " + setFolder}));
-    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), buildTextureScript(settings));
+    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), ScriptText(buildTextureScript(settings)));
 }
 
 TEST_F(Actions, MakeWalsStopsAtTheChecks) {
@@ -161,7 +163,7 @@ TEST_F(Actions, OpenInExplorerOpensWhatThePreparationLeft) {
 TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
     EXPECT_EQ(runSetup(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, Events{"run " + settings.ToolDir + "\\kvwexel_dir.bat in " + settings.ToolDir});
-    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), buildSetupScript(settings));
+    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(buildSetupScript(settings)));
 
     settings.ToolDir = temp / "gone";
     kvwexel_test::RecordingUi unwritable;

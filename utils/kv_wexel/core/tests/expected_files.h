@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expected_output.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel_test {
 
@@ -13,6 +14,12 @@ namespace kvwexel_test {
 inline void ExpectMatchesFile(const std::string& name, const std::string& actual) {
     kvtest::ExpectMatchesFile(std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/core/tests/expected" / name,
                               actual);
+}
+
+// A script writer's text, or "refused: " and why, so that a refusal shows in
+// a comparison instead of ending the test.
+inline std::string ScriptText(const kvwexel::Result<std::string>& built) {
+    return built ? *built : "refused: " + built.why();
 }
 
 // The line of a script text that starts with the given words, without its

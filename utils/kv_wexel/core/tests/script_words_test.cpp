@@ -49,17 +49,14 @@ TEST(ScriptWords, QuotesAndControlCharactersCannotBeCarried) {
     EXPECT_TRUE(CanCarryInScript("caf\xc3\xa9"));  // bytes above 0x7f are ordinary text
     for (const char* path : {"C:\\a\"b", "a\rb", "a\nb", "a\x01", "a\x7f", "a\x1b[31m"}) {
         EXPECT_FALSE(CanCarryInScript(path)) << path;
-        EXPECT_THROW(RequireCarriable({path}), ScriptRefused) << path;
+        EXPECT_FALSE(CheckCarriable({path})) << path;
     }
     EXPECT_FALSE(CanCarryInScript(std::string("a\0b", 3)));
-    try {
-        RequireCarriable({"/maps/fine", "/maps/\x1b[2Jx\"y"});  // the path refused is named
-        FAIL();
-    } catch (const ScriptRefused& refusal) {
-        EXPECT_EQ(std::string(refusal.what()),
-                  "The path\n/maps/?[2Jx\"y\nholds a double quote or a control character,\n"
-                  "which a batch file cannot carry safely.\nPlease rename the folder or file.");
-    }
+    EXPECT_TRUE(CheckCarriable({"/maps/fine", "C:\\x y"}));
+    Outcome refused = CheckCarriable({"/maps/fine", "/maps/\x1b[2Jx\"y"});  // the path refused is named
+    EXPECT_EQ(refused.why(),
+              "The path\n/maps/?[2Jx\"y\nholds a double quote or a control character,\n"
+              "which a batch file cannot carry safely.\nPlease rename the folder or file.");
 }
 
 TEST(UserPaths, BothSeparatorsCutOnLinux) {

@@ -59,8 +59,8 @@ TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
     AddStandIn("xterm");
     AddStandIn("kvbat");
     const std::string script = (work_ / "kvwexel_tex.bat").string();
-    HandOver result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
-    ASSERT_TRUE(result.started) << result.problem;
+    Outcome result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
+    ASSERT_TRUE(result) << result.why();
     EXPECT_EQ(AwaitLog(), "x-terminal-emulator\n  cwd: " + work_.string() + "\n  [-e]\n  [" +
                               (dir_.path() / "bin/kvbat").string() + "]\n  [" + script + "]\n");
     EXPECT_FALSE(fs::exists(work_ / "pwned"));
@@ -70,61 +70,63 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
     AddStandIn("xterm");
     AddStandIn("kvbat");
     // Relative paths are taken from the working folder and made absolute.
-    HandOver result = [&] {
+    Outcome result = [&] {
         kvtest::InFolder in(dir_.path());
         return RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
     }();
-    ASSERT_TRUE(result.started) << result.problem;
+    ASSERT_TRUE(result) << result.why();
     EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
                               "]\n  [" + (work_ / "kvwexel_map.bat").string() + "]\n");
 }
 
 TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     AddStandIn("kvbat");
-    HandOver noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
-    EXPECT_FALSE(noTerminal.started);
-    EXPECT_EQ(noTerminal.problem,
+    Outcome noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    EXPECT_FALSE(noTerminal);
+    EXPECT_EQ(noTerminal.why(),
               "No terminal program was found to run /x/kvwexel_dir.bat (neither x-terminal-emulator nor xterm).\n"
               "Please install the package \"xterm\".");
     fs::remove(dir_.path() / "bin/kvbat");
     AddStandIn("xterm");
-    HandOver noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
-    EXPECT_FALSE(noKvbat.started);
-    EXPECT_EQ(noKvbat.problem,
+    Outcome noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    EXPECT_FALSE(noKvbat);
+    EXPECT_EQ(noKvbat.why(),
               "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
     EXPECT_FALSE(fs::exists(log()));
 }
 
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
-    HandOver missing = OpenFolderOnDesktop(work_.string());
-    EXPECT_FALSE(missing.started);
-    EXPECT_EQ(missing.problem, "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
+    Outcome missing = OpenFolderOnDesktop(work_.string());
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     AddStandIn("xdg-open");
     // A relative name starting with '-' must not reach xdg-open as an option.
     fs::create_directories(work_ / "-gfx");
-    HandOver opened = [&] {
+    Outcome opened = [&] {
         kvtest::InFolder in(work_);
         return OpenFolderOnDesktop("-gfx");
     }();
-    ASSERT_TRUE(opened.started) << opened.problem;
+    ASSERT_TRUE(opened) << opened.why();
     EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");
 }
 
 TEST_F(HandOverTest, RunScriptHereWaitsForKvbatAndPassesHaltOnError) {
     fs::create_symlink(kvtest::ToolPath("kvbat"), dir_.path() / "bin/kvbat");
     kvtest::WriteFile(work_ / "s.bat", "@echo off\r\nnothere\r\nmkdir made\r\n");
-    ScriptRun halted = RunScriptHere((work_ / "s.bat").string(), work_.string(), true);
-    ASSERT_TRUE(halted.started) << halted.problem;
-    EXPECT_EQ(halted.exitStatus, 1);
+    Result<int> halted = RunScriptHere((work_ / "s.bat").string(), work_.string(), true);
+    ASSERT_TRUE(halted) << halted.why();
+    EXPECT_EQ(*halted, 1);
     EXPECT_FALSE(fs::exists(work_ / "made"));
-    ScriptRun whole = RunScriptHere("s.bat", work_.string(), false);  // relative to this folder: not found
-    EXPECT_EQ(whole.exitStatus, 2);
-    whole = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
-    EXPECT_EQ(whole.exitStatus, 1);
+    Result<int> missing = RunScriptHere("s.bat", work_.string(), false);  // relative to this folder: not found
+    ASSERT_TRUE(missing) << missing.why();
+    EXPECT_EQ(*missing, 2);
+    Result<int> whole = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
+    ASSERT_TRUE(whole) << whole.why();
+    EXPECT_EQ(*whole, 1);
     EXPECT_TRUE(fs::is_directory(work_ / "made"));
     fs::remove(dir_.path() / "bin/kvbat");
-    ScriptRun none = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
-    EXPECT_FALSE(none.started);
+    Result<int> none = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
+    EXPECT_FALSE(none);
 }
 
 }  // namespace
