@@ -14,6 +14,11 @@ std::string BmpFile(int width, int height, int bits, const std::string& table, c
 
 }  // namespace
 
+std::string BmpHeadersOnly(std::int32_t width, std::int32_t height, int bits, std::uint32_t infoSize) {
+    return "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(infoSize) + Le32(std::uint32_t(width)) +
+           Le32(std::uint32_t(height)) + Le16(1) + Le16(bits) + std::string(24, '\0');
+}
+
 std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgb) {
     std::string rows;
     int stride = (width * 3 + 3) / 4 * 4;

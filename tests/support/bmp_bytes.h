@@ -16,5 +16,8 @@ std::string Bmp24(int width, int height, const std::vector<std::uint8_t>& rgbTop
 // entries of red, green, blue (the missing entries black).
 std::string Bmp8(int width, int height, const std::vector<std::uint8_t>& indicesTopDown,
                  const std::vector<std::uint8_t>& paletteRgb);
+// The two headers of a file and nothing after them: what a reader of sides
+// and depth looks at. infoSize other than 40 makes a header of another type.
+std::string BmpHeadersOnly(std::int32_t width, std::int32_t height, int bits, std::uint32_t infoSize = 40);
 
 }  // namespace kvtest

@@ -2,12 +2,21 @@
 
 namespace bmpformat {
 
+std::optional<const char*> HeadersProblem(const std::uint8_t* bytes, std::size_t size) {
+    if (size < std::size_t(kFileHeaderSize)) return "Unable to read in bitmap header.";
+    if (GetU16(bytes) != kBitmapType) return "Invalid BMP file: %s";
+    if (size < std::size_t(kFileHeaderSize + kInfoHeaderSize)) return "Unable to read bitmap info header.";
+    if (GetU32(bytes + kFileHeaderSize) != std::uint32_t(kInfoHeaderSize)) return "We only support the info bitmap type.";
+    return std::nullopt;
+}
+
 BMPHeaders ReadHeaders(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    if (size < std::size_t(kFileHeaderSize)) FatalError("Unable to read in bitmap header.");
-    if (GetU16(bytes) != kBitmapType) FatalError("Invalid BMP file: %s", path.c_str());
-    if (size < std::size_t(kFileHeaderSize + kInfoHeaderSize)) FatalError("Unable to read bitmap info header.");
+    if (std::optional<const char*> problem = HeadersProblem(bytes, size)) FatalError(*problem, path.c_str());
+    return HeadersOf(bytes);
+}
+
+BMPHeaders HeadersOf(const std::uint8_t* bytes) {
     const std::uint8_t* info = bytes + kFileHeaderSize;
-    if (GetU32(info) != std::uint32_t(kInfoHeaderSize)) FatalError("We only support the info bitmap type.");
     BMPHeaders headers;
     headers.bits = GetU16(info + 14);
     headers.width = std::int32_t(GetU32(info + 4));

@@ -39,6 +39,14 @@ struct BMPHeaders {
     std::uint32_t compression = 0;
 };
 
+// Why the first size bytes of a file hold no headers we read (cut short,
+// not a BMP, not of the info type): a FatalError format that may name the
+// file with one %s. Nothing when they hold them.
+std::optional<const char*> HeadersProblem(const std::uint8_t* bytes, std::size_t size);
+
+// The headers of bytes that HeadersProblem passed.
+BMPHeaders HeadersOf(const std::uint8_t* bytes);
+
 // The headers from the first size bytes of a file (path only names it in
 // messages). A file cut short, not a BMP or not of the info type ends the
 // process through FatalError.

@@ -47,6 +47,16 @@ void FatalError(const char* format, ...) {
     std::exit(1);
 }
 
+std::optional<BMPHeaderFields> PeekBMP(const std::string& path) {
+    sys::File opened = sys::OpenRegularFile(path, "rb");
+    if (!opened) return std::nullopt;
+    std::uint8_t start[kFileHeaderSize + kInfoHeaderSize];
+    std::size_t got = std::fread(start, 1, sizeof start, opened.get());
+    if (HeadersProblem(start, got)) return std::nullopt;
+    BMPHeaders headers = HeadersOf(start);
+    return BMPHeaderFields{headers.bits, headers.width, headers.height};
+}
+
 void ReadBMP(const std::string& path, BMPImage* image) {
     sys::File opened = sys::OpenFile(path, "rb");
     if (!opened) FatalError("Unable to open %s.", path.c_str());

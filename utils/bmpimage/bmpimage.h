@@ -1,10 +1,12 @@
 // Uncompressed 8- and 24-bit BMP pictures in memory and on disk, and the
 // fatal-error exit shared by palgen and palfit. Every failure ends the
-// process through FatalError; nothing returns an error code.
+// process through FatalError; nothing returns an error code, except in
+// PeekBMP, which is for programs that must go on.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 struct BMPImage {
@@ -19,6 +21,18 @@ struct BMPImage {
 // and a hostile header must not make us allocate from an unchecked size.
 constexpr std::int32_t kMaxBMPSide = 32768;
 constexpr std::uint64_t kMaxBMPPixelBytes = std::uint64_t(1) << 30;
+
+// What the headers of a BMP file say of its picture.
+struct BMPHeaderFields {
+    std::int32_t bits = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // negative for a top-down file
+};
+
+// The headers of a regular file, read without its colour table or pixels;
+// nothing when it cannot be opened, is cut short, is not a BMP or not of the
+// info type. Never ends the process.
+std::optional<BMPHeaderFields> PeekBMP(const std::string& path);
 
 // Reads the file named by the path text into image, overwriting all fields.
 void ReadBMP(const std::string& path, BMPImage* image);

@@ -1,11 +1,8 @@
 #include "kv_wexel/core/texture_checks.h"
 
-#include <array>
-#include <cstdio>
-
+#include "bmpimage/bmpimage.h"
 #include "kv_wexel/core/texture_script.h"
 #include "sys/fs.h"
-#include "sys/little_endian.h"
 
 namespace kvwexel {
 
@@ -103,19 +100,9 @@ int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const 
 }
 
 std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
-    const sys::File file = sys::OpenRegularFile(path, "rb");
-    if (!file) return std::nullopt;
-    std::array<unsigned char, 14> fileHeader{};
-    if (std::fread(fileHeader.data(), 1, fileHeader.size(), file.get()) != fileHeader.size()) return std::nullopt;
-    if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return std::nullopt;
-    std::array<unsigned char, 40> infoHeader{};
-    if (std::fread(infoHeader.data(), 1, infoHeader.size(), file.get()) != infoHeader.size()) return std::nullopt;
-    if (sys::GetU32(&infoHeader[0]) != 40) return std::nullopt;
-    BmpHeaders headers;
-    headers.width = static_cast<std::int32_t>(sys::GetU32(&infoHeader[4]));
-    headers.height = static_cast<std::int32_t>(sys::GetU32(&infoHeader[8]));
-    headers.bitCount = sys::GetU16(&infoHeader[14]);
-    return headers;
+    std::optional<BMPHeaderFields> fields = PeekBMP(path);
+    if (!fields) return std::nullopt;
+    return BmpHeaders{fields->width, fields->height, static_cast<std::uint16_t>(fields->bits)};
 }
 
 bool isPowerOfTwo(std::int32_t n) { return n >= 2 && n <= 16384 && (n & (n - 1)) == 0; }

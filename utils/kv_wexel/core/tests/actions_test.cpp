@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 using Events = std::vector<std::string>;
 using kvwexel_test::ScriptText;
 
-std::string Bmp(int width, int height, int bitCount) {
-    using kvtest::Le16;
-    using kvtest::Le32;
-    return "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(width) + Le32(height) + Le16(1) + Le16(bitCount) +
-           std::string(24, '\0');
-}
-
 class Actions : public ::testing::Test {
 protected:
     kvtest::TempDir temp;
@@ -37,7 +30,7 @@ protected:
     void SetUp() override {
         fs::create_directories(temp / "tools/files");
         fs::create_directories(setFolder + "/gfx");
-        kvtest::WriteFile(setFolder + "/gfx/clip.bmp", Bmp(16, 16, 24));
+        kvtest::WriteFile(setFolder + "/gfx/clip.bmp", kvtest::BmpHeadersOnly(16, 16, 24));
         settings.ToolDir = temp / "tools";
         settings.GameDir = temp / "game/data";
         settings.MapsDir = maps;
@@ -110,7 +103,7 @@ TEST_F(Actions, TheLongestScriptIsWritten) {
 }
 
 TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
-    kvtest::WriteFile(setFolder + "/gfx/wide.bmp", Bmp(48, 48, 24));
+    kvtest::WriteFile(setFolder + "/gfx/wide.bmp", kvtest::BmpHeadersOnly(48, 48, 24));
     EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, (Events{"message BMP files with non-power-of-2 dimensions",
                                  "run " + setFolder + "\\kvwexel_tex.bat in " + setFolder}));
@@ -118,7 +111,7 @@ TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
 }
 
 TEST_F(Actions, MakeWalsStopsAtTheChecks) {
-    kvtest::WriteFile(setFolder + "/gfx/eight.bmp", Bmp(16, 16, 8));
+    kvtest::WriteFile(setFolder + "/gfx/eight.bmp", kvtest::BmpHeadersOnly(16, 16, 8));
     EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
     EXPECT_EQ(ui.events, Events{"message BMP files in wrong format"});
     EXPECT_FALSE(fs::exists(setFolder + "/kvwexel_tex.bat"));

@@ -13,19 +13,10 @@ namespace kvwexel {
 namespace {
 
 namespace fs = std::filesystem;
-using kvtest::Le16;
-using kvtest::Le32;
+// The checks read the headers alone: pictures of headers only serve.
+using kvtest::BmpHeadersOnly;
 
-// The headers the checks read, with an empty pixel area: the checks never
-// look further.
-std::string HeaderOnlyBmp(std::int32_t width, std::int32_t height, int bitCount, std::uint32_t infoSize = 40) {
-    std::string bytes = "BM" + Le32(54) + Le32(0) + Le32(54);
-    bytes += Le32(infoSize) + Le32(static_cast<std::uint32_t>(width)) + Le32(static_cast<std::uint32_t>(height));
-    bytes += Le16(1) + Le16(bitCount) + std::string(24, '\0');
-    return bytes;
-}
-
-const std::string kGoodTexture = HeaderOnlyBmp(16, 16, 24);
+const std::string kGoodTexture = BmpHeadersOnly(16, 16, 24);
 
 class TextureChecks : public ::testing::Test {
 protected:
@@ -52,8 +43,8 @@ protected:
 };
 
 TEST_F(TextureChecks, DepthComesFirstAndNamesOnlyTheWrongDepth) {
-    Put("a_8bit.bmp", HeaderOnlyBmp(256, 256, 8));
-    Put("b_24x24.bmp", HeaderOnlyBmp(24, 24, 24));
+    Put("a_8bit.bmp", BmpHeadersOnly(256, 256, 8));
+    Put("b_24x24.bmp", BmpHeadersOnly(24, 24, 24));
     EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files in wrong format",
                      "The following BMP files are not in 24-bit format:\n"
@@ -64,10 +55,10 @@ TEST_F(TextureChecks, DepthComesFirstAndNamesOnlyTheWrongDepth) {
 }
 
 TEST_F(TextureChecks, SizesBelowOrBetweenSixteens) {
-    Put("Top_down.bmp", HeaderOnlyBmp(16, -16, 24));
-    Put("strip.bmp", HeaderOnlyBmp(16, 8, 24));
-    Put("ok.bmp", HeaderOnlyBmp(32, 64, 24));
-    Put("odd.bmp", HeaderOnlyBmp(40, 32, 24));
+    Put("Top_down.bmp", BmpHeadersOnly(16, -16, 24));
+    Put("strip.bmp", BmpHeadersOnly(16, 8, 24));
+    Put("ok.bmp", BmpHeadersOnly(32, 64, 24));
+    Put("odd.bmp", BmpHeadersOnly(40, 32, 24));
     EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files with wrong size",
                      "The following BMP files either have dimensions that are not\n"
@@ -80,8 +71,8 @@ TEST_F(TextureChecks, SizesBelowOrBetweenSixteens) {
 }
 
 TEST_F(TextureChecks, SidesThatAreNoPowerOfTwoOnlyAdvise) {
-    Put("wide48.bmp", HeaderOnlyBmp(48, 48, 24));
-    Put("tall.bmp", HeaderOnlyBmp(64, 96, 24));
+    Put("wide48.bmp", BmpHeadersOnly(48, 48, 24));
+    Put("tall.bmp", BmpHeadersOnly(64, 96, 24));
     EXPECT_TRUE(checkTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files with non-power-of-2 dimensions",
                      "The following BMP files have non-power-of-2 dimensions:\n"
@@ -94,19 +85,19 @@ TEST_F(TextureChecks, SidesThatAreNoPowerOfTwoOnlyAdvise) {
 }
 
 TEST_F(TextureChecks, WhatTheChecksPassOver) {
-    Put("colormap.bmp", HeaderOnlyBmp(16, 16, 8));            // the palette picture
+    Put("colormap.bmp", BmpHeadersOnly(16, 16, 8));            // the palette picture
     Put("not_a_bmp.bmp", "GIF89a and then some bytes of a picture of another kind....");
-    Put("short.bmp", HeaderOnlyBmp(16, 16, 8).substr(0, 30));
-    Put("v5header.bmp", HeaderOnlyBmp(16, 16, 8, 124));
-    Put("picture.txt", HeaderOnlyBmp(16, 16, 8));
+    Put("short.bmp", BmpHeadersOnly(16, 16, 8).substr(0, 30));
+    Put("v5header.bmp", BmpHeadersOnly(16, 16, 8, 124));
+    Put("picture.txt", BmpHeadersOnly(16, 16, 8));
     fs::create_directories(fs::path(mapFolder) / "gfx" / "folder.bmp");
     EXPECT_TRUE(checkTextureSet(ui, toolDir, mapFolder));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(TextureChecks, NamesAreMatchedAsWindowsMatchesThem) {
-    Put("ColorMap.bmp", HeaderOnlyBmp(16, 16, 8));  // not the palette picture's exact name
-    Put("UPPER.BMP", HeaderOnlyBmp(16, 16, 8));
+    Put("ColorMap.bmp", BmpHeadersOnly(16, 16, 8));  // not the palette picture's exact name
+    Put("UPPER.BMP", BmpHeadersOnly(16, 16, 8));
     EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(":\nColorMap.bmp\nUPPER.BMP\n\n"), std::string::npos) << ui.messages[0].text;
@@ -123,10 +114,10 @@ TEST_F(TextureChecks, TheGfxFolderAndItsClipAreMadeReady) {
     fs::remove_all(fs::path(mapFolder) / "gfx");
     // The tool folder's own clip.bmp wins over the one in files; the copy
     // is then checked like any picture.
-    kvtest::WriteFile(fs::path(toolDir) / "clip.bmp", HeaderOnlyBmp(16, 16, 8));
+    kvtest::WriteFile(fs::path(toolDir) / "clip.bmp", BmpHeadersOnly(16, 16, 8));
     kvtest::WriteFile(fs::path(toolDir) / "files" / "clip.bmp", kGoodTexture);
     EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
-    EXPECT_EQ(kvtest::ReadFile(fs::path(mapFolder) / "gfx" / "clip.bmp"), HeaderOnlyBmp(16, 16, 8));
+    EXPECT_EQ(kvtest::ReadFile(fs::path(mapFolder) / "gfx" / "clip.bmp"), BmpHeadersOnly(16, 16, 8));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(":\nclip.bmp\n\n"), std::string::npos);
 }
@@ -192,17 +183,17 @@ TEST(TextureHeaders, ReadsOnlyWhatItNeeds) {
         kvtest::WriteFile(temp / "x.bmp", bytes);
         return readBmpHeaders(temp / "x.bmp");
     };
-    const auto headers = read(HeaderOnlyBmp(64, -32, 24));
+    const auto headers = read(BmpHeadersOnly(64, -32, 24));
     ASSERT_TRUE(headers);
     EXPECT_EQ(headers->width, 64);
     EXPECT_EQ(headers->height, -32);
     EXPECT_EQ(headers->bitCount, 24);
-    EXPECT_TRUE(read(HeaderOnlyBmp(16, 16, 8).substr(0, 54)));
-    EXPECT_FALSE(read(HeaderOnlyBmp(16, 16, 8).substr(0, 53)));
-    EXPECT_FALSE(read(HeaderOnlyBmp(16, 16, 8).substr(0, 13)));
-    EXPECT_FALSE(read("MB" + HeaderOnlyBmp(16, 16, 8).substr(2)));
-    EXPECT_FALSE(read(HeaderOnlyBmp(16, 16, 8, 12)));
-    EXPECT_FALSE(read(HeaderOnlyBmp(16, 16, 8, 108)));
+    EXPECT_TRUE(read(BmpHeadersOnly(16, 16, 8).substr(0, 54)));
+    EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8).substr(0, 53)));
+    EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8).substr(0, 13)));
+    EXPECT_FALSE(read("MB" + BmpHeadersOnly(16, 16, 8).substr(2)));
+    EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8, 12)));
+    EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8, 108)));
     EXPECT_FALSE(readBmpHeaders(temp / "missing.bmp"));
     EXPECT_FALSE(readBmpHeaders(temp.path().string()));
 }
