@@ -52,16 +52,17 @@ ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui) 
 ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& ui) {
     if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
     switch (prepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
-    case ClipMissing:
-    case TextureFolderReady:
+    case TextureFolderState::ClipMissing:
+    case TextureFolderState::TextureFolderReady:
         ui.OpenFolder(GfxFolderOf(settings.MapFolder));
         return ActionOutcome::Started;
-    case GfxNotCreated:
+    case TextureFolderState::GfxNotCreated:
         ui.OpenFolder(settings.MapFolder);
         return ActionOutcome::Started;
-    default:
-        return ActionOutcome::Refused;
+    case TextureFolderState::MapFolderMissing:
+        break;
     }
+    return ActionOutcome::Refused;
 }
 
 ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui) {

@@ -22,15 +22,15 @@ bool FitsCheckBuffer(UserInterface& ui, const std::string& path) {
 }
 
 // Puts clip.bmp into gfx from the tool folder or its files subfolder.
-int FetchClip(UserInterface& ui, const std::string& gfxClip, const std::string& toolDir) {
+TextureFolderState FetchClip(UserInterface& ui, const std::string& gfxClip, const std::string& toolDir) {
     for (const std::string& source : {toolDir + "\\clip.bmp", toolDir + "\\files\\clip.bmp"}) {
         if (CanOpenForReading(source)) {
             sys::CopyFile(source, gfxClip);
-            return TextureFolderReady;
+            return TextureFolderState::TextureFolderReady;
         }
     }
     ShowError(ui, toolDir + "\\files\\clip.bmp not found!\nPlease restore this file to your KVtools folder!");
-    return ClipMissing;
+    return TextureFolderState::ClipMissing;
 }
 
 struct PictureLists {
@@ -80,22 +80,22 @@ bool Report(UserInterface& ui, const PictureLists& lists) {
 
 }  // namespace
 
-int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir) {
+TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir) {
     const std::string gfx = GfxFolderOf(mapFolder);
     const std::string gfxClip = gfx + "\\clip.bmp";
     // The longest path of each folder; the others are shorter.
     if (!FitsCheckBuffer(ui, gfxClip) || !FitsCheckBuffer(ui, toolDir + "\\files\\clip.bmp")) {
-        return MapFolderMissing;
+        return TextureFolderState::MapFolderMissing;
     }
     if (sys::Stat(mapFolder).kind == sys::EntryKind::Missing) {
         ShowError(ui, "That folder does not exist!");
-        return MapFolderMissing;
+        return TextureFolderState::MapFolderMissing;
     }
     if (sys::Stat(gfx).kind == sys::EntryKind::Missing && !sys::MakeFolder(gfx)) {
         ShowError(ui, "Couldn't create folder " + gfx + "!\nPlease check folder permissions!");
-        return GfxNotCreated;
+        return TextureFolderState::GfxNotCreated;
     }
-    if (CanOpenForReading(gfxClip)) return TextureFolderReady;
+    if (CanOpenForReading(gfxClip)) return TextureFolderState::TextureFolderReady;
     return FetchClip(ui, gfxClip, toolDir);
 }
 
@@ -108,7 +108,7 @@ std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
 bool isPowerOfTwo(std::int32_t n) { return n >= 2 && n <= 16384 && (n & (n - 1)) == 0; }
 
 bool checkTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder) {
-    if (prepareTextureFolder(ui, mapFolder, toolDir) != TextureFolderReady) return false;
+    if (prepareTextureFolder(ui, mapFolder, toolDir) != TextureFolderState::TextureFolderReady) return false;
     const std::string gfx = GfxFolderOf(mapFolder);
     PictureLists lists;
     for (const sys::FolderEntry& entry : sys::FindEntries(gfx + "\\*.bmp").value_or(std::vector<sys::FolderEntry>{})) {

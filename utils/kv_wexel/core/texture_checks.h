@@ -15,7 +15,7 @@ namespace kvwexel {
 constexpr std::size_t kCheckPathBuffer = 260;
 
 // What prepareTextureFolder found.
-enum TextureFolderState : int {
+enum class TextureFolderState {
     MapFolderMissing = -1,  // also: a path was too long; nothing to open
     GfxNotCreated = 0,      // the map folder can be opened instead
     ClipMissing = 1,        // gfx exists but has no clip.bmp
@@ -24,7 +24,7 @@ enum TextureFolderState : int {
 
 // Makes sure MapFolder\gfx exists and holds clip.bmp (copied from the tool
 // folder or its "files" subfolder when missing); shows why when it cannot.
-int prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
+TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
 
 struct BmpHeaders {
     std::int32_t width = 0;

@@ -123,24 +123,24 @@ TEST_F(TextureChecks, TheGfxFolderAndItsClipAreMadeReady) {
 }
 
 TEST_F(TextureChecks, TheStatesOfThePreparation) {
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderReady);
+    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
 
     fs::remove(fs::path(mapFolder) / "gfx" / "clip.bmp");
     kvtest::WriteFile(fs::path(toolDir) / "files" / "clip.bmp", "from files");
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderReady);
+    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
     EXPECT_EQ(kvtest::ReadFile(fs::path(mapFolder) / "gfx" / "clip.bmp"), "from files");
     EXPECT_TRUE(ui.messages.empty());
 
     fs::remove(fs::path(mapFolder) / "gfx" / "clip.bmp");
     fs::remove(fs::path(toolDir) / "files" / "clip.bmp");
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), ClipMissing);
+    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::ClipMissing);
     ExpectOneMessage("Error",
                      toolDir + "\\files\\clip.bmp not found!\nPlease restore this file to your KVtools folder!",
                      MessageIcon::Error);
 }
 
 TEST_F(TextureChecks, AMissingMapFolderStopsEverything) {
-    EXPECT_EQ(prepareTextureFolder(ui, temp / "nowhere", toolDir), MapFolderMissing);
+    EXPECT_EQ(prepareTextureFolder(ui, temp / "nowhere", toolDir), TextureFolderState::MapFolderMissing);
     ExpectOneMessage("Error", "That folder does not exist!", MessageIcon::Error);
     EXPECT_FALSE(fs::exists(temp / "nowhere"));
 }
@@ -148,7 +148,7 @@ TEST_F(TextureChecks, AMissingMapFolderStopsEverything) {
 TEST_F(TextureChecks, AGfxFolderThatCannotBeMade) {
     const std::string notAFolder = temp / "file";
     kvtest::WriteFile(notAFolder, "x");
-    EXPECT_EQ(prepareTextureFolder(ui, notAFolder, toolDir), GfxNotCreated);
+    EXPECT_EQ(prepareTextureFolder(ui, notAFolder, toolDir), TextureFolderState::GfxNotCreated);
     ExpectOneMessage("Error", "Couldn't create folder " + notAFolder + "\\gfx!\nPlease check folder permissions!",
                      MessageIcon::Error);
 }
@@ -172,7 +172,7 @@ TEST_F(TextureChecks, PathsLongerThanTheBufferAreRefused) {
     // One more byte in the folder: refused before anything is made.
     const std::string longer = longFolder + "x";
     fs::create_directories(longer);
-    EXPECT_EQ(prepareTextureFolder(ui, longer, toolDir), MapFolderMissing);
+    EXPECT_EQ(prepareTextureFolder(ui, longer, toolDir), TextureFolderState::MapFolderMissing);
     EXPECT_FALSE(fs::exists(fs::path(longer) / "gfx"));
     EXPECT_EQ(ui.messages.size(), 2u);
 }
