@@ -12,13 +12,9 @@ namespace {
 
 constexpr std::string_view kExtensions[] = {".exe", ".com", ".bat", ".cmd"};
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && sys::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
-}
-
 std::optional<ProgramKind> KindByExtension(std::string_view name) {
-    if (EndsWithIgnoreCase(name, ".exe") || EndsWithIgnoreCase(name, ".com")) return ProgramKind::Windows;
-    if (EndsWithIgnoreCase(name, ".bat") || EndsWithIgnoreCase(name, ".cmd")) return ProgramKind::Batch;
+    if (sys::EndsWithIgnoringCase(name, ".exe") || sys::EndsWithIgnoringCase(name, ".com")) return ProgramKind::Windows;
+    if (sys::EndsWithIgnoringCase(name, ".bat") || sys::EndsWithIgnoringCase(name, ".cmd")) return ProgramKind::Batch;
     return std::nullopt;
 }
 

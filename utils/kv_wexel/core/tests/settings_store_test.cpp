@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kv_wexel/core/memory_settings_store.h"
+#include "kv_wexel/core/tests/memory_settings_store.h"
 
 namespace kvwexel {
 namespace {

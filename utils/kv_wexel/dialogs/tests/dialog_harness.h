@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kv_wexel/core/memory_settings_store.h"
+#include "kv_wexel/core/tests/memory_settings_store.h"
 #include "kv_wexel/core/tests/recording_ui.h"
 #include "kv_wexel/dialogs/choosers.h"
 #include "kv_wexel/dialogs/main_window.h"

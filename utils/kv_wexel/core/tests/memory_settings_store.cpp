@@ -1,4 +1,4 @@
-#include "kv_wexel/core/memory_settings_store.h"
+#include "kv_wexel/core/tests/memory_settings_store.h"
 
 namespace kvwexel {
 
