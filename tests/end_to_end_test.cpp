@@ -9,17 +9,7 @@
 
 namespace {
 
-const std::filesystem::path kCases = std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases";
-
-class EndToEndTest : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(EndToEndTest, MatchesItsExpectedFiles) { kvtest::RunCommandCase(kCases / GetParam(), "kv_wexel"); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEndTest, ::testing::ValuesIn(kvtest::CaseNames(kCases)),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name) if (c == '-') c = '_';
-                             return name;
-                         });
+const bool kRegistered =
+    kvtest::RegisterCommandCases("EndToEnd", std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases", "kv_wexel");
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -218,13 +219,41 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     }
 }
 
-void RunCommandCases(const fs::path& casesFolder, const std::string& program) {
-    std::vector<std::string> names = CaseNames(casesFolder);
-    ASSERT_FALSE(names.empty()) << "no cases in " << casesFolder;
-    for (const std::string& name : names) {
-        SCOPED_TRACE("case " + name);
-        RunCommandCase(casesFolder / name, program);
+namespace {
+
+class CommandCaseTest : public ::testing::Test {
+public:
+    CommandCaseTest(fs::path caseFolder, std::string program)
+        : caseFolder_(std::move(caseFolder)), program_(std::move(program)) {}
+    void TestBody() override {
+        ASSERT_TRUE(fs::is_directory(caseFolder_)) << "no cases in " << caseFolder_.parent_path();
+        RunCommandCase(caseFolder_, program_);
     }
+
+private:
+    fs::path caseFolder_;
+    std::string program_;
+};
+
+// A test name of letters, digits and '_' only.
+std::string TestNameOf(std::string caseName) {
+    for (char& c : caseName) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return caseName;
+}
+
+}  // namespace
+
+bool RegisterCommandCases(const char* suite, const fs::path& casesFolder, const std::string& program) {
+    std::vector<std::string> names = CaseNames(casesFolder);
+    if (names.empty()) names.push_back("(no cases)");  // its test fails: the folder is missing
+    for (const std::string& name : names) {
+        fs::path caseFolder = casesFolder / name;
+        ::testing::RegisterTest(suite, TestNameOf(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [=]() -> ::testing::Test* { return new CommandCaseTest(caseFolder, program); });
+    }
+    return true;
 }
 
 }  // namespace kvtest

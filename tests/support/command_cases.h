@@ -31,9 +31,11 @@ std::vector<std::string> CaseNames(const std::filesystem::path& casesFolder);
 // Runs one case with a program of the build and checks its expected files.
 void RunCommandCase(const std::filesystem::path& caseFolder, const std::string& program);
 
-// Runs every case below the folder, each failure traced to its case; fails
-// when there is none. One test over all the folders, so a new case needs no
-// rebuild.
-void RunCommandCases(const std::filesystem::path& casesFolder, const std::string& program);
+// Registers one test per case folder below casesFolder, named
+// suite.case_name ('-' becomes '_'), that runs the case with the program;
+// a folder without cases gets one failing test. Call it while the test
+// program starts (from a namespace-scope initialiser), before the tests run;
+// CTest lists the tests when it runs, so a new case folder needs no rebuild.
+bool RegisterCommandCases(const char* suite, const std::filesystem::path& casesFolder, const std::string& program);
 
 }  // namespace kvtest

@@ -6,6 +6,9 @@
 
 #include "command_cases.h"
 
-TEST(CommandLineCasesTest, EveryCaseMatchesItsExpectedFiles) {
-    kvtest::RunCommandCases(std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases", "kv_wexel");
-}
+namespace {
+
+const bool kRegistered =
+    kvtest::RegisterCommandCases("CommandLineCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases", "kv_wexel");
+
+}  // namespace

@@ -6,6 +6,9 @@
 
 #include "command_cases.h"
 
-TEST(ScriptCasesTest, EveryCaseMatchesItsExpectedFiles) {
-    kvtest::RunCommandCases(std::filesystem::path(KV_SOURCE_DIR) / "utils/kvbat/tests/cases", "kvbat");
-}
+namespace {
+
+const bool kRegistered =
+    kvtest::RegisterCommandCases("ScriptCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kvbat/tests/cases", "kvbat");
+
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "command_cases.h"
 
-TEST(PalfitCases, EveryCaseMatchesItsExpectedFiles) {
-    kvtest::RunCommandCases(std::filesystem::path(KV_SOURCE_DIR) / "utils/palfit/tests/cases", "palfit");
-}
+namespace {
+
+const bool kRegistered =
+    kvtest::RegisterCommandCases("PalfitCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palfit/tests/cases", "palfit");
+
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "command_cases.h"
 
-TEST(PalgenCases, EveryCaseMatchesItsExpectedFiles) {
-    kvtest::RunCommandCases(std::filesystem::path(KV_SOURCE_DIR) / "utils/palgen/tests/cases", "palgen");
-}
+namespace {
+
+const bool kRegistered =
+    kvtest::RegisterCommandCases("PalgenCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palgen/tests/cases", "palgen");
+
+}  // namespace

@@ -152,13 +152,24 @@ TEST(MapScript, EdgeCasesOfTheToolLines) {
     }
 }
 
-TEST(MapScript, VisAndLightLinesFollowTheStageFlags) {
-    for (std::int32_t type = -1; type <= 8; ++type) {
-        const std::string script = ScriptText(buildMapCompileScript(ExampleSettings(type)));
-        const StageFlags flags = StageFlagsOf(type);
-        EXPECT_EQ(LineStartingWith(script, "qvis3").empty(), flags.bSkipVis) << type;
-        EXPECT_EQ(LineStartingWith(script, "arghrad").empty() && LineStartingWith(script, "qrad3").empty(),
-                  flags.bSkipRad) << type;
+TEST(MapScript, EachCompileTypeRunsItsStages) {
+    const struct {
+        std::int32_t type;
+        bool vis;
+        const char* light;  // the program of the light stage, or "" for none
+    } cases[] = {
+        {-1, true, "qrad3"},   {FullArghRad, true, "arghrad"},    {FullQrad3, true, "qrad3"},
+        {FastArghRad, true, "arghrad"}, {FastQrad3, true, "qrad3"}, {RelightArghRad, false, "arghrad"},
+        {RelightQrad3, false, "qrad3"}, {EntitiesOnly, false, ""}, {LeakTest, false, ""},
+        {8, true, "qrad3"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = ScriptText(buildMapCompileScript(ExampleSettings(c.type)));
+        EXPECT_EQ(!LineStartingWith(script, "qvis3").empty(), c.vis) << c.type;
+        const std::string light = !LineStartingWith(script, "arghrad").empty() ? "arghrad"
+                                  : !LineStartingWith(script, "qrad3").empty() ? "qrad3"
+                                                                               : "";
+        EXPECT_EQ(light, c.light) << c.type;
     }
 }
 
