@@ -11,8 +11,11 @@ namespace kvwexel {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// The property that marks a numeric edit for the key filter.
+constexpr const wchar_t* kRulesProperty = L"KvWexelNumericEdit";
 
-// What a numeric edit keeps: packed into the subclass's reference data.
+// What a numeric edit keeps: packed into the subclass's reference data and
+// the property.
 struct EditRules {
     bool allowNegative;
     int maxDecimals;
@@ -26,12 +29,13 @@ EditRules Unpack(DWORD_PTR data) {
     return {(data & 0x100u) != 0, static_cast<int>(static_cast<signed char>(data & 0xFF))};
 }
 
+// The property holds the packed rules plus one, so that it is never 0.
 std::optional<EditRules> RulesOf(HWND window) {
-    DWORD_PTR data = 0;
-    if (!GetWindowSubclass(window, nullptr, kSubclassId, &data)) {
+    const auto data = reinterpret_cast<DWORD_PTR>(GetPropW(window, kRulesProperty));
+    if (data == 0) {
         return std::nullopt;
     }
-    return Unpack(data);
+    return Unpack(data - 1);
 }
 
 std::u16string TextOf(HWND edit) {
@@ -86,6 +90,7 @@ LRESULT CALLBACK NumericEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
         Paste(edit, Unpack(data));
         return 0;
     case WM_NCDESTROY:
+        RemovePropW(edit, kRulesProperty);
         RemoveWindowSubclass(edit, NumericEditProc, kSubclassId);
         break;
     default:
@@ -134,7 +139,9 @@ void ReadLocaleNumericCharacters() {
 }
 
 void MakeNumericEdit(HWND edit, bool allowNegative, int maxDecimals) {
-    SetWindowSubclass(edit, NumericEditProc, kSubclassId, Pack({allowNegative, maxDecimals}));
+    const DWORD_PTR rules = Pack({allowNegative, maxDecimals});
+    SetPropW(edit, kRulesProperty, reinterpret_cast<HANDLE>(rules + 1));
+    SetWindowSubclass(edit, NumericEditProc, kSubclassId, rules);
 }
 
 NumericKeyFilter::NumericKeyFilter()
