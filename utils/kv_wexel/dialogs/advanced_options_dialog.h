@@ -1,5 +1,6 @@
-// The "Advanced Compile Options" dialog: edits the 48 compile options of a
-// copy of the record; the main window takes them back after OK.
+// The "Advanced Compile Options" dialog in Qt: it creates the controls and
+// passes their events to the dialog's model, which edits the 48 compile
+// options of a copy of the record; the main window takes them back after OK.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -8,7 +9,8 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
-#include "kv_wexel/dialogs/data_exchange.h"
+#include "kv_wexel/dialogs/model/advanced_options_model.h"
+#include "kv_wexel/dialogs/qt_dialog_view.h"
 
 class QGridLayout;
 class QGroupBox;
@@ -19,21 +21,13 @@ namespace kvwexel {
 class SpinButton;
 class UserInterface;
 
-// The record with the compile options of options: everything but the
-// folders, the map file, the texture folder and the compile type.
-CompileSettings WithCompileOptions(const CompileSettings& record, const CompileSettings& options);
-
-// The record with its compile options at their defaults; the patch size
-// follows the fast-mode rule of the compile types.
-CompileSettings WithDefaultOptions(const CompileSettings& record, bool fastMode);
-
 class AdvancedOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     AdvancedOptionsDialog(const CompileSettings& values, bool fastMode, UserInterface& ui,
                           QWidget* parent = nullptr);
 
-    const CompileSettings& values() const { return values_; }
+    const CompileSettings& values() const { return model_.values(); }
 
     // A control by its field name ("nRadChop", "bNoWeld", ...), or by the
     // name of a button ("OK", "Cancel", "ResetDefaults").
@@ -50,17 +44,10 @@ private:
     QGroupBox* arghradGroup();
     void addChecks(QGridLayout* grid, int& row, std::initializer_list<const char*> fields);
     void addNumberRow(QGridLayout* grid, int& row, const Row& spec);
-    void bindControls();
-    void connectDecimalHandlers();
-    void stepInteger(const char* field, int delta, std::int32_t step, std::int32_t low, std::int32_t high);
-    void stepDecimal(const char* field, int delta, float step, float low, float high);
-    void onDecimalChanged(const char* field);
-    void onResetDefaults();
-    void onOk();
+    void connectHandlers();
 
-    CompileSettings values_;
-    bool bFastMode_;
-    DataExchange exchange_;
+    QtDialogView view_;
+    AdvancedOptionsModel model_;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, SpinButton*> spins_;
 };

@@ -28,7 +28,7 @@ void ShowStartError(const std::string& problem) {
 }  // namespace
 
 int RunMainWindow(MainWindow& window, const std::function<Outcome(const CompileSettings&)>& save) {
-    window.saveOnOk = save;
+    window.setSaveOnOk(save);
     return window.exec();
 }
 

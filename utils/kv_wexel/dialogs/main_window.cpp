@@ -9,17 +9,13 @@
 
 #include <algorithm>
 
-#include "kv_wexel/core/actions.h"
-#include "kv_wexel/core/settings_store.h"
-#include "kv_wexel/core/user_paths.h"
 #include "kv_wexel/dialogs/advanced_options_dialog.h"
 #include "kv_wexel/dialogs/choosers.h"
 #include "kv_wexel/dialogs/dialog_layout.h"
 #include "kv_wexel/dialogs/digits_edit.h"
-#include "kv_wexel/dialogs/number_text.h"
+#include "kv_wexel/dialogs/model/control_ids.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/spin_button.h"
-#include "kv_wexel/dialogs/spin_steps.h"
 
 namespace kvwexel {
 namespace {
@@ -35,8 +31,8 @@ constexpr const char* kCompileTypeNames[] = {
 
 constexpr int kPathEditUnits = 212;
 
-bool IsFastType(std::int32_t compileType) {
-    return compileType == FastArghRad || compileType == FastQrad3;
+SpinButton* MakeSpin(QLineEdit* buddy, ControlId buddyId, QWidget* parent) {
+    return new SpinButton(buddy, *SpinOfBuddy(MainWindowSpins(), buddyId), parent);
 }
 
 QLabel* RightLabel(const char* text, QWidget* parent) {
@@ -63,65 +59,61 @@ void AddPathRow(QGridLayout* grid, int row, const char* label, QLineEdit* edit, 
 }  // namespace
 
 MainWindow::MainWindow(UserInterface& ui, Choosers& choosers, QWidget* parent)
-    : QDialog(parent), ui_(ui), choosers_(choosers), exchange_(ui) {
+    : QDialog(parent),
+      ui_(ui),
+      choosers_(choosers, this),
+      view_(*this),
+      model_(view_, ui, choosers_,
+             [this](const CompileSettings& values, bool fastMode) { return runAdvanced(values, fastMode); }) {
     runAdvancedDialog = [](AdvancedOptionsDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     createControls();
     arrangeControls();
-    bindControls();
+    registerControls();
     connectHandlers();
-    exchange_.refresh();
+    model_.showDefaults();
 }
 
 // In the order of the window's template, which is the tab order.
 void MainWindow::createControls() {
+    using namespace main_ids;
     ok_ = MakeButton(QStringLiteral("OK"), QStringLiteral("OK"), this);
     cancel_ = MakeButton(QStringLiteral("Cancel"), QStringLiteral("Cancel"), this);
     gameDir_ = new QLineEdit(this);
-    Describe(gameDir_, QStringLiteral("GameDir"), "The path to Korvane's data folder, e.g. C:\\Korvane\\data");
+    Describe(gameDir_, QStringLiteral("GameDir"));
     browseGameDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseGameDir"), this);
     modDir_ = new QLineEdit(this);
-    Describe(modDir_, QStringLiteral("ModDir"),
-             "The path to the Korvane mod folder (optional), e.g. C:\\Korvane\\mymod  Compiled maps and "
-             "textures will be copied here instead of Korvane's data folder.");
+    Describe(modDir_, QStringLiteral("ModDir"));
     browseModDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseModDir"), this);
     mapsDir_ = new QLineEdit(this);
-    Describe(mapsDir_, QStringLiteral("MapsDir"), "The path to the map editing folder, e.g. C:\\KVtools\\kvmapdev");
+    Describe(mapsDir_, QStringLiteral("MapsDir"));
     browseMapsDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapsDir"), this);
     setup_ = MakeButton(QStringLiteral("Configure and Copy Files"), QStringLiteral("ConfigureAndCopyFiles"), this);
-    setup_->setToolTip(QStringLiteral("Sets up configuration and batch files, and copies essential editing files."));
     mapFile_ = new QLineEdit(this);
-    Describe(mapFile_, QStringLiteral("MapFile"),
-             "The path to the map or region file to compile, e.g. C:\\KVtools\\kvmapdev\\mymapset\\mymap.map");
+    Describe(mapFile_, QStringLiteral("MapFile"));
     browseMapFile_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapFile"), this);
     for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
         compileTypes_[i] = new QRadioButton(QString::fromLatin1(kCompileTypeCaptions[i]), this);
         compileTypes_[i]->setObjectName(QString::fromLatin1(kCompileTypeNames[i]));
     }
     threads_ = new DigitsEdit(this);
-    Describe(threads_, QStringLiteral("nCompileThreads"),
-             "The number of computation threads for Qvis and Qrad/ArghRad to use, this should be the number "
-             "of CPU cores in your system.");
-    threadsSpin_ = new SpinButton(threads_, SpinButton::Mode::SetsBuddyNumber, this);
+    Describe(threads_, QStringLiteral("nCompileThreads"));
+    threadsSpin_ = MakeSpin(threads_, Threads, this);
     surfaceChop_ = new DigitsEdit(this);
-    Describe(surfaceChop_, QStringLiteral("nSurfaceChop"),
-             "The size of QBSP surface subdivisions, from 240 - 1024.  Larger values result in lower r_speeds.");
-    surfaceChopSpin_ = new SpinButton(surfaceChop_, SpinButton::Mode::ReportsSteps, this);
+    Describe(surfaceChop_, QStringLiteral("nSurfaceChop"));
+    surfaceChopSpin_ = MakeSpin(surfaceChop_, SurfaceChop, this);
     radScale_ = new NumericEdit(this);
-    Describe(radScale_, QStringLiteral("fRadScale"),
-             "The lighting scale for Qrad/ArghRad to use, higher means brigher.");
-    radScaleSpin_ = new SpinButton(radScale_, SpinButton::Mode::ReportsSteps, this);
+    Describe(radScale_, QStringLiteral("fRadScale"));
+    radScaleSpin_ = MakeSpin(radScale_, RadScale, this);
     radBounces_ = new DigitsEdit(this);
-    Describe(radBounces_, QStringLiteral("nRadBounces"),
-             "The number of radiosity bounces for Qrad/ArghRad to use, higher means light spreads further.");
-    radBouncesSpin_ = new SpinButton(radBounces_, SpinButton::Mode::SetsBuddyNumber, this);
+    Describe(radBounces_, QStringLiteral("nRadBounces"));
+    radBouncesSpin_ = MakeSpin(radBounces_, RadBounces, this);
     advanced_ = MakeButton(QStringLiteral("Advanced Compile Options..."), QStringLiteral("AdvancedCompileOptions"), this);
     start_ = MakeButton(QStringLiteral("Start!"), QStringLiteral("Start"), this);
     mapFolder_ = new QLineEdit(this);
-    Describe(mapFolder_, QStringLiteral("MapFolder"),
-             "The path to the map folder where the texture set is to be built, e.g. C:\\KVtools\\kvmapdev\\mymapset");
+    Describe(mapFolder_, QStringLiteral("MapFolder"));
     browseMapFolder_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapFolder"), this);
     openFolder_ = MakeButton(QStringLiteral("Open in Explorer"), QStringLiteral("OpenInExplorer"), this);
     makeWals_ = MakeButton(QStringLiteral("Make WALs!"), QStringLiteral("MakeWals"), this);
@@ -131,14 +123,7 @@ void MainWindow::createControls() {
     radBouncesSpin_->setObjectName(QStringLiteral("nRadBouncesSpin"));
     // Enter in a field opens the map file chooser rather than closing.
     browseMapFile_->setDefault(true);
-    setUpSpins();
-}
-
-void MainWindow::setUpSpins() {
-    threadsSpin_->setRange(1, 64);
-    radBouncesSpin_->setRange(0, 16);
-    radScale_->setTypingLimit(4);
-    radScale_->bAllowNegative = false;
+    radScale_->setUp(MainWindowNumericFields()[0]);
 }
 
 void MainWindow::arrangeControls() {
@@ -201,183 +186,89 @@ void MainWindow::arrangeControls() {
     window->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// In the order the values are committed and shown.
-void MainWindow::bindControls() {
-    exchange_.bindText(mapFile_, settings_.MapFile);
-    exchange_.bindText(mapFolder_, settings_.MapFolder);
-    exchange_.bindDecimal(radScale_, settings_.fRadScale);
-    exchange_.bindInteger(radBounces_, settings_.nRadBounces, 0, 16);
-    exchange_.bindMaxChars(mapFile_, kMaxMapPathLength);
-    exchange_.bindMaxChars(mapFolder_, kMaxMapPathLength);
-    exchange_.bindText(modDir_, settings_.ModDir);
-    exchange_.bindText(gameDir_, settings_.GameDir);
-    exchange_.bindText(mapsDir_, settings_.MapsDir);
-    exchange_.bindRadioGroup({compileTypes_.begin(), compileTypes_.end()}, settings_.nCompileType);
-    exchange_.bindInteger(threads_, settings_.nCompileThreads, 1, 64);
-    exchange_.bindInteger(surfaceChop_, settings_.nSurfaceChop, 240, 1024);
+// The controls by their template ids, for the model.
+void MainWindow::registerControls() {
+    using namespace main_ids;
+    const std::pair<ControlId, QWidget*> controls[] = {
+        {kOkButton, ok_},
+        {kCancelButton, cancel_},
+        {GameDir, gameDir_},
+        {BrowseGameDir, browseGameDir_},
+        {ModDir, modDir_},
+        {BrowseModDir, browseModDir_},
+        {MapsDir, mapsDir_},
+        {BrowseMapsDir, browseMapsDir_},
+        {ConfigureAndCopyFiles, setup_},
+        {MapFile, mapFile_},
+        {BrowseMapFile, browseMapFile_},
+        {Threads, threads_},
+        {ThreadsSpin, threadsSpin_},
+        {SurfaceChop, surfaceChop_},
+        {SurfaceChopSpin, surfaceChopSpin_},
+        {RadScale, radScale_},
+        {RadScaleSpin, radScaleSpin_},
+        {RadBounces, radBounces_},
+        {RadBouncesSpin, radBouncesSpin_},
+        {AdvancedOptions, advanced_},
+        {Start, start_},
+        {MapFolder, mapFolder_},
+        {BrowseMapFolder, browseMapFolder_},
+        {OpenInExplorer, openFolder_},
+        {MakeWals, makeWals_},
+    };
+    for (const auto& [id, control] : controls) {
+        view_.add(id, control);
+    }
+    for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
+        view_.add(kCompileTypeButtons[i], compileTypes_[i]);
+    }
+    view_.addTooltips(MainWindowTooltips());
 }
 
 void MainWindow::connectHandlers() {
-    connect(mapFile_, &QLineEdit::textChanged, this, &MainWindow::onMapFileChanged);
-    connect(mapFolder_, &QLineEdit::textChanged, this, &MainWindow::onMapFolderChanged);
-    connect(gameDir_, &QLineEdit::textChanged, this, &MainWindow::onGameOrMapsDirChanged);
-    connect(mapsDir_, &QLineEdit::textChanged, this, &MainWindow::onGameOrMapsDirChanged);
-    connect(modDir_, &QLineEdit::textChanged, this, &MainWindow::onModDirChanged);
-    connect(radScale_, &QLineEdit::textChanged, this, &MainWindow::onRadScaleChanged);
-    for (QRadioButton* button : compileTypes_) {
-        connect(button, &QRadioButton::clicked, this, &MainWindow::onCompileTypeClicked);
+    using namespace main_ids;
+    for (const auto& [id, edit] : {std::pair{MapFile, mapFile_}, {MapFolder, mapFolder_}, {GameDir, gameDir_},
+                                   {MapsDir, mapsDir_}, {ModDir, modDir_}}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id = id] { model_.textChanged(id); });
     }
-    connect(surfaceChopSpin_, &SpinButton::stepped, this, &MainWindow::onSurfaceChopStepped);
-    connect(radScaleSpin_, &SpinButton::stepped, this, &MainWindow::onRadScaleStepped);
-    connect(browseMapFile_, &QPushButton::clicked, this, &MainWindow::onBrowseMapFile);
-    connect(browseMapFolder_, &QPushButton::clicked, this, &MainWindow::onBrowseMapFolder);
-    connect(browseGameDir_, &QPushButton::clicked, this, &MainWindow::onBrowseGameDir);
-    connect(browseModDir_, &QPushButton::clicked, this, &MainWindow::onBrowseModDir);
-    connect(browseMapsDir_, &QPushButton::clicked, this, &MainWindow::onBrowseMapsDir);
-    connect(start_, &QPushButton::clicked, this, &MainWindow::onStart);
-    connect(makeWals_, &QPushButton::clicked, this, &MainWindow::onMakeWals);
-    connect(openFolder_, &QPushButton::clicked, this, &MainWindow::onOpenFolder);
-    connect(setup_, &QPushButton::clicked, this, &MainWindow::onSetup);
-    connect(advanced_, &QPushButton::clicked, this, &MainWindow::onAdvanced);
-    connect(ok_, &QPushButton::clicked, this, &MainWindow::onOk);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(radScale_, &QLineEdit::textChanged, this, [this] { model_.textChanged(RadScale); });
+    for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
+        connect(compileTypes_[i], &QRadioButton::clicked, this,
+                [this, id = kCompileTypeButtons[i]] { model_.clicked(id); });
+    }
+    for (const auto& [id, spin] : {std::pair{ThreadsSpin, threadsSpin_}, {SurfaceChopSpin, surfaceChopSpin_},
+                                   {RadScaleSpin, radScaleSpin_}, {RadBouncesSpin, radBouncesSpin_}}) {
+        connect(spin, &SpinButton::stepped, this, [this, id = id](int delta) { model_.spinStepped(id, delta); });
+    }
+    for (const auto& [id, button] :
+         {std::pair{BrowseMapFile, browseMapFile_}, {BrowseMapFolder, browseMapFolder_},
+          {BrowseGameDir, browseGameDir_}, {BrowseModDir, browseModDir_}, {BrowseMapsDir, browseMapsDir_},
+          {Start, start_}, {MakeWals, makeWals_}, {OpenInExplorer, openFolder_}, {ConfigureAndCopyFiles, setup_},
+          {AdvancedOptions, advanced_}, {kOkButton, ok_}, {kCancelButton, cancel_}}) {
+        connect(button, &QPushButton::clicked, this, [this, id = id] { model_.clicked(id); });
+    }
 }
 
 void MainWindow::initialise(SettingsStore& store, const std::string& toolDir,
                             const std::function<void(CompileSettings&)>& adjust) {
-    settings_.ToolDir = toolDir;
-    loadSettings(store, settings_);
-    if (adjust) {
-        adjust(settings_);
+    model_.initialise(store, toolDir, adjust);
+}
+
+std::optional<CompileSettings> MainWindow::runAdvanced(const CompileSettings& values, bool fastMode) {
+    AdvancedOptionsDialog dialog(values, fastMode, ui_, this);
+    if (!runAdvancedDialog(dialog)) {
+        return std::nullopt;
     }
-    exchange_.refresh();
-    applyStartRule(settings_.MapFile);
-    applyTextureRule(settings_.MapFolder);
-    applySetupRule();
+    return dialog.values();
 }
 
-void MainWindow::applyStartRule(const std::string& mapFile) { start_->setEnabled(CanStartCompile(mapFile)); }
-
-void MainWindow::applyTextureRule(const std::string& mapFolder) {
-    const bool enabled = CanBuildTextureSet(mapFolder);
-    openFolder_->setEnabled(enabled);
-    makeWals_->setEnabled(enabled);
+std::optional<std::string> MainWindow::OwnedChoosers::chooseMapFile(const std::string& startFolder) {
+    return choosers_.chooseMapFile(owner_, startFolder);
 }
 
-void MainWindow::applySetupRule() {
-    setup_->setEnabled(CanRunSetup(gameDir_->text().toStdString(), mapsDir_->text().toStdString()));
-}
-
-void MainWindow::onMapFileChanged() {
-    applyStartRule(mapFile_->text().toStdString());
-    exchange_.commit();
-}
-
-void MainWindow::onMapFolderChanged() {
-    applyTextureRule(mapFolder_->text().toStdString());
-    exchange_.commit();
-}
-
-void MainWindow::onGameOrMapsDirChanged() {
-    applySetupRule();
-    exchange_.commit();
-}
-
-void MainWindow::onModDirChanged() { exchange_.commit(); }
-
-void MainWindow::onRadScaleChanged() {
-    settings_.fRadScale = LeadingNumber(EditTextToCDecimal(radScale_->text()));
-    exchange_.commit();
-}
-
-void MainWindow::onCompileTypeClicked() {
-    exchange_.commit();
-    SetCompileType(settings_, settings_.nCompileType);
-}
-
-bool MainWindow::takeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field) {
-    if (!path) {
-        return false;
-    }
-    exchange_.update([&] { settings_.*field = *path; });
-    return true;
-}
-
-void MainWindow::onSurfaceChopStepped(int delta) {
-    exchange_.update([&] { settings_.nSurfaceChop = StepInteger(settings_.nSurfaceChop, delta, 16, 240, 1024); });
-}
-
-void MainWindow::onRadScaleStepped(int delta) {
-    exchange_.update([&] { settings_.fRadScale = StepDecimal(settings_.fRadScale, delta, 0.05f, 0.05f, 10.0f); });
-}
-
-void MainWindow::onBrowseMapFile() {
-    if (takeChosenPath(choosers_.chooseMapFile(this, settings_.MapsDir), &CompileSettings::MapFile)) {
-        applyStartRule(settings_.MapFile);
-    }
-}
-
-void MainWindow::onBrowseMapFolder() {
-    const std::string& preselect = settings_.MapsDir.empty() ? settings_.ToolDir : settings_.MapsDir;
-    takeChosenPath(choosers_.chooseFolder(this, "Select the folder for the texture set:", preselect),
-                   &CompileSettings::MapFolder);
-    applyTextureRule(settings_.MapFolder);
-}
-
-void MainWindow::onBrowseGameDir() {
-    if (takeChosenPath(choosers_.chooseFolder(this, "Select the Korvane data folder:",
-                                              ThroughLastSeparator(settings_.ToolDir)),
-                       &CompileSettings::GameDir)) {
-        applySetupRule();
-    }
-}
-
-void MainWindow::onBrowseModDir() {
-    const std::string& base = settings_.GameDir.empty() ? settings_.ToolDir : settings_.GameDir;
-    takeChosenPath(choosers_.chooseFolder(this, "Select the Korvane mod folder:", ThroughLastSeparator(base)),
-                   &CompileSettings::ModDir);
-}
-
-void MainWindow::onBrowseMapsDir() {
-    if (takeChosenPath(choosers_.chooseFolder(this, "Select the root maps folder:", settings_.ToolDir),
-                       &CompileSettings::MapsDir)) {
-        applySetupRule();
-    }
-}
-
-// A refused value has shown its message; the script is still written with
-// the record as committed so far.
-void MainWindow::onStart() {
-    exchange_.commit();
-    runMapCompile(settings_, ui_);
-}
-
-void MainWindow::onMakeWals() { runTextureSet(settings_, ui_); }
-
-void MainWindow::onOpenFolder() { openTextureFolder(settings_, ui_); }
-
-void MainWindow::onSetup() { runSetup(settings_, ui_); }
-
-void MainWindow::onAdvanced() {
-    exchange_.commit();
-    AdvancedOptionsDialog dialog(settings_, IsFastType(settings_.nCompileType), ui_, this);
-    if (runAdvancedDialog(dialog)) {
-        settings_ = WithCompileOptions(settings_, dialog.values());
-        exchange_.refresh();
-    }
-}
-
-void MainWindow::onOk() {
-    if (!exchange_.commit()) {
-        return;
-    }
-    if (saveOnOk) {
-        if (Outcome saved = saveOnOk(settings_); !saved) {
-            ui_.ShowMessage("Error", saved.why(), MessageIcon::Error);
-            return;
-        }
-    }
-    accept();
+std::optional<std::string> MainWindow::OwnedChoosers::chooseFolder(const std::string& title,
+                                                                   const std::string& preselect) {
+    return choosers_.chooseFolder(owner_, title, preselect);
 }
 
 }  // namespace kvwexel

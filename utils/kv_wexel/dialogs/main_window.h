@@ -1,5 +1,7 @@
-// The main window of kv_wexel: the three shared folders, the map compile
-// panel and the texture set panel over the program's one settings record.
+// The main window of kv_wexel in Qt: the three shared folders, the map
+// compile panel and the texture set panel. It creates the controls and
+// passes their events to the window's model, which holds the rules and the
+// program's one settings record.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -10,8 +12,9 @@
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
-#include "kv_wexel/core/outcome.h"
-#include "kv_wexel/dialogs/data_exchange.h"
+#include "kv_wexel/dialogs/model/main_window_model.h"
+#include "kv_wexel/dialogs/model/path_choosers.h"
+#include "kv_wexel/dialogs/qt_dialog_view.h"
 
 class QLineEdit;
 class QPushButton;
@@ -27,8 +30,6 @@ class SettingsStore;
 class SpinButton;
 class UserInterface;
 
-inline constexpr const char* kWindowTitle = "KV Wexel";
-
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     void initialise(SettingsStore& store, const std::string& toolDir,
                     const std::function<void(CompileSettings&)>& adjust = {});
 
-    const CompileSettings& settings() const { return settings_; }
+    const CompileSettings& settings() const { return model_.settings(); }
 
     // Runs the advanced dialog; true when it ended with OK. Tests drive the
     // dialog here instead of running it modally.
@@ -48,46 +49,31 @@ public:
 
     // Saves the committed record when OK is pressed; when it fails, an error
     // box says why and the window stays open, so nothing typed is lost.
-    std::function<Outcome(const CompileSettings&)> saveOnOk;
+    void setSaveOnOk(std::function<Outcome(const CompileSettings&)> save) { model_.saveOnOk = std::move(save); }
 
 private:
+    // The choosers of the model, owned by this window.
+    class OwnedChoosers : public PathChoosers {
+    public:
+        OwnedChoosers(Choosers& choosers, QWidget* owner) : choosers_(choosers), owner_(owner) {}
+        std::optional<std::string> chooseMapFile(const std::string& startFolder) override;
+        std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) override;
+
+    private:
+        Choosers& choosers_;
+        QWidget* owner_;
+    };
+
     void createControls();
     void arrangeControls();
-    void bindControls();
+    void registerControls();
     void connectHandlers();
-    void setUpSpins();
-
-    void applyStartRule(const std::string& mapFile);
-    void applyTextureRule(const std::string& mapFolder);
-    void applySetupRule();
-    // Shows a chosen path in its field (through a commit and a refresh);
-    // false when the chooser was cancelled.
-    bool takeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field);
-
-    void onMapFileChanged();
-    void onMapFolderChanged();
-    void onGameOrMapsDirChanged();
-    void onModDirChanged();
-    void onRadScaleChanged();
-    void onCompileTypeClicked();
-    void onSurfaceChopStepped(int delta);
-    void onRadScaleStepped(int delta);
-    void onBrowseMapFile();
-    void onBrowseMapFolder();
-    void onBrowseGameDir();
-    void onBrowseModDir();
-    void onBrowseMapsDir();
-    void onStart();
-    void onMakeWals();
-    void onOpenFolder();
-    void onSetup();
-    void onAdvanced();
-    void onOk();
+    std::optional<CompileSettings> runAdvanced(const CompileSettings& values, bool fastMode);
 
     UserInterface& ui_;
-    Choosers& choosers_;
-    CompileSettings settings_;
-    DataExchange exchange_;
+    OwnedChoosers choosers_;
+    QtDialogView view_;
+    MainWindowModel model_;
 
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

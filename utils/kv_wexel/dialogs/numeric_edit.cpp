@@ -14,14 +14,18 @@
 
 namespace kvwexel {
 
-QChar NumericEdit::chDecimalSeparator = u'.';
-QChar NumericEdit::chNegativeSign = u'-';
-
 void NumericEdit::ReadLocaleCharacters() {
     const QLocale locale = QLocale::system();
-    const NumericRules rules = RulesOfLocale(locale.decimalPoint(), locale.negativeSign());
-    chDecimalSeparator = rules.chDecimalSeparator;
-    chNegativeSign = rules.chNegativeSign;
+    const NumericRules rules =
+        RulesOfLocale(locale.decimalPoint().toStdU16String(), locale.negativeSign().toStdU16String());
+    SharedNumericCharacters().chDecimalSeparator = rules.chDecimalSeparator;
+    SharedNumericCharacters().chNegativeSign = rules.chNegativeSign;
+}
+
+void NumericEdit::setUp(const NumericFieldSetup& setup) {
+    setTypingLimit(setup.typingLimit);
+    bAllowNegative = setup.allowNegative;
+    nMaxDecimals = static_cast<std::int8_t>(setup.maxDecimals);
 }
 
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplication::beep(); }) {
@@ -29,14 +33,7 @@ NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplic
     setAcceptDrops(false);
 }
 
-NumericRules NumericEdit::rules() const {
-    NumericRules rules;
-    rules.bAllowNegative = bAllowNegative;
-    rules.nMaxDecimals = nMaxDecimals;
-    rules.chDecimalSeparator = chDecimalSeparator;
-    rules.chNegativeSign = chNegativeSign;
-    return rules;
-}
+NumericRules NumericEdit::rules() const { return NumericEditRules(bAllowNegative, nMaxDecimals); }
 
 Selection NumericEdit::selection() const {
     if (!hasSelectedText()) {
@@ -47,7 +44,7 @@ Selection NumericEdit::selection() const {
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
     const bool controlDown = event->modifiers() & Qt::ControlModifier;
-    switch (FilterNumericKey(text(), selection(), VirtualKeyOf(*event), controlDown, rules())) {
+    switch (FilterNumericKey(text().toStdU16String(), selection(), VirtualKeyOf(*event), controlDown, rules())) {
     case KeyDecision::Refuse:
         beep();
         event->accept();
@@ -101,12 +98,13 @@ void NumericEdit::mouseReleaseEvent(QMouseEvent* event) {
 void NumericEdit::pasteNumber() { pasteText(QGuiApplication::clipboard()->text()); }
 
 void NumericEdit::pasteText(const QString& clipboard) {
-    const std::optional<PasteResult> pasted = PasteNumber(text(), selection(), clipboard, rules());
+    const std::optional<PasteResult> pasted =
+        PasteNumber(text().toStdU16String(), selection(), clipboard.toStdU16String(), rules());
     if (!pasted) {
         beep();
         return;
     }
-    setText(pasted->text);
+    setText(QString::fromStdU16String(pasted->text));
     setCursorPosition(pasted->caret);
 }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "kv_wexel/dialogs/numeric_input.h"
+#include "kv_wexel/dialogs/model/numeric_input.h"
+#include "kv_wexel/dialogs/model/spin_rules.h"
 
 namespace kvwexel {
 
@@ -19,10 +20,12 @@ public:
     bool bAllowNegative = true;
     std::int8_t nMaxDecimals = 6;
 
-    // The separator and sign of every instance; read once at start-up.
-    static QChar chDecimalSeparator;
-    static QChar chNegativeSign;
+    // Reads the separator and sign of every instance from the user's
+    // locale; once, at start-up.
     static void ReadLocaleCharacters();
+
+    // The typing limit, sign and decimals the dialog's model gives the field.
+    void setUp(const NumericFieldSetup& setup);
 
     // The most characters that typing may leave in the field. Unlike
     // QLineEdit's maximum length it never cuts a text that is set or pasted.

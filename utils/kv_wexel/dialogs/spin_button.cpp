@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "kv_wexel/dialogs/number_text.h"
+#include "kv_wexel/dialogs/model/number_text.h"
 
 namespace kvwexel {
 namespace {
@@ -37,6 +37,14 @@ SpinButton::SpinButton(QLineEdit* buddy, Mode mode, QWidget* parent)
     buddy_->installEventFilter(this);
     setFixedHeight(buddy_->sizeHint().height());
     setFixedWidth(std::max(16, buddy_->sizeHint().height() * 3 / 4));
+}
+
+SpinButton::SpinButton(QLineEdit* buddy, const SpinSetup& setup, QWidget* parent)
+    : SpinButton(buddy, setup.kind == SpinKind::SetsBuddyNumber ? Mode::SetsBuddyNumber : Mode::ReportsSteps,
+                 parent) {
+    if (mode_ == Mode::SetsBuddyNumber) {
+        setRange(setup.low, setup.high);
+    }
 }
 
 void SpinButton::setRange(int low, int high) {

@@ -5,6 +5,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include "kv_wexel/dialogs/model/spin_rules.h"
+
 class QLineEdit;
 class QToolButton;
 
@@ -16,6 +18,9 @@ public:
     enum class Mode { SetsBuddyNumber, ReportsSteps };
 
     SpinButton(QLineEdit* buddy, Mode mode, QWidget* parent = nullptr);
+
+    // A spin set up as the dialog's model says.
+    SpinButton(QLineEdit* buddy, const SpinSetup& setup, QWidget* parent = nullptr);
 
     // The range of a spin that sets its buddy's number.
     void setRange(int low, int high);

@@ -1,4 +1,4 @@
-#include "kv_wexel/dialogs/spin_steps.h"
+#include "kv_wexel/dialogs/model/spin_steps.h"
 
 namespace kvwexel {
 

@@ -1,8 +1,8 @@
 // The numeric edit's key filter and paste, case by case.
 #include <gtest/gtest.h>
 
-#include "kv_wexel/dialogs/numeric_input.h"
-#include "kv_wexel/dialogs/virtual_keys.h"
+#include "kv_wexel/dialogs/model/numeric_input.h"
+#include "kv_wexel/dialogs/model/virtual_key_codes.h"
 
 namespace kvwexel {
 namespace {
@@ -13,6 +13,11 @@ NumericRules Rules(bool allowNegative, int maxDecimals = 6) {
     rules.nMaxDecimals = maxDecimals;
     return rules;
 }
+
+// The cases' texts are ASCII.
+std::u16string U16(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 const char* Name(KeyDecision decision) {
     switch (decision) {
@@ -89,7 +94,7 @@ TEST(NumericKeyFilter, DecidesByKeyTextAndSelection) {
     };
     for (const KeyCase& c : cases) {
         const KeyDecision decision =
-            FilterNumericKey(QString::fromUtf8(c.text), c.selection, c.key, c.control, c.rules);
+            FilterNumericKey(U16(c.text), c.selection, c.key, c.control, c.rules);
         EXPECT_STREQ(Name(decision), Name(c.expected)) << c.what;
     }
 }
@@ -128,31 +133,31 @@ TEST(NumericPaste, FiltersAndInsertsTheLeadingNumber) {
     };
     for (const PasteCase& c : cases) {
         const auto pasted =
-            PasteNumber(QString::fromUtf8(c.text), c.selection, QString::fromUtf8(c.clipboard), c.rules);
+            PasteNumber(U16(c.text), c.selection, U16(c.clipboard), c.rules);
         if (!c.expected) {
-            EXPECT_FALSE(pasted) << c.what << ": " << pasted->text.toStdString();
+            EXPECT_FALSE(pasted) << c.what << ": " << Narrow(pasted->text);
             continue;
         }
         ASSERT_TRUE(pasted) << c.what;
-        EXPECT_EQ(pasted->text.toStdString(), c.expected) << c.what;
+        EXPECT_EQ(Narrow(pasted->text), c.expected) << c.what;
         EXPECT_EQ(pasted->caret, c.caret) << c.what;
     }
 }
 
 TEST(NumericPaste, FollowsTheLocaleSeparator) {
-    NumericRules rules = RulesOfLocale(QStringLiteral(","), QStringLiteral("-"));
-    EXPECT_EQ(FilterClipboardText(QStringLiteral("1,5"), rules), QStringLiteral("1,5"));
-    EXPECT_EQ(FilterClipboardText(QStringLiteral("1.5"), rules), QStringLiteral("1"));
-    EXPECT_EQ(FilterNumericKey(QStringLiteral("1,5"), {3, 3}, vk::OemPeriod, false, rules), KeyDecision::Refuse);
+    NumericRules rules = RulesOfLocale(u",", u"-");
+    EXPECT_TRUE(FilterClipboardText(u"1,5", rules) == u"1,5");
+    EXPECT_TRUE(FilterClipboardText(u"1.5", rules) == u"1");
+    EXPECT_EQ(FilterNumericKey(u"1,5", {3, 3}, vk::OemPeriod, false, rules), KeyDecision::Refuse);
 }
 
 TEST(NumericLocale, KeepsTheDefaultsForLongerSettings) {
-    const NumericRules rules = RulesOfLocale(QStringLiteral("٫٫"), QStringLiteral(""));
-    EXPECT_EQ(rules.chDecimalSeparator, QChar(u'.'));
-    EXPECT_EQ(rules.chNegativeSign, QChar(u'-'));
-    const NumericRules german = RulesOfLocale(QStringLiteral(","), QString(QChar(0x2212)));
-    EXPECT_EQ(german.chDecimalSeparator, QChar(u','));
-    EXPECT_EQ(german.chNegativeSign, QChar(0x2212));
+    const NumericRules rules = RulesOfLocale(u"\u066B\u066B", u"");
+    EXPECT_EQ(rules.chDecimalSeparator, u'.');
+    EXPECT_EQ(rules.chNegativeSign, u'-');
+    const NumericRules german = RulesOfLocale(u",", u"\u2212");
+    EXPECT_EQ(german.chDecimalSeparator, u',');
+    EXPECT_EQ(german.chNegativeSign, char16_t(0x2212));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // control; both run over the bindings in the order they were made. A commit
 // stops at the first refused control: its message is shown, the focus goes
 // to that control and the fields before it (and the refused integer itself,
-// taken before its range test) stay taken. A refresh sets each control with
-// its signals blocked, so the dialog's change handlers see only the user's
-// edits.
+// taken before its range test) stay taken. The view reports no change for
+// what a refresh shows, so the dialog's change handlers see only the
+// user's edits.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <QtCore/QString>
-
-class QAbstractButton;
-class QLineEdit;
-class QRadioButton;
-class QWidget;
+#include "kv_wexel/dialogs/model/dialog_view.h"
 
 namespace kvwexel {
 
@@ -37,17 +32,20 @@ inline constexpr const char* kExchangeMessageTitle = "kv_wexel";
 
 class DataExchange {
 public:
-    explicit DataExchange(UserInterface& ui) : ui_(ui) {}
+    DataExchange(DialogView& view, UserInterface& ui) : view_(view), ui_(ui) {}
+    DataExchange(const DataExchange&) = delete;
+    DataExchange& operator=(const DataExchange&) = delete;
 
-    void bindText(QLineEdit* edit, std::string& field);
+    void bindText(ControlId edit, std::string& field);
     // Refuses a text longer than the limit (the field is already taken).
-    void bindMaxChars(QLineEdit* edit, std::size_t limit);
-    void bindInteger(QLineEdit* edit, std::int32_t& field, std::int32_t low, std::int32_t high);
-    void bindDecimal(QLineEdit* edit, float& field);
+    void bindMaxChars(ControlId edit, std::size_t limit);
+    void bindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high);
+    // Shown and read with the numeric edits' decimal separator.
+    void bindDecimal(ControlId edit, float& field);
     // Ticked for any non-zero value; taken as 0 or 1.
-    void bindCheck(QAbstractButton* box, std::int32_t& field);
+    void bindCheck(ControlId box, std::int32_t& field);
     // The index of the checked button, -1 when none is checked.
-    void bindRadioGroup(std::vector<QRadioButton*> buttons, std::int32_t& field);
+    void bindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field);
 
     bool commit();
     void refresh();
@@ -58,16 +56,13 @@ public:
 private:
     struct Binding {
         // The control that takes the focus when its value is refused.
-        QWidget* control;
+        ControlId control;
         // The message of a refused value, or nothing when taken.
         std::function<std::optional<std::string>()> take;
         std::function<void()> show;
-        // Every control that show sets: the control, or a group's buttons.
-        std::vector<QWidget*> shown;
     };
 
-    void refuse(const Binding& binding, const std::string& message);
-
+    DialogView& view_;
     UserInterface& ui_;
     std::vector<Binding> bindings_;
 };
@@ -75,9 +70,7 @@ private:
 // A message with its %1 and %2 filled in.
 std::string FillMessage(std::string message, const std::string& first, const std::string& second = {});
 
-// Decimal texts as the edits show them, with the locale's separator, and
-// back to the "." the C library reads.
-QString DecimalToEditText(float value);
-std::string EditTextToCDecimal(const QString& text);
+// A decimal edit's text as the C library reads it.
+std::string DecimalEditText(const DialogView& view, ControlId edit);
 
 }  // namespace kvwexel

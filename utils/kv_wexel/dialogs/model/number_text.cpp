@@ -1,4 +1,4 @@
-#include "kv_wexel/dialogs/number_text.h"
+#include "kv_wexel/dialogs/model/number_text.h"
 
 #include <locale.h>
 
@@ -11,10 +11,21 @@ namespace kvwexel {
 namespace {
 
 // The "C" locale, so that a German desktop does not turn "1.5" into 1.
+#ifdef _WIN32
+_locale_t CLocale() {
+    static const _locale_t locale = _create_locale(LC_ALL, "C");
+    return locale;
+}
+long long StringToLongLong(const char* text, char** end) { return _strtoi64_l(text, end, 10, CLocale()); }
+double StringToDouble(const char* text, char** end) { return _strtod_l(text, end, CLocale()); }
+#else
 locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
+long long StringToLongLong(const char* text, char** end) { return strtoll_l(text, end, 10, CLocale()); }
+double StringToDouble(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
+#endif
 
 const char* SkipBlanks(const char* at) {
     while (*at == ' ' || *at == '\t') {
@@ -39,7 +50,7 @@ float ToFloat(double value) {
 std::optional<std::int32_t> ParseIntegerText(const std::string& text) {
     const char* start = SkipBlanks(text.c_str());
     char* end = nullptr;
-    const long long value = strtoll_l(start, &end, 10, CLocale());
+    const long long value = StringToLongLong(start, &end);
     if (end == start || *SkipBlanks(end) != '\0') {
         return std::nullopt;
     }
@@ -55,7 +66,7 @@ std::optional<std::int32_t> ParseIntegerText(const std::string& text) {
 std::optional<float> ParseDecimalText(const std::string& text) {
     const char* start = SkipBlanks(text.c_str());
     char* end = nullptr;
-    const double value = strtod_l(start, &end, CLocale());
+    const double value = StringToDouble(start, &end);
     if (end == start || *SkipBlanks(end) != '\0') {
         return std::nullopt;
     }
@@ -63,7 +74,7 @@ std::optional<float> ParseDecimalText(const std::string& text) {
 }
 
 float LeadingNumber(const std::string& text) {
-    return ToFloat(strtod_l(text.c_str(), nullptr, CLocale()));
+    return ToFloat(StringToDouble(text.c_str(), nullptr));
 }
 
 std::string FormatDecimal(float value) {
@@ -71,6 +82,40 @@ std::string FormatDecimal(float value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                 std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from == to) {
+        return text;
+    }
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string Utf8Of(char16_t character) {
+    const auto c = static_cast<unsigned>(character);
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    if (c < 0x800) {
+        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+std::string DecimalToEditText(float value, char16_t separator) {
+    return ReplaceAll(FormatDecimal(value), ".", Utf8Of(separator));
+}
+
+std::string EditTextToCDecimal(const std::string& text, char16_t separator) {
+    return ReplaceAll(text, Utf8Of(separator), ".");
 }
 
 }  // namespace kvwexel

@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "kv_wexel/dialogs/number_text.h"
-#include "kv_wexel/dialogs/spin_steps.h"
+#include "kv_wexel/dialogs/model/number_text.h"
+#include "kv_wexel/dialogs/model/spin_steps.h"
 
 namespace kvwexel {
 namespace {

@@ -1,0 +1,139 @@
+#include "kv_wexel/dialogs/model/data_exchange.h"
+
+#include "kv_wexel/core/user_interface.h"
+#include "kv_wexel/dialogs/model/number_text.h"
+#include "kv_wexel/dialogs/model/numeric_input.h"
+
+namespace kvwexel {
+namespace {
+
+char16_t Separator() { return SharedNumericCharacters().chDecimalSeparator; }
+
+}  // namespace
+
+std::string FillMessage(std::string message, const std::string& first, const std::string& second) {
+    auto replace = [&message](const std::string& marker, const std::string& value) {
+        const std::size_t at = message.find(marker);
+        if (at != std::string::npos) {
+            message.replace(at, marker.size(), value);
+        }
+    };
+    replace("%1", first);
+    replace("%2", second);
+    return message;
+}
+
+std::string DecimalEditText(const DialogView& view, ControlId edit) {
+    return EditTextToCDecimal(view.text(edit), Separator());
+}
+
+void DataExchange::bindText(ControlId edit, std::string& field) {
+    bindings_.push_back({edit,
+                         [this, edit, &field]() -> std::optional<std::string> {
+                             field = view_.text(edit);
+                             return std::nullopt;
+                         },
+                         [this, edit, &field] { view_.setText(edit, field); }});
+}
+
+void DataExchange::bindMaxChars(ControlId edit, std::size_t limit) {
+    bindings_.push_back({edit,
+                         [this, edit, limit]() -> std::optional<std::string> {
+                             if (view_.text(edit).size() > limit) {
+                                 return FillMessage(kEnterNoMoreThan, std::to_string(limit));
+                             }
+                             return std::nullopt;
+                         },
+                         [] {}});
+}
+
+void DataExchange::bindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high) {
+    bindings_.push_back({edit,
+                         [this, edit, &field, low, high]() -> std::optional<std::string> {
+                             const auto value = ParseIntegerText(view_.text(edit));
+                             if (!value) {
+                                 return std::string(kEnterInteger);
+                             }
+                             field = *value;
+                             if (field < low || field > high) {
+                                 return FillMessage(kEnterIntegerBetween, std::to_string(low),
+                                                    std::to_string(high));
+                             }
+                             return std::nullopt;
+                         },
+                         [this, edit, &field] { view_.setText(edit, std::to_string(field)); }});
+}
+
+void DataExchange::bindDecimal(ControlId edit, float& field) {
+    bindings_.push_back({edit,
+                         [this, edit, &field]() -> std::optional<std::string> {
+                             const std::string text = view_.text(edit);
+                             // While the edit still shows the field, the field keeps its
+                             // full precision: spin steps accumulate on the value itself,
+                             // not on its six-digit text.
+                             if (text == DecimalToEditText(field, Separator())) {
+                                 return std::nullopt;
+                             }
+                             const auto value = ParseDecimalText(EditTextToCDecimal(text, Separator()));
+                             if (!value) {
+                                 return std::string(kEnterNumber);
+                             }
+                             field = *value;
+                             return std::nullopt;
+                         },
+                         [this, edit, &field] { view_.setText(edit, DecimalToEditText(field, Separator())); }});
+}
+
+void DataExchange::bindCheck(ControlId box, std::int32_t& field) {
+    bindings_.push_back({box,
+                         [this, box, &field]() -> std::optional<std::string> {
+                             field = view_.isChecked(box) ? 1 : 0;
+                             return std::nullopt;
+                         },
+                         [this, box, &field] { view_.setChecked(box, field != 0); }});
+}
+
+void DataExchange::bindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field) {
+    const ControlId first = buttons.front();
+    bindings_.push_back({first,
+                         [this, buttons, &field]() -> std::optional<std::string> {
+                             field = -1;
+                             for (std::size_t i = 0; i < buttons.size(); ++i) {
+                                 if (view_.isChecked(buttons[i])) {
+                                     field = static_cast<std::int32_t>(i);
+                                     break;
+                                 }
+                             }
+                             return std::nullopt;
+                         },
+                         [this, buttons, &field] {
+                             for (std::size_t i = 0; i < buttons.size(); ++i) {
+                                 view_.setChecked(buttons[i], static_cast<std::int32_t>(i) == field);
+                             }
+                         }});
+}
+
+bool DataExchange::commit() {
+    for (const Binding& binding : bindings_) {
+        if (std::optional<std::string> message = binding.take()) {
+            ui_.ShowMessage(kExchangeMessageTitle, *message, MessageIcon::Warning);
+            view_.focusRefused(binding.control);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DataExchange::refresh() {
+    for (const Binding& binding : bindings_) {
+        binding.show();
+    }
+}
+
+void DataExchange::update(const std::function<void()>& change) {
+    commit();
+    change();
+    refresh();
+}
+
+}  // namespace kvwexel

@@ -1,0 +1,12 @@
+// The resource ids of kv_wexel's Windows build, for the resource script and
+// the Win32 view. The controls' ids are the model's (control_ids.h); the
+// resource script writes them as numbers.
+#pragma once
+
+#define IDD_KV_WEXEL_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDD_ADV_COMP_OPTIONS 130
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

@@ -1,0 +1,65 @@
+#include "kv_wexel/dialogs/win32/win32_choosers.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include "kv_wexel/dialogs/win32/win32_text.h"
+
+namespace kvwexel {
+namespace {
+
+// The map file chooser's one entry, in the API's form: pairs of a name and
+// its patterns, each ended by a null character, then one more.
+constexpr wchar_t kMapFileFilter[] = L"Map files(.map, .reg)\0*.map;*.reg\0";
+
+// Preselects the folder once the chooser has finished initialising.
+int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED && folder) {
+        SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, folder);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& startFolder) {
+    wchar_t file[MAX_PATH] = {};
+    const std::wstring initial = Widen(startFolder);
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner_;
+    request.lpstrFilter = kMapFileFilter;
+    request.lpstrFile = file;
+    request.nMaxFile = MAX_PATH;
+    request.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
+    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&request)) {
+        return std::nullopt;
+    }
+    return Narrow(file);
+}
+
+std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title, const std::string& preselect) {
+    const std::wstring wideTitle = Widen(title);
+    const std::wstring widePreselect = Widen(preselect);
+    BROWSEINFOW request{};
+    request.hwndOwner = owner_;
+    request.lpszTitle = wideTitle.c_str();
+    request.ulFlags = BIF_RETURNONLYFSDIRS;
+    request.lpfn = PreselectFolder;
+    request.lParam = widePreselect.empty() ? 0 : reinterpret_cast<LPARAM>(widePreselect.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    wchar_t path[MAX_PATH] = {};
+    const bool hasPath = SHGetPathFromIDListW(chosen, path);
+    CoTaskMemFree(chosen);
+    // An item without a file-system path changes nothing.
+    if (!hasPath) {
+        return std::nullopt;
+    }
+    return Narrow(path);
+}
+
+}  // namespace kvwexel

@@ -1,0 +1,21 @@
+// The shell's folder chooser and the open-file chooser, owned by a window.
+#pragma once
+
+#include <windows.h>
+
+#include "kv_wexel/dialogs/model/path_choosers.h"
+
+namespace kvwexel {
+
+class Win32Choosers : public PathChoosers {
+public:
+    void setOwner(HWND owner) { owner_ = owner; }
+
+    std::optional<std::string> chooseMapFile(const std::string& startFolder) override;
+    std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+}  // namespace kvwexel
