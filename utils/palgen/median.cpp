@@ -41,6 +41,10 @@ float LowerWeight(const std::vector<std::size_t>& bucket, const float* weights, 
     return sum;
 }
 
+// The whole-number weight below each cut would be summed exactly as floats.
+// (Whole numbers up to 2^24 are exact floats, and so is every partial sum.)
+bool SumsStayExact(double wholeTotal) { return wholeTotal <= kExactFloatLimit; }
+
 }  // namespace
 
 bool Box_Contains(const Box& box, float red, float green, float blue) {
@@ -83,7 +87,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
             }
         }
         // While every partial sum stays below 2^24 the float sums are exact.
-        if (exactTotal <= kExactFloatLimit) return points[estimate];
+        if (SumsStayExact(exactTotal)) return points[estimate];
         // Otherwise they round, but with weights of one sign they never fall
         // when a term is added, so the float weight below a cut grows with the
         // cut: search for the first cut near the exact one.
@@ -121,6 +125,22 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
         if (LowerWeight(bucket, weights, count, k) >= half) return points[k];
     }
     return points[last];
+}
+
+float Median_FindCutByValue(const double* weightAt, float min, float max, double half) {
+    static std::vector<float> points;
+    CutPoints(min, max, points);
+    if (points.empty()) return min;
+    if (0.0 >= half) return points[0];
+    // The weight below a cut is the weight of the values under it, so the cut
+    // is the first point above the first value at which the running weight,
+    // counted upward by value, reaches half.
+    double below = 0;
+    for (int v = 0; v < kChannelValues; ++v) {
+        below += weightAt[v];
+        if (below >= half) return points[std::min(FirstPointAbove(points, float(v)), points.size() - 1)];
+    }
+    return points.back();
 }
 
 namespace {
@@ -211,6 +231,7 @@ public:
         for (const ColorNode* n = source->head; n; n = n->next)
             buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
         buffers_[1].resize(buffers_[0].size());
+        countByValue_ = CanCountByValue(buffers_[0]);
     }
 
     void Run() {
@@ -268,6 +289,41 @@ private:
         int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
                       : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
                                                                            : 2;
+        float t = countByValue_ ? CutByValue(side, lo, hi, box, channel) : CutOfValues(side, lo, hi, box, channel);
+        *box1 = *box2 = box;
+        box1->max[channel] = t;
+        box2->min[channel] = t;
+    }
+
+    // Whether every entry has channels of whole numbers 0 to 255 and a whole
+    // weight of at least 0, the weights adding up to at most 2^24: then every
+    // cut can be found by counting weight per value. (The first pass over the
+    // loaded colours, the one that cuts the most, has all of that.)
+    static bool CanCountByValue(const std::vector<Entry>& entries) {
+        double total = 0;
+        for (const Entry& e : entries) {
+            for (float v : e.c) {
+                if (!(v >= 0 && v < kChannelValues) || v != float(int(v))) return false;
+            }
+            if (!(e.weight >= 0) || std::floor(e.weight) != e.weight) return false;
+            total += e.weight;
+        }
+        return SumsStayExact(total);
+    }
+
+    float CutByValue(int side, std::size_t lo, std::size_t hi, const Box& box, int channel) {
+        double weightAt[kChannelValues] = {};
+        float total = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = buffers_[side][i];
+            if (!Inside(box, e)) continue;
+            weightAt[int(e.c[channel])] += e.weight;
+            total += e.weight;
+        }
+        return Median_FindCutByValue(weightAt, box.min[channel], box.max[channel], total * 0.5);
+    }
+
+    float CutOfValues(int side, std::size_t lo, std::size_t hi, const Box& box, int channel) {
         values_.clear();
         weights_.clear();
         float total = 0;
@@ -278,12 +334,8 @@ private:
             weights_.push_back(e.weight);
             total += e.weight;
         }
-        double half = total * 0.5;
-        float t = Median_FindCut(values_.data(), weights_.data(), values_.size(), box.min[channel], box.max[channel],
-                                 half);
-        *box1 = *box2 = box;
-        box1->max[channel] = t;
-        box2->min[channel] = t;
+        return Median_FindCut(values_.data(), weights_.data(), values_.size(), box.min[channel], box.max[channel],
+                              total * 0.5);
     }
 
     // Moves the unpinned entries inside box1, then those inside box2, to the
@@ -325,6 +377,7 @@ private:
     MergingList out_;
     int depth_;
     bool verbose_;
+    bool countByValue_;
 };
 
 }  // namespace
