@@ -8,11 +8,14 @@
 namespace {
 
 // Runs a pass with progress on, as the driver does, and returns the output.
-std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::string> args = {"palgen"}) {
+// The bisected literal cut (as quick as the fast one for long lists) when asked.
+std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::string> args = {"palgen"},
+                 bool bisected = false) {
     OutputCapture capture;
     g_palgen.args = std::move(args);
     Color_ProgressOn();
-    if (literal) Literal_Median_Pass(list, depth);
+    if (literal && bisected) Literal_Median_PassBisected(list, depth);
+    else if (literal) Literal_Median_Pass(list, depth);
     else Median_Pass(list, depth);
     Color_ProgressOff();
     return capture.Text();
@@ -189,6 +192,23 @@ TEST(Median, PassOverLoadedColoursEqualsTheLiteralPass) {
         std::string literalText = Pass(&literal, depth, true);
         ASSERT_TRUE(SameEntries(fast, literal)) << "round " << round << " depth " << depth;
         ASSERT_EQ(fastText, literalText) << "round " << round;
+        Color_FreeList(&fast);
+        Color_FreeList(&literal);
+    }
+}
+
+TEST(Median, PassOnTwoThreadsEqualsTheLiteralPass) {
+    // Lists long enough for the halves of the first cut to be cut on two
+    // threads; the messages, dots included, and the entries come in order.
+    std::mt19937 random(29);
+    for (bool whole : {true, false}) {
+        std::vector<Entry> entries = GeneratedEntries(random, 90000, whole, 3);
+        ColorList fast = MakeList(entries), literal = MakeList(entries);
+        std::vector<std::string> args = {"palgen", "-v"};
+        std::string fastText = Pass(&fast, 6, false, args);
+        std::string literalText = Pass(&literal, 6, true, args, true);
+        ASSERT_TRUE(SameEntries(fast, literal)) << whole;
+        ASSERT_EQ(fastText, literalText) << whole;
         Color_FreeList(&fast);
         Color_FreeList(&literal);
     }
