@@ -3,6 +3,7 @@
 // in the same run, and checks that both write the same bytes.
 //
 //   palfit_bench [pictures=200] [side=256]
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -115,13 +116,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     double fast = Seconds(start);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);  // the largest child: palfit
 
     start = std::chrono::steady_clock::now();
     StraightforwardPalfit((work / "gfx").string(), (work / "literal").string(), palette);
     double literal = Seconds(start);
 
     bool same = SameFolders((work / "fast").string(), (work / "literal").string());
-    std::printf("palfit (whole program)        : %7.3f s  %8.1f megapixels/s\n", fast, megapixels / fast);
+    std::printf("palfit (whole program)        : %7.3f s  %8.1f megapixels/s, peak memory %.1f MB\n", fast,
+                megapixels / fast, children.ru_maxrss / 1024.0);
     std::printf("straightforward 256-entry scan: %7.3f s  %8.1f megapixels/s\n", literal, megapixels / literal);
     std::printf("ratio                         : %7.1f x  outputs %s\n", literal / fast,
                 same ? "byte-identical" : "DIFFER");
