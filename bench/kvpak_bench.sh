@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks kvpak on a generated data tree (textures, maps, models, sounds,
-# music, programs, tables; made by samples/make_data_tree.py, about 110 MB
+# music, programs, tables; made by samples/make_data_tree.py, about 250 MB
 # unless a size in MB is given), in out/bench-kvpak:
 #   1. the codec in memory (kvpak_bench) against gzip -6 on the same files:
 #      compression and decompression in MB/s of process CPU time;
@@ -22,7 +22,7 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 
-megabytes=${1:-110}
+megabytes=${1:-250}
 scripts/build.sh >/dev/null
 bin=$PWD/build/bin
 work=$PWD/out/bench-kvpak

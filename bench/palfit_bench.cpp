@@ -108,20 +108,27 @@ int main(int argc, char** argv) {
     std::printf("input: %d pictures of %dx%d 24-bit (%.1f megapixels, %zu distinct colours), random palette.act\n",
                 pictures, side, side, megapixels, distinct.size());
 
-    std::string command = "cd '" + work.string() + "' && '" + kvtest::ToolPath("palfit") + "' gfx fast > /dev/null";
+    // GNU time, where there is one, measures palfit's own peak memory.
+    bool timed = fs::exists("/usr/bin/time");
+    std::string command = "cd '" + work.string() + "' && " +
+                          (timed ? "/usr/bin/time -f %M -o '" + (work / "peak.txt").string() + "' " : "") + "'" +
+                          kvtest::ToolPath("palfit") + "' gfx fast > /dev/null";
     auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) {
         std::puts("palfit failed");
         return 1;
     }
     double fast = Seconds(start);
+    std::string peak = timed ? sys::ReadWholeFile((work / "peak.txt").string()).value_or("?") : "?";
+    while (!peak.empty() && peak.back() == '\n') peak.pop_back();
 
     start = std::chrono::steady_clock::now();
     StraightforwardPalfit((work / "gfx").string(), (work / "literal").string(), palette);
     double literal = Seconds(start);
 
     bool same = SameFolders((work / "fast").string(), (work / "literal").string());
-    std::printf("palfit (whole program)        : %7.3f s  %8.1f megapixels/s\n", fast, megapixels / fast);
+    std::printf("palfit (whole program)        : %7.3f s  %8.1f megapixels/s, peak memory %s KB\n", fast,
+                megapixels / fast, peak.c_str());
     std::printf("straightforward 256-entry scan: %7.3f s  %8.1f megapixels/s\n", literal, megapixels / literal);
     std::printf("ratio                         : %7.1f x  outputs %s\n", literal / fast,
                 same ? "byte-identical" : "DIFFER");

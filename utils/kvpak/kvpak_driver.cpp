@@ -99,6 +99,7 @@ void RunArchiveStage(const std::string& archivePath, const ExtensionList& list) 
     pak.directory.clear();
     pak.errors.clear();
     pak.added.clear();
+    PakStartCompressingAhead(archivePath);
     WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile, PakWalkFailed);
     std::fputs("\n", pak.console.out);
     PakFinish();

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <thread>
 
+#include "kvpak/compress_ahead.h"
 #include "kvpak/pak_codec.h"
 #include "sys/fs.h"
 #include "treewalk/treewalk.h"
@@ -91,41 +94,13 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
-struct FileData {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::int32_t size = 0;
-};
+using FileData = SourceBytes;
 
 // Reads a whole file; records the error and returns false when it cannot.
 bool ReadSourceFile(const WalkedFile& source, FileData& data) {
-    const std::string& path = source.path;
-    sys::File file = sys::OpenRegularFile(source.diskPath, "rb");
-    if (!file) {
-        RecordError("%s: could not open file for reading\n", path);
-        return false;
-    }
-    std::int64_t size = -1;
-    if (fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
-    if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) {
-        RecordError("%s: count != length (reading)\n", path);
-        return false;
-    }
-    if (size > Pak().maxOffset) {
-        RecordError("%s: file too large for an archive\n", path);
-        return false;
-    }
-    try {
-        data.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(std::max<std::int64_t>(size, 1)));
-    } catch (const std::bad_alloc&) {
-        RecordError("%s: not enough memory\n", path);
-        return false;
-    }
-    data.size = std::int32_t(size);
-    if (std::fread(data.bytes.get(), 1, std::size_t(size), file.get()) != std::size_t(size)) {
-        RecordError("%s: count != length (reading)\n", path);
-        return false;
-    }
-    return true;
+    const char* error = ReadSource(source.diskPath, Pak().maxOffset, data);
+    if (error) RecordError(error, source.path);
+    return !error;
 }
 
 // Whether the file on disk holds exactly these bytes, read piece by piece.
@@ -184,7 +159,72 @@ void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
     ok = ok && written == size;
 }
 
+// Gives a file taken from the thread back when the step is done with it.
+class ReleaseWhenDone {
+public:
+    explicit ReleaseWhenDone(const std::optional<FileAhead>& taken) : taken_(taken) {}
+    ~ReleaseWhenDone() {
+        if (taken_ && Pak().ahead) Pak().ahead->Release(*taken_);
+    }
+    ReleaseWhenDone(const ReleaseWhenDone&) = delete;
+    ReleaseWhenDone& operator=(const ReleaseWhenDone&) = delete;
+
+private:
+    const std::optional<FileAhead>& taken_;
+};
+
+// PakCompressChecked's printing and keeping for a file compressed ahead.
+std::int32_t KeepCompressedAhead(FileData& data, const PakProvenCompression& proven) {
+    PakBuilder& pak = Pak();
+    if (PakReportCompression(data.bytes.get(), data.size, proven, pak.console.out)) {
+        PakStopCompressingAhead();
+        std::fflush(pak.console.out);
+        std::exit(1);
+    }
+    return PakKeepIfSmaller(data.bytes.get(), data.size, proven);
+}
+
+// The files a walk of the archive's tree would compress, in walk order, and
+// their sizes; the walk reports nothing.
+void FilesToCompress(const std::string& walkRoot, const std::string& excludeText, std::vector<WalkedFile>* files,
+                     std::vector<std::int64_t>* sizes, std::int64_t* total) {
+    PakBuilder& pak = Pak();
+    WalkTree(
+        walkRoot, "*.*", excludeText,
+        [&](const WalkedFile& file) {
+            const std::vector<std::string>& texts = pak.list.extensions;
+            bool listed = std::find(texts.begin(), texts.end(), Extension(file.path)) != texts.end();
+            bool taken = listed == (pak.list.mode == ExtensionList::Mode::Allow);
+            if (taken && IsCompressible(file.path) && !IsTheArchiveItself(file)) {
+                std::int64_t size = std::int64_t(sys::Stat(file.diskPath).size);
+                files->push_back(file);
+                sizes->push_back(size);
+                *total += size;
+            }
+            return 1;
+        },
+        [](const WalkFailure&) {});
+}
+
 }  // namespace
+
+void PakStartCompressingAhead(const std::string& excludeText) {
+    PakStopCompressingAhead();
+    if (std::thread::hardware_concurrency() < 2) return;
+    std::vector<WalkedFile> files;
+    std::vector<std::int64_t> sizes;
+    std::int64_t total = 0;
+    PakBuilder& pak = Pak();
+    FilesToCompress(pak.walkRoot, excludeText, &files, &sizes, &total);
+    if (total < pak.aheadMinimumBytes) return;
+    pak.ahead = std::make_unique<CompressAhead>(std::move(files), sizes, pak.maxOffset);
+}
+
+void PakStopCompressingAhead() {
+    PakBuilder& pak = Pak();
+    if (pak.ahead) pak.ahead->Stop();
+    pak.ahead.reset();
+}
 
 void PakReset() {
     PakBuilder& pak = Pak();
@@ -217,8 +257,19 @@ int PakAddFile(const WalkedFile& file) {
         AbortPak();
     }
 
+    std::optional<FileAhead> ahead;
+    if (pak.ahead && IsCompressible(path)) ahead = pak.ahead->Take(file);
+    ReleaseWhenDone release(ahead);
     FileData data;
-    if (!ReadSourceFile(file, data)) return 0;
+    if (ahead) {
+        if (ahead->readError) {
+            RecordError(ahead->readError, path);
+            return 0;
+        }
+        data = std::move(ahead->data);
+    } else if (!ReadSourceFile(file, data)) {
+        return 0;
+    }
     std::uint64_t hash = ContentHash(data.bytes.get(), std::size_t(data.size));
     if (const AddedFile* identical = FindIdentical(data, hash)) return LinkTo(path, *identical);
 
@@ -227,7 +278,9 @@ int PakAddFile(const WalkedFile& file) {
     entry.storedSize = data.size;
     if (data.size > 0 && IsCompressible(path)) {
         std::fprintf(pak.console.out, "\n");
-        std::int32_t r = PakCompressChecked(data.bytes.get(), data.size, pak.console.out);
+        std::int32_t r = ahead && ahead->compression
+                             ? KeepCompressedAhead(data, *ahead->compression)
+                             : PakCompressChecked(data.bytes.get(), data.size, pak.console.out);
         std::fprintf(pak.console.out, "Compressed - %s (%d percent)\n", path.c_str(), int(std::int64_t(r) * 100 / data.size));
         if (r > 0) {
             entry.storedSize = r;
@@ -266,6 +319,7 @@ void PakWalkFailed(const WalkFailure& failure) {
 }
 
 void PakFinish() {
+    PakStopCompressingAhead();
     PakBuilder& pak = Pak();
     PakHeader header;
     std::memcpy(header.magic, kPakMagic, 4);
@@ -314,6 +368,7 @@ void PrintErrors() {
 }
 
 void AbortPak() {
+    PakStopCompressingAhead();
     PakBuilder& pak = Pak();
     pak.archive.reset();
     PrintErrors();

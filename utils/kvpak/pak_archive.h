@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kvpak/compress_ahead.h"
 #include "kvpak/pak_format.h"
 #include "sys/console.h"
 #include "sys/fs.h"
@@ -18,6 +20,9 @@
 inline constexpr int kPakMaxEntries = 20480;
 inline constexpr int kPakMaxErrors = 1024;
 inline constexpr int kPakLinkWindow = 100;  // links are only made to the last 100 files added
+// Below this many bytes to compress an archive's files are compressed
+// without a second thread: starting it would cost more than it saves.
+inline constexpr std::int64_t kPakAheadMinimumBytes = 4 << 20;
 
 // A file whose data was written to the current archive; a later identical
 // file becomes a link to its entry.
@@ -52,6 +57,8 @@ struct PakBuilder {
     sys::Console console;  // the run's messages go to its out
     // Offsets and sizes must fit the format's signed 32 bits; tests lower it.
     std::int64_t maxOffset = kPakMaxOffset;
+    std::unique_ptr<CompressAhead> ahead;  // while files are compressed on a second thread
+    std::int64_t aheadMinimumBytes = kPakAheadMinimumBytes;  // tests lower it
 };
 
 // The process's one builder; PakReset gives a fresh one.
@@ -70,6 +77,14 @@ int PakAddFile(const WalkedFile& file);
 // file that cannot be read, when the current list would take it; a folder
 // the walk could not reach is always recorded.
 void PakWalkFailed(const WalkFailure& failure);
+
+// Between PakOpen and the walk: compresses the files the walk from walkRoot
+// (excluding names that hold excludeText) will compress on a second thread,
+// ahead of PakAddFile, which then takes them from there in walk order. The
+// archive's bytes and messages stay the same.
+void PakStartCompressingAhead(const std::string& excludeText);
+// Ends that thread; PakFinish and aborts do it too.
+void PakStopCompressingAhead();
 
 // Writes the directory and the header, closes the archive and prints the
 // statistics.

@@ -240,18 +240,37 @@ bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* d
     return false;
 }
 
-std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
+PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n) {
     n = std::max(n, 0);
-    auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
-    auto decoded = std::make_unique<std::uint8_t[]>(std::size_t(n));  // zeros where decoding falls short
-    std::int32_t c = PakCompress(buffer, n, compressed.get());
-    PakDecodeResult decoding = PakDecompress(compressed.get(), std::size_t(c), decoded.get(), n);
-    std::fprintf(console, "File Size  - %d %d\n", n, c);
-    if (PakReportRoundTripFault(buffer, decoded.get(), n, decoding, console)) {
+    PakProvenCompression proven;
+    proven.compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
+    proven.decoded = std::make_unique<std::uint8_t[]>(std::size_t(n));  // zeros where decoding falls short
+    proven.size = PakCompress(buffer, n, proven.compressed.get());
+    proven.decoding = PakDecompress(proven.compressed.get(), std::size_t(proven.size), proven.decoded.get(), n);
+    if (proven.decoding.status == PakDecodeStatus::Ok && proven.decoding.produced == n &&
+        std::equal(buffer, buffer + n, proven.decoded.get()))
+        proven.decoded.reset();
+    return proven;
+}
+
+bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven,
+                          std::FILE* console) {
+    n = std::max(n, 0);
+    std::fprintf(console, "File Size  - %d %d\n", n, proven.size);
+    return proven.decoded && PakReportRoundTripFault(buffer, proven.decoded.get(), n, proven.decoding, console);
+}
+
+std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven) {
+    if (proven.size >= n) return 0;
+    std::memcpy(buffer, proven.compressed.get(), std::size_t(proven.size));
+    return proven.size;
+}
+
+std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
+    PakProvenCompression proven = PakCompressAndProve(buffer, n);
+    if (PakReportCompression(buffer, n, proven, console)) {
         std::fflush(console);
         std::exit(1);
     }
-    if (c >= n) return 0;
-    std::memcpy(buffer, compressed.get(), std::size_t(c));
-    return c;
+    return PakKeepIfSmaller(buffer, n, proven);
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // The most PakCompress writes for n input bytes: one literal header per 64
 // bytes plus the end marker.
@@ -43,6 +44,24 @@ struct PakDecodeResult {
 // a stream that would is refused, with what was produced up to there.
 PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compressedSize, std::uint8_t* destination,
                               std::int32_t destinationSize);
+
+// PakCompressChecked in three steps, so that the compressing and decoding
+// can run on another thread while the printing stays in order.
+struct PakProvenCompression {
+    std::unique_ptr<std::uint8_t[]> compressed;  // PakCompressBound(n) bytes
+    std::int32_t size = 0;                       // compressed bytes, end marker included
+    PakDecodeResult decoding;
+    std::unique_ptr<std::uint8_t[]> decoded;  // kept only when the round trip failed
+};
+// Compresses the n bytes of buffer and decodes the result; prints nothing.
+PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n);
+// Prints "File Size  - n c", and the report of a failed round trip; true
+// when the round trip failed.
+bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven,
+                          std::FILE* console);
+// When the compressed form is smaller than n, copies it over the start of
+// buffer and returns its length; otherwise returns 0.
+std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven);
 
 // Compresses the n bytes of buffer and proves the result by decoding it.
 // Prints "File Size  - n c" to console. When the compressed form is smaller

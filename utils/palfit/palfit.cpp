@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
@@ -20,10 +23,11 @@ constexpr const char* kUsage =
     "<dir2> is the desitination directory where the converted images are placed.\n"
     "       If <dir2> does not exist, palfit will create it.\n";
 
-void MapToPalette(const BMPImage& input, BMPImage* output) {
-    PaletteMatcher& matcher = *palfit.matcher;
-    const std::uint8_t* rgb = input.pixels;
-    size_t count = size_t(input.width) * size_t(input.height);
+// Pictures of this many pixels or more are mapped on two threads, half the
+// pixels each; below it starting a thread costs more than it saves.
+constexpr size_t kSplitPixels = size_t(1) << 14;
+
+void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, size_t count) {
     // Textures repeat colours from one pixel to the next; the last answer is kept.
     int lastKey = -1, lastIndex = 0;
     for (size_t i = 0; i < count; ++i, rgb += 3) {
@@ -32,8 +36,32 @@ void MapToPalette(const BMPImage& input, BMPImage* output) {
             lastKey = key;
             lastIndex = key == 0xFF00FF ? kMagentaIndex : matcher.Nearest(rgb[0], rgb[1], rgb[2]);
         }
-        output->pixels[i] = std::uint8_t(lastIndex);
+        indices[i] = std::uint8_t(lastIndex);
     }
+}
+
+// The second half of the pixels on a thread of its own, with a matcher of
+// its own (a matcher fills its cells as it goes); false when no thread could
+// be started.
+bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
+    if (!palfit.helperMatcher) palfit.helperMatcher.emplace(palfit.palette);
+    size_t half = count / 2;
+    try {
+        *helper = std::thread(MapPixels, std::ref(*palfit.helperMatcher), input.pixels + 3 * half,
+                              output->pixels + half, count - half);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void MapToPalette(const BMPImage& input, BMPImage* output) {
+    size_t count = size_t(input.width) * size_t(input.height);
+    std::thread helper;
+    bool split = count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
+                 MapSecondHalfAside(input, output, count, &helper);
+    MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
+    if (split) helper.join();
 }
 
 }  // namespace
@@ -51,6 +79,7 @@ void LoadPalette(const std::string& sourceFolder) {
         FreeBMP(&colormap);
     }
     palfit.matcher.emplace(palfit.palette);
+    palfit.helperMatcher.reset();
 }
 
 int FindNearestColor(int red, int green, int blue) {

@@ -12,6 +12,7 @@
 struct PalfitState {
     Palette768 palette{};                   // the working palette, all black until loaded
     std::optional<PaletteMatcher> matcher;  // built from the palette once it is loaded
+    std::optional<PaletteMatcher> helperMatcher;  // the same, for the thread that maps half of a large picture
     sys::Console console;                   // where the messages go
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +43,10 @@ float LowerWeight(const std::vector<std::size_t>& bucket, const float* weights, 
     return sum;
 }
 
+// The whole-number weight below each cut would be summed exactly as floats.
+// (Whole numbers up to 2^24 are exact floats, and so is every partial sum.)
+bool SumsStayExact(double wholeTotal) { return wholeTotal <= kExactFloatLimit; }
+
 }  // namespace
 
 bool Box_Contains(const Box& box, float red, float green, float blue) {
@@ -51,9 +57,9 @@ bool Box_Contains(const Box& box, float red, float green, float blue) {
 float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
                      double half) {
     // Kept from call to call: the recursion asks for thousands of cuts.
-    static std::vector<float> points;
-    static std::vector<std::size_t> bucket;
-    static std::vector<double> atCut;
+    thread_local std::vector<float> points;
+    thread_local std::vector<std::size_t> bucket;
+    thread_local std::vector<double> atCut;
     CutPoints(min, max, points);
     if (points.empty()) return min;
     // Nothing lies below the first point, so its lower weight is 0.
@@ -83,7 +89,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
             }
         }
         // While every partial sum stays below 2^24 the float sums are exact.
-        if (exactTotal <= kExactFloatLimit) return points[estimate];
+        if (SumsStayExact(exactTotal)) return points[estimate];
         // Otherwise they round, but with weights of one sign they never fall
         // when a term is added, so the float weight below a cut grows with the
         // cut: search for the first cut near the exact one.
@@ -121,6 +127,22 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
         if (LowerWeight(bucket, weights, count, k) >= half) return points[k];
     }
     return points[last];
+}
+
+float Median_FindCutByValue(const double* weightAt, float min, float max, double half) {
+    thread_local std::vector<float> points;
+    CutPoints(min, max, points);
+    if (points.empty()) return min;
+    if (0.0 >= half) return points[0];
+    // The weight below a cut is the weight of the values under it, so the cut
+    // is the first point above the first value at which the running weight,
+    // counted upward by value, reaches half.
+    double below = 0;
+    for (int v = 0; v < kChannelValues; ++v) {
+        below += weightAt[v];
+        if (below >= half) return points[std::min(FirstPointAbove(points, float(v)), points.size() - 1)];
+    }
+    return points.back();
 }
 
 namespace {
@@ -199,10 +221,31 @@ struct Bounds {
     }
 };
 
+// What a part of the recursion gives, in its order: progress steps and box
+// means. A part that runs on a second thread records them, and they are
+// played after the part before it, as if it had run after that part.
+struct PartEvent {
+    enum class Kind { Steps, Mean, NodesLeft } kind;
+    long long count;  // progress insertions, or entries left in a list
+    float mean[3];
+};
+
+// The scratch of one thread of the recursion, and where its results go.
+struct Part {
+    std::vector<float> values, weights;
+    std::vector<PartEvent>* recorded = nullptr;  // none: straight to the list and the console
+};
+
+// Below this many entries the second half of the first cut is cut on the
+// calling thread too: a second thread would cost more than it saves.
+constexpr std::size_t kTwoThreadsFrom = 1 << 16;
+
 // One pass over a snapshot of the list. A "list" of the recursion is a range
 // of one of two buffers, in list order; moving entries into sub-lists copies
 // them into the same range of the other buffer, so every walk reads memory in
-// order and nothing is copied back.
+// order and nothing is copied back. With enough entries the two halves of
+// the first cut are cut on two threads: they only read and write their own
+// ranges.
 class MedianPass {
 public:
     MedianPass(const ColorList* source, ColorList* out, int depth)
@@ -211,45 +254,97 @@ public:
         for (const ColorNode* n = source->head; n; n = n->next)
             buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
         buffers_[1].resize(buffers_[0].size());
+        countByValue_ = CanCountByValue(buffers_[0]);
     }
 
     void Run() {
+        Part part;
         std::size_t n = buffers_[0].size();
         if (depth_ == 0) {
-            AddMean(0, 0, n, kWholeCube);
+            AddMean(part, 0, 0, n, kWholeCube);
             return;
         }
         Bounds bounds;
         for (const Entry& e : buffers_[0]) {
             if (Inside(kWholeCube, e)) bounds.Add(e);
         }
-        Cut(0, 0, n, bounds, 0);
+        Cut(part, 0, 0, n, bounds, 0);
     }
 
 private:
     // Median for a list at a level below the depth, whose entries inside its
     // box span the given bounds.
-    void Cut(int side, std::size_t lo, std::size_t hi, const Bounds& bounds, int level) {
+    void Cut(Part& part, int side, std::size_t lo, std::size_t hi, const Bounds& bounds, int level) {
         if (!bounds.any) return;
         Box box = bounds.Shrunk();
         Box box1, box2;
-        Split(side, lo, hi, box, &box1, &box2);
+        Split(part, side, lo, hi, box, &box1, &box2);
         Bounds bounds1, bounds2;
-        std::size_t n1, n2;
-        MoveInBoxes(side, lo, hi, box1, box2, &n1, &n2, &bounds1, &bounds2);
-        Color_ProgressStep((long long)(n1 + n2));
+        std::size_t n1, n2, left;
+        MoveInBoxes(side, lo, hi, box1, box2, &n1, &n2, &left, &bounds1, &bounds2);
+        // The dots of the moves come before the warning of what was left.
+        Step(part, (long long)(n1 + n2));
+        if (left > 0) WarnNodesLeft(part, (long long)left);
         if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
         int next = 1 - side;
         if (level + 1 == depth_) {
-            AddMean(next, lo, lo + n1, box1);
-            AddMean(next, lo + n1, lo + n1 + n2, box2);
-        } else {
-            Cut(next, lo, lo + n1, bounds1, level + 1);
-            Cut(next, lo + n1, lo + n1 + n2, bounds2, level + 1);
+            AddMean(part, next, lo, lo + n1, box1);
+            AddMean(part, next, lo + n1, lo + n1 + n2, box2);
+        } else if (level > 0 || n1 + n2 < kTwoThreadsFrom ||
+                   !CutSecondAside(next, lo, n1, n2, bounds1, bounds2, level)) {
+            Cut(part, next, lo, lo + n1, bounds1, level + 1);
+            Cut(part, next, lo + n1, lo + n1 + n2, bounds2, level + 1);
         }
     }
 
-    void AddMean(int side, std::size_t lo, std::size_t hi, const Box& box) {
+    // The two sub-lists of a cut on two threads, the second on one of its
+    // own; false when no thread could be started (nothing was done then).
+    bool CutSecondAside(int side, std::size_t lo, std::size_t n1, std::size_t n2, const Bounds& bounds1,
+                        const Bounds& bounds2, int level) {
+        if (std::thread::hardware_concurrency() < 2) return false;
+        std::vector<PartEvent> events;
+        Part aside;
+        aside.recorded = &events;
+        std::thread second;
+        try {
+            second = std::thread([&] { Cut(aside, side, lo + n1, lo + n1 + n2, bounds2, level + 1); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        Part first;
+        Cut(first, side, lo, lo + n1, bounds1, level + 1);
+        second.join();
+        Part live;
+        for (const PartEvent& event : events) {
+            switch (event.kind) {
+                case PartEvent::Kind::Steps: Step(live, event.count); break;
+                case PartEvent::Kind::Mean: Emit(live, event.mean); break;
+                case PartEvent::Kind::NodesLeft: WarnNodesLeft(live, event.count); break;
+            }
+        }
+        return true;
+    }
+
+    void Step(Part& part, long long insertions) {
+        if (part.recorded) part.recorded->push_back({PartEvent::Kind::Steps, insertions, {}});
+        else Color_ProgressStep(insertions);
+    }
+
+    void WarnNodesLeft(Part& part, long long left) {
+        if (part.recorded) part.recorded->push_back({PartEvent::Kind::NodesLeft, left, {}});
+        else Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
+    }
+
+    void Emit(Part& part, const float mean[3]) {
+        if (part.recorded) {
+            part.recorded->push_back({PartEvent::Kind::Mean, 0, {mean[0], mean[1], mean[2]}});
+            return;
+        }
+        out_.Merge(mean[0], mean[1], mean[2]);
+        if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
+    }
+
+    void AddMean(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box) {
         float sum[3] = {0, 0, 0}, weight = 0;
         for (std::size_t i = lo; i < hi; ++i) {
             const Entry& e = buffers_[side][i];
@@ -258,39 +353,71 @@ private:
             weight += e.weight;
         }
         if (weight == 0) return;
-        out_.Merge(sum[0] / weight, sum[1] / weight, sum[2] / weight);
-        if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
+        float mean[3] = {sum[0] / weight, sum[1] / weight, sum[2] / weight};
+        Emit(part, mean);
     }
 
-    void Split(int side, std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
+    void Split(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
         float extent[3];
         for (int c = 0; c < 3; ++c) extent[c] = box.max[c] - box.min[c];
         int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
                       : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
                                                                            : 2;
-        values_.clear();
-        weights_.clear();
-        float total = 0;
-        for (std::size_t i = lo; i < hi; ++i) {
-            const Entry& e = buffers_[side][i];
-            if (!Inside(box, e)) continue;
-            values_.push_back(e.c[channel]);
-            weights_.push_back(e.weight);
-            total += e.weight;
-        }
-        double half = total * 0.5;
-        float t = Median_FindCut(values_.data(), weights_.data(), values_.size(), box.min[channel], box.max[channel],
-                                 half);
+        float t = countByValue_ ? CutByValue(side, lo, hi, box, channel) : CutOfValues(part, side, lo, hi, box, channel);
         *box1 = *box2 = box;
         box1->max[channel] = t;
         box2->min[channel] = t;
     }
 
+    // Whether every entry has channels of whole numbers 0 to 255 and a whole
+    // weight of at least 0, the weights adding up to at most 2^24: then every
+    // cut can be found by counting weight per value. (The first pass over the
+    // loaded colours, the one that cuts the most, has all of that.)
+    static bool CanCountByValue(const std::vector<Entry>& entries) {
+        double total = 0;
+        for (const Entry& e : entries) {
+            for (float v : e.c) {
+                if (!(v >= 0 && v < kChannelValues) || v != float(int(v))) return false;
+            }
+            if (!(e.weight >= 0) || std::floor(e.weight) != e.weight) return false;
+            total += e.weight;
+        }
+        return SumsStayExact(total);
+    }
+
+    float CutByValue(int side, std::size_t lo, std::size_t hi, const Box& box, int channel) const {
+        double weightAt[kChannelValues] = {};
+        float total = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = buffers_[side][i];
+            if (!Inside(box, e)) continue;
+            weightAt[int(e.c[channel])] += e.weight;
+            total += e.weight;
+        }
+        return Median_FindCutByValue(weightAt, box.min[channel], box.max[channel], total * 0.5);
+    }
+
+    float CutOfValues(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box, int channel) const {
+        part.values.clear();
+        part.weights.clear();
+        float total = 0;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const Entry& e = buffers_[side][i];
+            if (!Inside(box, e)) continue;
+            part.values.push_back(e.c[channel]);
+            part.weights.push_back(e.weight);
+            total += e.weight;
+        }
+        return Median_FindCut(part.values.data(), part.weights.data(), part.values.size(), box.min[channel],
+                              box.max[channel], total * 0.5);
+    }
+
     // Moves the unpinned entries inside box1, then those inside box2, to the
     // front of the range in the other buffer, each group in the reverse of
-    // its list order; the rest follow.
+    // its list order; the rest follow. Counts the unpinned entries in
+    // neither box as left.
     void MoveInBoxes(int side, std::size_t lo, std::size_t hi, const Box& box1, const Box& box2, std::size_t* n1,
-                     std::size_t* n2, Bounds* bounds1, Bounds* bounds2) {
+                     std::size_t* n2, std::size_t* nodesLeft, Bounds* bounds1, Bounds* bounds2) {
         const std::vector<Entry>& from = buffers_[side];
         std::vector<Entry>& to = buffers_[1 - side];
         std::size_t c1 = 0, c2 = 0, left = 0;
@@ -314,17 +441,17 @@ private:
                 to[atRest++] = e;
             }
         }
-        if (left > 0) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
         *n1 = c1;
         *n2 = c2;
+        *nodesLeft = left;
     }
 
     std::vector<Entry> buffers_[2];
-    std::vector<float> values_, weights_;
     const ColorList* outList_;
     MergingList out_;
     int depth_;
     bool verbose_;
+    bool countByValue_;
 };
 
 }  // namespace

@@ -25,3 +25,12 @@ void Median_Pass(ColorList* list, int depth);
 // values and weights are in list order; values lie in [min, max).
 float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
                      double half);
+
+// The number of values a channel of 8-bit colours can take.
+constexpr int kChannelValues = 256;
+
+// Median_FindCut for values that are whole numbers 0 to 255 and weights that
+// are whole numbers of at most 2^24 in all: weightAt[v] is the summed weight
+// of the values equal to v. Gives the cut Median_FindCut gives for the same
+// values in any order, in time linear in the number of values.
+float Median_FindCutByValue(const double* weightAt, float min, float max, double half);

@@ -187,6 +187,16 @@ void Octree_GetColors(ColorList* list, const ColorTree* tree) {
     });
 }
 
+void Octree_AddTree(ColorTree* into, const ColorTree* from) {
+    if (!into) NoTreeMemory();
+    if (!from || !from->top) return;
+    into->EnsureTop();
+    into->wholeWeights = into->wholeWeights && from->wholeWeights;
+    from->ForEachColour([&](std::uint32_t key, float weight) { *into->Leaf(key) += weight; });
+}
+
+bool Octree_IsEmpty(const ColorTree* tree) { return !tree || (tree->chunks.empty() && tree->oddColours.empty()); }
+
 void Octree_Free(ColorTree* tree) {
     if (tree) tree->Clear();
 }

@@ -15,6 +15,7 @@ void ResetPalgen(std::vector<std::string> args) {
     g_palgen.colormapPath.clear();
     g_palgen.progress = 0;
     g_palgen.console = sys::Console{};
+    g_palgen.countAsideFrom = kCountAsideFrom;
 }
 
 int FindArg(const std::string& word) {

@@ -4,12 +4,14 @@
 // clean.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "palgen/cmap.h"
 #include "palgen/color.h"
+#include "palgen/texture_counter.h"
 #include "sys/console.h"
 
 struct ColorTree;
@@ -22,6 +24,9 @@ struct PalgenState {
     std::string colormapPath;
     int progress = 0;          // see Color_ProgressOn
     sys::Console console;      // every message of palgen goes to its out
+    // The weight of pixels loading counts on one thread before it takes a
+    // second (see TextureCounter); tests lower it.
+    std::int64_t countAsideFrom = kCountAsideFrom;
 };
 
 extern PalgenState g_palgen;

@@ -10,12 +10,14 @@
 #include "bmpimage/bmpview.h"
 
 struct ColorTree;
+class TextureCounter;
 
 struct TextureFile {
     std::vector<std::uint8_t> bytes;
     BMPView view;
     std::vector<std::uint32_t> keys;    // one row of pixels as octree order keys
     std::vector<std::uint8_t> scratch;  // a row cut short by the end of the file
+    TextureCounter* counter = nullptr;   // when given, counts the picture instead of CountTexturePixels
 };
 
 // Reads the picture named by the path text into file. Fails as ReadBMP does.

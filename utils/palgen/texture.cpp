@@ -8,6 +8,7 @@
 #include "palgen/octree.h"
 #include "palgen/state.h"
 #include "palgen/texfile.h"
+#include "palgen/texture_counter.h"
 #include "sys/fs.h"
 
 namespace {
@@ -103,9 +104,12 @@ void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage)
 void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
     // One file's storage for the whole walk, released when it ends.
     TextureFile storage;
+    TextureCounter counter(tree, g_palgen.countAsideFrom);
+    storage.counter = &counter;
     WalkTextureFolder(folder, [&](std::string& path, FileKind kind, int weight) {
         DirMiptex(tree, path, kind, weight, storage);
     });
+    counter.Finish();
 }
 
 void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile& storage) {
@@ -134,7 +138,8 @@ void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int wi
     std::string expanded = ExpandPath(path);
     bool wholeRead = read && x == 0 && y == 0 && width == read->view.width && height == read->view.height;
     if (wholeRead) {
-        CountTexturePixels(tree, read, weight);
+        if (read->counter) read->counter->Count(read, weight);
+        else CountTexturePixels(tree, read, weight);
         ReportLoaded(width, height, expanded, read->view.bits, weight);
         return;
     }

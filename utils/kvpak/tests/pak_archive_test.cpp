@@ -175,6 +175,53 @@ TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
                                        PakEntryBytes("zok/" + fitsBelow, 14, 1, 1, 0));
 }
 
+// Files compressed on a second thread ahead of the walk give the archive
+// and the messages of a run without it: links, files that cannot be stored,
+// a listing cut short by an error, files that are not compressed.
+TEST_F(PakBuilderTest, CompressingAheadChangesNoByte) {
+    std::string texture;
+    for (int i = 0; i < 5000; ++i) texture += char(i % 7 == 0 ? i * 13 : 0);
+    Put("a/one.wal", texture);
+    Put("a/two.bmp", texture + "x");
+    Put("a/copy.wal", texture);  // one.wal becomes a link to it
+    Put("a/empty.pcx", "");
+    Put("a/notes.txt", texture);
+    Put("b/" + std::string(60, 'l') + ".wal", texture + "y");  // too long: b's listing ends here
+    Put("b/skipped.wal", texture + "z");
+    Put("c/big.tga", std::string(30000, 'q'));  // too large
+    Put("c/small.tga", std::string(300, 'q'));
+    Put("d/random.bsp", std::string(4000, 'r') + texture.substr(0, 3000));
+    Pak().maxOffset = 20000;
+    auto run = [&](bool ahead) {
+        PakReset();
+        Pak().console.out = console_;
+        Pak().maxOffset = 20000;
+        Pak().aheadMinimumBytes = 0;
+        long start = std::ftell(console_);
+        PakOpen("out.pak");
+        Pak().list = kDenyNothing;
+        if (ahead) {
+            PakStartCompressingAhead("out.pak");
+            EXPECT_TRUE(Pak().ahead);
+        }
+        WalkTree(".", "*.*", "out.pak", PakAddFile, PakWalkFailed);
+        PakFinish();
+        PrintErrors();
+        std::string text = Console().substr(std::size_t(start));
+        std::string archive = ReadFile("out.pak");
+        fs::remove("out.pak");
+        return std::pair(text, archive);
+    };
+    auto without = run(false);
+    auto with = run(true);
+    EXPECT_EQ(with.first, without.first);
+    EXPECT_EQ(with.second, without.second);
+    EXPECT_NE(without.first.find("Link : a/one.wal -> a/copy.wal"), std::string::npos) << without.first;
+    EXPECT_NE(without.first.find("filename too long"), std::string::npos);
+    EXPECT_NE(without.first.find("c/big.tga: file too large"), std::string::npos);
+    EXPECT_EQ(without.first.find("skipped"), std::string::npos);
+}
+
 TEST_F(PakBuilderTest, TotalsRunOverTheWholeRunInSixtyFourBits) {
     Put("a.txt", "12345");
     Pak().totalRawSize = 4'999'999'995;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <tuple>
 
 #include "bmp_bytes.h"
+#include "palfit/nearest_color.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +142,36 @@ TEST_F(Palfit, FolderWithOnlyColormapWritesNothing) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kBanner + kNoAct);
     EXPECT_TRUE(fs::is_empty(dir.path() / "gfx8"));
+}
+
+TEST_F(Palfit, LargePicturesMapEveryPixelAsTheWholePaletteScanDoes) {
+    // Large enough to be mapped on two threads, with an odd number of pixels;
+    // the messages come in file order.
+    std::mt19937 random(3);
+    Palette768 palette{};
+    for (auto& c : palette) c = std::uint8_t(random() % 6 * 51);  // repeated entries: ties
+    std::string act(palette.begin(), palette.end());
+    Put("gfx/palette.act", act);
+    Palette expectedPalette;
+    for (int i = 0; i < 256; ++i) expectedPalette.push_back({palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]});
+    std::vector<std::pair<std::string, std::string>> expectedFiles;
+    for (auto [name, width, height] : {std::tuple{"b.bmp", 131, 129}, std::tuple{"a.bmp", 256, 256}}) {
+        std::vector<std::vector<Rgb>> rows(height, std::vector<Rgb>(width));
+        std::vector<std::vector<int>> indices(height, std::vector<int>(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Rgb c = random() % 50 == 0 ? Rgb{255, 0, 255} : Rgb{int(random() % 256), int(random() % 256), y % 256};
+                rows[y][x] = c;
+                indices[y][x] = c == Rgb{255, 0, 255} ? 255 : FindNearestColorLiteral(palette, c[0], c[1], c[2]);
+            }
+        }
+        Put(std::string("gfx/") + name, Bmp24(rows));
+        expectedFiles.push_back({name, Bmp8(expectedPalette, indices)});
+    }
+    auto result = Run({"gfx", "gfx8"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kBanner + "Wrote gfx8/a.bmp\nWrote gfx8/b.bmp\n");
+    for (const auto& [name, bytes] : expectedFiles) EXPECT_EQ(Get("gfx8/" + name), bytes) << name;
 }
 
 TEST_F(Palfit, FatalErrors) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <random>
@@ -14,6 +15,7 @@
 #include "palgen/octree.h"
 #include "palgen/state.h"
 #include "palgen/texture.h"
+#include "palgen/texture_counter.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
 
@@ -77,8 +79,9 @@ struct Scan {
 };
 
 // The folder counted and collected by the stages' loading, as a run does.
-Scan ScanWith(const PalgenStages& stages, const std::string& folder) {
+Scan ScanWith(const PalgenStages& stages, const std::string& folder, std::int64_t countAsideFrom = kCountAsideFrom) {
     OutputCapture capture;
+    g_palgen.countAsideFrom = countAsideFrom;
     g_palgen.ctree = Octree_New();
     stages.countTextures(folder);
     ColorList list;
@@ -130,6 +133,45 @@ TEST(FastPath, LoadingCountsAsThePixelByPixelLoadingOnGeneratedFolders) {
         ASSERT_TRUE(SameColours(fast.colours, literal.colours));
         EXPECT_GT(fast.colours.size(), 10u);
     }
+}
+
+TEST(FastPath, LoadingOnTwoThreadsCountsAsThePixelByPixelLoading) {
+    // Every file from the first on may be counted on the second thread.
+    std::mt19937 random(6);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        MakeFolder(random, dir / "gfx", 40);
+        Scan fast = ScanWith(FastStages(), dir / "gfx", 0);
+        Scan literal = ScanWith(LiteralStages(false), dir / "gfx");
+        EXPECT_EQ(fast.text, literal.text);
+        ASSERT_TRUE(SameColours(fast.colours, literal.colours));
+    }
+}
+
+TEST(FastPath, LoadingPastTwoToTheTwentyFourCountsAsThePixelByPixelLoading) {
+    // Weights of 9 on a few colours: the counts pass 2^24, where float sums
+    // round and their order matters, while the second thread is at work.
+    std::mt19937 random(7);
+    TempDir dir;
+    fs::create_directories(dir / "gfx");
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::uint8_t> rgb(std::size_t(3) * 1024 * 700);
+        for (std::size_t p = 0; p < rgb.size(); p += 3) {
+            int shade = random() % 5 == 0 ? int(random() % 3) : 0;
+            rgb[p] = std::uint8_t(10 * shade);
+            rgb[p + 1] = 20;
+            rgb[p + 2] = 30;
+        }
+        WriteFile(fs::path(dir / "gfx") / ("a9_" + std::to_string(i) + ".bmp"), Bmp24(1024, 700, rgb));
+    }
+    Scan fast = ScanWith(FastStages(), dir / "gfx", 0);
+    Scan literal = ScanWith(LiteralStages(false), dir / "gfx");
+    EXPECT_EQ(fast.text, literal.text);
+    ASSERT_TRUE(SameColours(fast.colours, literal.colours));
+    // Past 2^24 the float sums have rounded.
+    EXPECT_TRUE(std::any_of(literal.colours.begin(), literal.colours.end(),
+                            [](const Entry& e) { return e.weight > 16777216.0f; }));
 }
 
 TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {

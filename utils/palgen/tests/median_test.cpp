@@ -8,11 +8,14 @@
 namespace {
 
 // Runs a pass with progress on, as the driver does, and returns the output.
-std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::string> args = {"palgen"}) {
+// The bisected literal cut (as quick as the fast one for long lists) when asked.
+std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::string> args = {"palgen"},
+                 bool bisected = false) {
     OutputCapture capture;
     g_palgen.args = std::move(args);
     Color_ProgressOn();
-    if (literal) Literal_Median_Pass(list, depth);
+    if (literal && bisected) Literal_Median_PassBisected(list, depth);
+    else if (literal) Literal_Median_Pass(list, depth);
     else Median_Pass(list, depth);
     Color_ProgressOff();
     return capture.Text();
@@ -126,6 +129,88 @@ TEST(Median, CutSearchEqualsTheStepwiseScan) {
             }
         }
         Color_FreeList(&list);
+    }
+}
+
+TEST(Median, CutCountedByValueEqualsTheStepwiseScan) {
+    // Whole channels in narrow ranges, so that many entries share a value and
+    // the running weight often reaches half exactly at a value.
+    std::mt19937 random(17);
+    for (int round = 0; round < 600; ++round) {
+        int n = std::uniform_int_distribution<int>(1, 60)(random);
+        int low = std::uniform_int_distribution<int>(0, 255)(random);
+        int span = std::uniform_int_distribution<int>(1, std::min(256 - low, round % 3 == 0 ? 256 : 6))(random);
+        std::uniform_int_distribution<int> value(low, low + span - 1), weight(0, round % 2 ? 1 : 9);
+        std::vector<Entry> entries;
+        for (int i = 0; i < n; ++i)
+            entries.push_back({float(value(random)), float(value(random)), float(value(random)), float(weight(random))});
+        ColorList list = MakeList(entries);
+        Box box = kWholeCube;
+        for (int c = 0; c < 3; ++c) {
+            box.min[c] = 255;
+            box.max[c] = 0;
+        }
+        float total = 0;
+        for (const Entry& e : entries) {
+            float v[3] = {e.red, e.green, e.blue};
+            for (int c = 0; c < 3; ++c) {
+                box.min[c] = std::min(box.min[c], v[c]);
+                box.max[c] = std::max(box.max[c], v[c] + 1);
+            }
+            total += e.weight;
+        }
+        for (int c = 0; c < 3; ++c) {
+            double weightAt[kChannelValues] = {};
+            for (const Entry& e : entries) weightAt[int(c == 0 ? e.red : c == 1 ? e.green : e.blue)] += e.weight;
+            for (double half : {total * 0.5, total * 0.25, double(total), total + 1.0, 0.0}) {
+                float counted = Median_FindCutByValue(weightAt, box.min[c], box.max[c], half);
+                ASSERT_EQ(counted, Literal_FindCut(&list, box, c, half)) << round << " channel " << c << " half " << half;
+                ASSERT_EQ(counted, Literal_FindCutBisected(&list, box, c, half)) << round << " channel " << c;
+            }
+        }
+        Color_FreeList(&list);
+    }
+}
+
+TEST(Median, PassOverLoadedColoursEqualsTheLiteralPass) {
+    // Lists as loading makes them: whole channels and weights, some pinned,
+    // at the driver's depths, large enough for every level to cut.
+    std::mt19937 random(23);
+    for (int round = 0; round < 10; ++round) {
+        int n = std::uniform_int_distribution<int>(300, 2000)(random);
+        std::vector<Entry> entries = GeneratedEntries(random, n, true, round % 3);
+        if (round % 4 == 1) {
+            // A narrow range of values: the cuts fall among ties.
+            for (Entry& e : entries) {
+                e.red = float(int(e.red) % 5 + 100);
+                e.green = float(int(e.green) % 3);
+            }
+        }
+        int depth = std::uniform_int_distribution<int>(8, 14)(random);
+        ColorList fast = MakeList(entries), literal = MakeList(entries);
+        std::string fastText = Pass(&fast, depth, false);
+        std::string literalText = Pass(&literal, depth, true);
+        ASSERT_TRUE(SameEntries(fast, literal)) << "round " << round << " depth " << depth;
+        ASSERT_EQ(fastText, literalText) << "round " << round;
+        Color_FreeList(&fast);
+        Color_FreeList(&literal);
+    }
+}
+
+TEST(Median, PassOnTwoThreadsEqualsTheLiteralPass) {
+    // Lists long enough for the halves of the first cut to be cut on two
+    // threads; the messages, dots included, and the entries come in order.
+    std::mt19937 random(29);
+    for (bool whole : {true, false}) {
+        std::vector<Entry> entries = GeneratedEntries(random, 90000, whole, 3);
+        ColorList fast = MakeList(entries), literal = MakeList(entries);
+        std::vector<std::string> args = {"palgen", "-v"};
+        std::string fastText = Pass(&fast, 6, false, args);
+        std::string literalText = Pass(&literal, 6, true, args, true);
+        ASSERT_TRUE(SameEntries(fast, literal)) << whole;
+        ASSERT_EQ(fastText, literalText) << whole;
+        Color_FreeList(&fast);
+        Color_FreeList(&literal);
     }
 }
 
