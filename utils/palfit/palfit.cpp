@@ -82,11 +82,6 @@ void LoadPalette(const std::string& sourceFolder) {
     palfit.helperMatcher.reset();
 }
 
-int FindNearestColor(int red, int green, int blue) {
-    if (!palfit.matcher) palfit.matcher.emplace(palfit.palette);
-    return palfit.matcher->Nearest(red, green, blue);
-}
-
 void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
     sys::MakeFolder(destinationFolder);  // it may exist already
     auto names = sys::FindEntries(sourceFolder + "/*.bmp");

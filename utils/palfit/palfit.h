@@ -26,8 +26,6 @@ void LoadPalette(const std::string& sourceFolder);
 // folder except colormap.bmp.
 void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder);
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder);
-// The working palette's index for a colour: nearest, lowest index on ties.
-int FindNearestColor(int red, int green, int blue);
 
 // The whole program; returns its exit status (fatal errors end the process).
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console);
