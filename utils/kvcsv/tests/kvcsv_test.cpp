@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -90,6 +89,7 @@ TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
 // rest is converted, and the run ends (a loop, a FIFO or /dev/zero would
 // hang it). Refused files that are not tables are none of kvcsv's business.
 TEST(Kvcsv, RefusedEntriesAreErrors) {
+    KV_SKIP_ON_WINDOWS("needs a FIFO, a link to /dev/zero and a name holding a backslash");
     TempDir dir;
     fs::path src = dir.path() / "src" / "data";
     PutFile(src, "t.csv", "1");

@@ -87,6 +87,7 @@ TEST_F(Palfit, NearestColoursTiesAndMagenta) {
 }
 
 TEST_F(Palfit, PaletteFromColormapAndSkipsItInAnyCase) {
+    if (kvtest::FolderNamesIgnoreCase()) GTEST_SKIP() << "needs colormap.bmp and COLORMAP.BMP side by side";
     Palette palette = {{10, 20, 30}, {200, 100, 50}};
     std::vector<std::vector<int>> mapRows(16, std::vector<int>(16, 1));
     Put("gfx/colormap.bmp", Bmp8(palette, mapRows));
