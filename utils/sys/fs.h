@@ -23,6 +23,11 @@ namespace sys {
 // Windows the path text is the native path already.
 std::string NativePath(std::string_view pathText);
 
+// The path text with each part that exists spelled as its folder stores
+// it (parts that exist nowhere keep their spelling): the native path on
+// Linux; on Windows, which finds a name in any letter case, the stored one.
+std::string StoredSpelling(std::string_view pathText);
+
 // The listing order of NTFS: names compared byte by byte after turning a-z
 // into A-Z; names equal under that rule follow plain byte order.
 bool ListingLess(std::string_view a, std::string_view b);

@@ -175,6 +175,8 @@ std::string NativePath(std::string_view pathText) {
     return resolved;
 }
 
+std::string StoredSpelling(std::string_view pathText) { return NativePath(pathText); }
+
 std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath) {
     const std::string folder = nativePath.empty() ? std::string(".") : nativePath;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);

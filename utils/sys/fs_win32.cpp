@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "sys/native_files.h"
@@ -124,6 +125,26 @@ UniqueHandle CreateRegularFileAt(const std::string& native, const std::string& s
 }  // namespace
 
 std::string NativePath(std::string_view pathText) { return std::string(pathText); }
+
+std::string StoredSpelling(std::string_view pathText) {
+    std::string spelled;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = std::min(pathText.find_first_of("/\\", start), pathText.size());
+        std::string part(pathText.substr(start, end - start));
+        bool plainName = !part.empty() && part != "." && part != ".." && part.find_first_of(":*?") == std::string::npos;
+        WIN32_FIND_DATAW found;
+        HANDLE search = plainName ? FindFirstFileW(Widen(spelled + part).c_str(), &found) : INVALID_HANDLE_VALUE;
+        if (search != INVALID_HANDLE_VALUE) {
+            part = Narrow(found.cFileName);
+            FindClose(search);
+        }
+        spelled += part;
+        if (end == pathText.size()) return spelled;
+        spelled += pathText[end];
+        start = end + 1;
+    }
+}
 
 std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath) {
     std::string folder = nativePath.empty() ? std::string(".") : nativePath;

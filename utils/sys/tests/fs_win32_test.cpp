@@ -32,6 +32,14 @@ TEST(FileOperations, FoldersAndFilesHaveAnIdentityOfTheirOwn) {
     EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "\\a\\f.bin"), a));
 }
 
+TEST(StoredSpelling, SpellsExistingPartsAsStored) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "Gfx" / "Sub");
+    kvtest::InFolder in(dir.path());
+    EXPECT_EQ(sys::StoredSpelling("gfx\\SUB/new\\x.bmp"), "Gfx\\Sub/new\\x.bmp");
+    EXPECT_EQ(sys::StoredSpelling(".\\GFX"), ".\\Gfx");
+}
+
 TEST(OpenRegularFile, OpensFilesOnDiskOnly) {
     TempDir dir;
     std::string root = dir.path().string();
