@@ -67,6 +67,7 @@ TEST(Kvcsv, OutputFolderIsFoundInAnyLetterCase) {
 }
 
 TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
+    KV_SKIP_ON_WINDOWS("needs a symbolic link, which wine cannot make");
     TempDir dir;
     PutFile(dir.path(), "a.csv", "1\n");
     fs::create_symlink("nowhere.csv", dir.path() / "gone.csv");
@@ -129,7 +130,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     {
         kvtest::InFolder in(dir.path());
         sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
-            if (native == "./locked") return std::nullopt;
+            if (native == "./locked" || native == ".\\locked") return std::nullopt;  // Linux, Windows
             return sys::ReadFolderFromDisk(native);
         });
         EXPECT_EQ(ConvertTables(state), 1);

@@ -6,6 +6,7 @@
 
 #include "bmp_bytes.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using kvtest::ReadFile;
@@ -182,6 +183,7 @@ std::string LargeBmp24() {
 }
 
 TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
+    KV_SKIP_ON_WINDOWS("needs a link to /dev/full");
     Put("gfx/palette.act", Act(TiePalette()));
     Put("gfx/a.bmp", Bmp24({{{0, 0, 0}}}));
     Put("gfx/b.bmp", Bmp24({{{0, 0, 0}}}));
@@ -195,6 +197,7 @@ TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
 }
 
 TEST_F(Palfit, WriteFailingMidwayKeepsThePreviousPictures) {
+    KV_SKIP_ON_WINDOWS("needs a file size limit for the process");
     Put("gfx/palette.act", Act(TiePalette()));
     Put("gfx/big.bmp", LargeBmp24());
     Put("gfx8/big.bmp", "the previous picture");
