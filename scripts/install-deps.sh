@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; only the
-# missing ones, so a prepared machine needs no network.
+# missing ones, so a prepared machine needs no network. --windows: those of
+# the Windows build instead.
 set -euo pipefail
 
 # python3-pil: an independent BMP reader that checks the files we write.
 # qt6-base-dev: kv_wexel's window. xvfb, xdotool, imagemagick: the window's
 # pictures made by scripts/screenshots.sh.
 packages=(g++ cmake ninja-build libgtest-dev python3-pil qt6-base-dev xvfb xdotool imagemagick)
+# --windows: the Windows build and its tests. mingw-w64's posix-threads g++,
+# GoogleTest's source for it, wine (64-bit only) with its fonts to run the
+# tests, zip for the download.
+if [ "${1:-}" = "--windows" ]; then
+  packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix googletest wine fonts-wine zip)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-# --sanitize runs them in the sanitizer build instead.
+# --sanitize runs them in the sanitizer build instead; --windows builds the
+# Windows programs, runs their tests under wine and compares the files the
+# two builds make of the sample data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--windows" ]; then
+  # The Linux programs too: the sample data is built with both and compared.
+  scripts/install-deps.sh
+  scripts/build.sh
+  scripts/build-windows.sh
+  exec scripts/with-wine.sh bash -c \
+    'status=0; ctest --test-dir build-windows --output-on-failure -j "$(nproc)" || status=1
+     scripts/compare-builds.sh || status=1; exit $status'
+fi
 
 scripts/install-deps.sh
 scripts/build.sh "$@"

@@ -1,9 +1,6 @@
 #include "command_cases.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +8,9 @@
 #include <sstream>
 
 #include "expected_output.h"
+#include "sys/process.h"
 #include "test_support.h"
-
-extern char** environ;
+#include "test_support_platform.h"
 
 namespace kvtest {
 
@@ -36,45 +33,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-struct Outputs {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-// Runs a program with its own environment, standard output and error apart,
-// standard input from /dev/null.
-Outputs RunSeparately(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment, const fs::path& folder, const fs::path& scratch) {
-    std::string outPath = (scratch / "stdout").string(), errPath = (scratch / "stderr").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        alarm(120);  // a hanging program fails its case instead of holding up the run
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outputs outputs;
-    outputs.out = ReadFile(outPath);
-    outputs.err = ReadFile(errPath);
-    outputs.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outputs;
-}
-
 void SetVariable(std::vector<std::string>& environment, const std::string& entry) {
     std::string name = entry.substr(0, entry.find('='));
     std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
@@ -82,8 +40,7 @@ void SetVariable(std::vector<std::string>& environment, const std::string& entry
 }
 
 std::vector<std::string> CaseEnvironment(const std::vector<std::string>& additions, const std::string& dir) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    std::vector<std::string> environment = sys::CurrentEnvironment();
     for (std::string entry : {"PATH=<DIR>/bin", "HOME=<DIR>/home", "KV_STANDIN_LOG=<DIR>/standin.log", "XDG_CONFIG_HOME="}) {
         SetVariable(environment, ReplaceAll(entry, "<DIR>", dir));
     }
@@ -109,7 +66,7 @@ bool IsBinary(const std::string& bytes) { return bytes.find('\0') != std::string
 std::string TreeListing(const fs::path& root, const std::set<std::string>& programs) {
     std::vector<std::string> lines;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).string();
+        std::string relative = fs::relative(entry.path(), root).generic_string();
         if (entry.is_directory()) {
             lines.push_back(relative + "/");
             continue;
@@ -151,6 +108,7 @@ std::string ReplaceShape(const std::string& text, std::string_view shape, const 
 std::string Normalised(std::string text, const std::string& dir, const std::string& programFolder) {
     text = ReplaceAll(text, dir, "<DIR>");
     text = ReplaceAll(text, programFolder + "/", "<BIN>/");
+    text = ReplaceAll(text, programFolder + "\\", "<BIN>/");
     text = ReplaceShape(text, "####-##-##", "<DATE>");
     return ReplaceShape(text, "##:##:##.##", "<TIME>");
 }
@@ -210,6 +168,9 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     const std::string programFolder = fs::path(programPath).parent_path().string();
     Outputs outputs = RunSeparately(programPath, args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
                                     folder, scratch.path());
+    // A Windows program's console lines end in CR LF; the cases keep LF.
+    outputs.out = WithLfLineEnds(outputs.out);
+    outputs.err = WithLfLineEnds(outputs.err);
 
     ExpectMatchesFile(caseFolder / "stdout.expected", Normalised(outputs.out, dir, programFolder));
     ExpectMatchesFile(caseFolder / "stderr.expected", Normalised(outputs.err, dir, programFolder));

@@ -1,9 +1,9 @@
 # kv_program_paths: the table through which tests and benchmarks find the
 # programs (kvtest::ToolPath). Included once every program target exists.
 set(kv_program_rows "")
-foreach(program palgen palfit kvpak kvunpak kvcsv kvbat kv_wexel kv_standin_tool kvbat_fake_tool palgen_straight)
+foreach(program palgen palfit kvpak kvunpak kvcsv kvbat kv_wexel kv_standin_tool kvbat_fake_tool palgen_straight sys_test_child)
   if(TARGET ${program})
-    string(APPEND kv_program_rows "        {\"${program}\", \"$<TARGET_FILE:${program}>\"},\n")
+    string(APPEND kv_program_rows "        {\"${program}\", \"${KV_HOST_PATH_PREFIX}$<TARGET_FILE:${program}>\"},\n")
   endif()
 endforeach()
 set(KV_PROGRAM_ROWS "${kv_program_rows}")

@@ -1,22 +1,60 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
+#include "test_support_platform.h"
+
 namespace kvtest {
 
+namespace {
+
+constexpr const char* kExitOutputVariable = "KV_TEST_EXIT_OUTPUT";
+constexpr const char* kRunVariable = "KV_TEST_RUN";
+
+// The run's number: this process's id, or the one of the test process
+// whose death-test child this is (on Windows a new process that runs the
+// test again, and must find the same scratch folders).
+const std::string& RunNumber() {
+    static const std::string number = [] {
+        std::optional<std::string> inherited = EnvironmentValue(kRunVariable);
+        if (inherited) return *inherited;
+        std::string own = std::to_string(ProcessId());
+        SetEnvironmentValue(kRunVariable, own);
+        return own;
+    }();
+    return number;
+}
+
+// A new name below the temporary folder, the same in a death-test child:
+// the run, the test and the count of names in this test.
+std::string UniqueTemporaryName(const std::string& kind) {
+    static std::string lastTest;
+    static int count = 0;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string testName = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+    if (testName != lastTest) {
+        lastTest = testName;
+        count = 0;
+    }
+    // Digits only: some tools lower-case the paths they are given, and a dot
+    // in a folder name would read as an extension.
+    std::string name = "kvtest-" + RunNumber() + "-" + std::to_string(std::hash<std::string>{}(testName) % 1000000007) +
+                       "-" + kind + std::to_string(count++);
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+}  // namespace
+
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("kvtest-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    path_ = UniqueTemporaryName("dir");
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
@@ -40,45 +78,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::filesystem::path& workingFolder, unsigned killAfterSeconds) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (chdir(workingFolder.c_str()) != 0) _exit(127);
-        alarm(killAfterSeconds);  // outlives the exec
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    RunResult result;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, size_t(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-    return result;
-}
-
-RunResult RunUnderFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
-                                const std::filesystem::path& workingFolder) {
-    std::vector<std::string> shellArgs = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", program};
-    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    return Run("/bin/sh", shellArgs, workingFolder);
-}
-
 std::string ReadBack(std::FILE* file) {
     std::fflush(file);
     std::string text(std::size_t(std::ftell(file)), '\0');
@@ -87,25 +86,33 @@ std::string ReadBack(std::FILE* file) {
     return text;
 }
 
-std::optional<RunResult> RunUnprivileged(const std::string& program, const std::vector<std::string>& args,
-                                         const std::filesystem::path& tree, const std::filesystem::path& workingFolder,
-                                         unsigned killAfterSeconds) {
-    if (geteuid() != 0) return Run(program, args, workingFolder, killAfterSeconds);
-    const std::string setpriv = "/usr/bin/setpriv";
-    if (access(setpriv.c_str(), X_OK) != 0) return std::nullopt;
-    constexpr uid_t kNobody = 65534;
-    if (lchown(tree.c_str(), kNobody, kNobody) != 0) return std::nullopt;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
-        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+bool FolderNamesIgnoreCase() {
+    static const bool ignoresCase = [] {
+        TempDir dir;
+        WriteFile(dir.path() / "a", "");
+        return std::filesystem::exists(dir.path() / "A");
+    }();
+    return ignoresCase;
+}
+
+std::string WithLfLineEnds(std::string text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        text[kept++] = text[i];
     }
-    std::vector<std::string> dropped = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
-    dropped.insert(dropped.end(), args.begin(), args.end());
-    return Run(setpriv, dropped, workingFolder, killAfterSeconds);
+    text.resize(kept);
+    return text;
 }
 
 std::string ExitOutput(const std::function<void()>& action, int status) {
-    TempDir dir;
-    std::string captured = dir / "stdout.txt";
+    // Where the death-test child leaves its output. On Windows that child is
+    // a new process that runs the test again up to this call: it takes the
+    // name the parent put in the environment for it.
+    static const std::optional<std::string> inherited = EnvironmentValue(kExitOutputVariable);
+    std::string own = UniqueTemporaryName("exit") + ".txt";  // also keeps the child's count in step
+    std::string captured = inherited.value_or(own);
+    if (!inherited) SetEnvironmentValue(kExitOutputVariable, captured);
     EXPECT_EXIT(
         {
             if (!std::freopen(captured.c_str(), "w", stdout)) std::abort();
@@ -113,7 +120,13 @@ std::string ExitOutput(const std::function<void()>& action, int status) {
             std::exit(99);
         },
         ::testing::ExitedWithCode(status), "");
-    return ReadFile(captured);
+    // Nothing there is no output, not an error: a Windows death-test child
+    // passes this point for the death tests before its own, which it skips.
+    std::string output;
+    if (std::filesystem::exists(captured)) output = ReadFile(captured);
+    std::error_code ignored;
+    std::filesystem::remove(captured, ignored);
+    return WithLfLineEnds(output);
 }
 
 }  // namespace kvtest

@@ -23,7 +23,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // The path text of a name below the folder, joined with '/' on every
+    // system (as the tests' expected messages write it).
+    std::string operator/(const std::string& name) const { return path_.string() + "/" + name; }
 
 private:
     std::filesystem::path path_;
@@ -34,7 +36,7 @@ std::string ReadFile(const std::filesystem::path& path);
 
 struct RunResult {
     int exitStatus = -1;  // -1 when the program did not exit normally
-    std::string output;   // standard output and standard error together
+    std::string output;   // standard output and standard error together, LF line ends
 };
 
 // Runs a program with arguments in a working folder (no shell involved).
@@ -48,6 +50,14 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
 RunResult RunUnderFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
                                 const std::filesystem::path& workingFolder);
 
+// The text with every CR LF turned into LF: console output of a Windows
+// program compared with the Linux one's.
+std::string WithLfLineEnds(std::string text);
+
+// Whether the system's temporary folder ignores letter case in names (as
+// Windows does): a test that needs "a" and "A" side by side cannot run there.
+bool FolderNamesIgnoreCase();
+
 // All that was written to a scratch file (a console's stream in a test).
 std::string ReadBack(std::FILE* file);
 
@@ -60,7 +70,8 @@ std::optional<RunResult> RunUnprivileged(const std::string& program, const std::
                                          unsigned killAfterSeconds = 0);
 
 // Runs an action in a death-test child that must end the process with the
-// given exit status, and returns what it printed to standard output.
+// given exit status, and returns what it printed to standard output (LF
+// line ends).
 std::string ExitOutput(const std::function<void()>& action, int status = 1);
 
 }  // namespace kvtest

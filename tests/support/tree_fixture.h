@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -32,11 +34,26 @@ inline void PutFile(const std::filesystem::path& root, const std::string& name, 
     WriteFile(root / name, bytes);
 }
 
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
+// Skips a test whose set-up Windows cannot make (FIFOs, devices, links of
+// /dev, names holding a backslash), with the reason.
+#define KV_SKIP_ON_WINDOWS(reason) \
+    if (kvtest::kOnWindows) GTEST_SKIP() << reason
+
 // Makes a FIFO (a file a careless reader would block on), and the folders on
-// its way.
+// its way. Windows has none: tests that need one skip there.
 inline void Fifo(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
+#ifdef _WIN32
+    FAIL() << "Windows has no FIFOs: " << path;
+#else
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+#endif
 }
 
 }  // namespace kvtest

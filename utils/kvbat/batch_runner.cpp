@@ -6,10 +6,10 @@
 #include "kvbat/builtins.h"
 #include "kvbat/folder_paths.h"
 #include "kvbat/percent_expansion.h"
-#include "kvbat/process_runner.h"
 #include "kvbat/program_lookup.h"
 #include "kvbat/redirections.h"
 #include "sys/fs.h"
+#include "sys/process.h"
 
 namespace kvbat {
 namespace {
@@ -190,7 +190,7 @@ bool BatchRunner::RunExternal(const std::string& word, const std::string& rest, 
         nextBatch_ = {program.nativePath, RemoveQuotes(word)};
         return true;
     }
-    ProcessRequest request;
+    sys::ProcessRequest request;
     if (program.kind == ProgramKind::Windows) {
         if (!winePath_) {
             std::fprintf(streams.err, "kvbat: %s is a Windows program; install wine to run it\n", program.nativePath.c_str());
@@ -208,7 +208,7 @@ bool BatchRunner::RunExternal(const std::string& word, const std::string& rest, 
     request.standardHandles[0] = fileno(streams.in);
     request.standardHandles[1] = fileno(streams.out);
     request.standardHandles[2] = fileno(streams.err);
-    ProcessResult result = RunProcess(request);
+    sys::ProcessResult result = sys::RunProcess(request);
     if (!result.started) {
         std::fprintf(streams.err, "kvbat: cannot run %s: %s\n", request.program.c_str(), result.startError.c_str());
         return false;

@@ -8,6 +8,7 @@
 #include "kvbat/batch_runner.h"
 #include "kvbat/program_lookup.h"
 #include "sys/fs.h"
+#include "sys/process.h"
 
 extern char** environ;
 
@@ -53,8 +54,7 @@ int KvbatMain(const std::vector<std::string>& args, sys::Console& console) {
     state.variables = kvbat::Variables::FromEnvironment(environ);
     state.currentFolder = sys::CurrentFolder();
     state.console = console;
-    const char* linuxPath = std::getenv("PATH");
-    auto wine = kvbat::FindOnLinuxPath("wine", linuxPath ? linuxPath : "");
+    auto wine = sys::FindOnPath("wine");
     kvbat::BatchRunner runner(options, std::move(state), std::move(wine));
     return runner.Run(script);
 }

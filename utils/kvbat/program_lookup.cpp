@@ -71,12 +71,4 @@ ProgramLookup FindProgram(std::string_view word, std::string_view currentFolder,
     return lookup;
 }
 
-std::optional<std::string> FindOnLinuxPath(std::string_view name, std::string_view linuxPath) {
-    for (const std::string& folder : PathFolders(linuxPath, ':')) {
-        std::string candidate = folder + "/" + std::string(name);
-        if (sys::IsProgramFile(candidate)) return candidate;
-    }
-    return std::nullopt;
-}
-
 }  // namespace kvbat

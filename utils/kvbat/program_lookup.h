@@ -26,7 +26,4 @@ struct ProgramLookup {
 // word: the command word without quotes; pathVariable: folders separated by ';'.
 ProgramLookup FindProgram(std::string_view word, std::string_view currentFolder, std::string_view pathVariable);
 
-// A Linux program on a ':'-separated search path (for wine).
-std::optional<std::string> FindOnLinuxPath(std::string_view name, std::string_view linuxPath);
-
 }  // namespace kvbat

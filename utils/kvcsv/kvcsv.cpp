@@ -51,7 +51,7 @@ int ConvertTables(KvcsvState& state) {
     std::fprintf(state.console.out, "The output will be written to \n");
     std::fprintf(state.console.out, "%s\n", state.outputPrefix.c_str());
     std::string folder = state.outputPrefix.substr(0, state.outputPrefix.size() - 1);
-    state.outputFolderName = sys::NativePath(folder);
+    state.outputFolderName = sys::StoredSpelling(folder);
     WalkTree(
         kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); },
         [&](const WalkFailure& failure) { TableWalkFailed(state, failure); });

@@ -1,41 +1,20 @@
 #include "sys/file_replacement.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <utility>
 
+#include "sys/native_files.h"
 
 namespace sys {
-namespace {
 
-// The file a native path finally names, links followed; the path itself
-// when it is no link or its link leads nowhere yet.
-std::string FollowLinks(const std::string& native) {
-    struct stat st;
-    if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
-    char resolved[PATH_MAX];
-    return realpath(native.c_str(), resolved) ? std::string(resolved) : native;
-}
-
-bool IsNonRegularEntry(const std::string& native) {
-    struct stat st;
-    return stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
-FileReplacement::FileReplacement(std::string_view pathText) : target_(FollowLinks(NativePath(pathText))) {
-    if (IsNonRegularEntry(target_)) {
+FileReplacement::FileReplacement(std::string_view pathText) : target_(native::ReplacementTarget(NativePath(pathText))) {
+    if (native::IsNonRegularEntry(target_)) {
         // A folder never opens as a file; a device or FIFO is written as it is.
         inPlace_ = true;
         stream_ = OpenFile(target_, "wb");
         return;
     }
-    written_ = target_ + ".tmp" + std::to_string(getpid());
-    stream_.reset(std::fopen(written_.c_str(), "wb"));
+    written_ = native::TemporaryNameBeside(target_);
+    stream_.reset(native::OpenForWriting(written_));
     if (!stream_) written_.clear();
 }
 
@@ -49,9 +28,9 @@ bool FileReplacement::Write(const void* bytes, std::size_t size) {
 bool FileReplacement::Commit(bool syncFirst) {
     if (!stream_) return false;
     bool ok = std::fflush(stream_.get()) == 0;
-    if (syncFirst && !inPlace_) ok = fsync(fileno(stream_.get())) == 0 && ok;
+    if (syncFirst && !inPlace_) ok = native::SyncToDisk(stream_.get()) && ok;
     ok = CloseFile(std::move(stream_)) && ok;
-    if (ok && !inPlace_) ok = std::rename(written_.c_str(), target_.c_str()) == 0;
+    if (ok && !inPlace_) ok = native::MoveOver(written_, target_);
     if (ok) written_.clear();
     Discard();
     return ok;
@@ -59,7 +38,7 @@ bool FileReplacement::Commit(bool syncFirst) {
 
 void FileReplacement::Discard() {
     stream_.reset();
-    if (!written_.empty()) std::remove(written_.c_str());
+    if (!written_.empty()) native::RemoveEntry(written_);
     written_.clear();
 }
 

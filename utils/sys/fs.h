@@ -16,15 +16,21 @@
 
 namespace sys {
 
-// Turns a path text into the native path: every backslash becomes '/', and
-// when the text names nothing that exists exactly, each part is looked up
-// ignoring ASCII letter case (exact spelling first, else the first match in
-// listing order). Parts that exist nowhere keep their spelling.
+// Turns a path text into the native path. On Linux every backslash becomes
+// '/', and when the text names nothing that exists exactly, each part is
+// looked up ignoring ASCII letter case (exact spelling first, else the first
+// match in listing order); parts that exist nowhere keep their spelling. On
+// Windows the path text is the native path already.
 std::string NativePath(std::string_view pathText);
 
 // Whether a path text is longer than the system can open (on Linux,
-// PATH_MAX bytes with the closing zero).
+// PATH_MAX bytes with the closing zero; on Windows, MAX_PATH UTF-16 units).
 bool IsPathTooLong(std::string_view pathText);
+
+// The path text with each part that exists spelled as its folder stores
+// it (parts that exist nowhere keep their spelling): the native path on
+// Linux; on Windows, which finds a name in any letter case, the stored one.
+std::string StoredSpelling(std::string_view pathText);
 
 // The listing order of NTFS: names compared byte by byte after turning a-z
 // into A-Z; names equal under that rule follow plain byte order.
@@ -67,7 +73,9 @@ enum class EntryKind { Missing, File, Folder };
 struct FileStatus {
     EntryKind kind = EntryKind::Missing;
     std::uint64_t size = 0;
-    // Two paths name the same file when both of these are equal.
+    // Two paths name the same file when both of these are equal: the
+    // device and inode numbers, on Windows the volume serial number and the
+    // file index.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
@@ -76,8 +84,8 @@ bool IsSameFile(const FileStatus& a, const FileStatus& b);
 
 FileStatus Stat(std::string_view pathText);
 
-// A Linux program: an entry that is not a folder and that this process may
-// run.
+// A program: on Linux an entry that is not a folder and that this process
+// may run; on Windows a file named .exe or .com.
 bool IsProgramFile(const std::string& path);
 
 // Creates one folder. False when it exists already or cannot be made.
@@ -110,7 +118,9 @@ File OpenRegularFile(std::string_view pathText, const char* mode);
 // below it is followed or opened unless it is a folder or a regular file:
 // a part that is a link or a file of another kind is refused. An existing
 // regular file is replaced by a new one. Parts are looked up ignoring
-// letter case as NativePath does. Returns null with the reason in problem
+// letter case as NativePath does. On Windows a link is any reparse point
+// (symbolic link, junction), and a part that WindowsNameProblem names is
+// refused. Returns null with the reason in problem
 // when the file cannot be made.
 File CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem);
 
@@ -121,11 +131,18 @@ std::optional<std::string> ReadWholeFile(std::string_view pathText);
 // files. False when the file cannot be opened or read.
 bool ReadWholeFileInto(std::string_view pathText, std::vector<std::uint8_t>& bytes);
 
-// Replaces a file with the given bytes through a temporary file and a
-// rename, so the previous file survives a crash. False on failure.
+// Replaces a file with the given bytes through a temporary file that then
+// takes the target's place (over an existing file on Windows too), so the
+// previous file survives a crash. False on failure.
 bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes);
 
 bool RemoveFile(std::string_view pathText);
+
+// Why Windows would not keep a file name part as given (a device name such
+// as "CON" or "com1.txt", a ':' that names a stream, a trailing dot or
+// blank that it drops): empty when it keeps it. The Windows build refuses
+// such parts where CreateFileBelow would create them.
+std::string WindowsNameProblem(std::string_view part);
 
 // The process's working folder as a native path.
 std::string CurrentFolder();

@@ -10,8 +10,9 @@
 
 namespace sys {
 
-inline std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
-}
+// The words of the command line after the program name, in UTF-8. On Linux
+// they are argv's; on Windows they come from the wide command line, so every
+// name Windows can hold arrives whole (argv holds the ANSI code page's).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace sys

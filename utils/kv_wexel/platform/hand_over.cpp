@@ -1,33 +1,14 @@
 #include "kv_wexel/platform/hand_over.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
 #include "kv_wexel/platform/detached_process.h"
-#include "kvbat/process_runner.h"
-#include "kvbat/program_lookup.h"
 #include "sys/fs.h"
-
-extern char** environ;
+#include "sys/process.h"
 
 namespace kvwexel {
 
 namespace {
-
-std::optional<std::string> FindOnPath(std::string_view name) {
-    const char* path = std::getenv("PATH");
-    return kvbat::FindOnLinuxPath(name, path ? path : "");
-}
-
-std::string OwnFolder() {
-    std::string link(4096, '\0');
-    ssize_t length = readlink("/proc/self/exe", link.data(), link.size());
-    if (length <= 0) return "";
-    link.resize(static_cast<std::size_t>(length));
-    return link.substr(0, link.rfind('/'));
-}
 
 const char* const kNoKvbat = "kvbat was not found beside kv_wexel or on the search path (PATH).";
 
@@ -41,13 +22,13 @@ std::string AbsoluteNativePath(std::string_view pathText) {
 }
 
 std::optional<std::string> FindKvbat() {
-    if (std::string folder = OwnFolder(); !folder.empty() && sys::IsProgramFile(folder + "/kvbat")) return folder + "/kvbat";
-    return FindOnPath("kvbat");
+    if (std::string folder = sys::OwnProgramFolder(); !folder.empty() && sys::IsProgramFile(folder + "/kvbat")) return folder + "/kvbat";
+    return sys::FindOnPath("kvbat");
 }
 
 std::optional<std::string> FindTerminal() {
-    if (std::optional<std::string> terminal = FindOnPath("x-terminal-emulator")) return terminal;
-    return FindOnPath("xterm");
+    if (std::optional<std::string> terminal = sys::FindOnPath("x-terminal-emulator")) return terminal;
+    return sys::FindOnPath("xterm");
 }
 
 Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder) {
@@ -66,7 +47,7 @@ Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& wo
 }
 
 Outcome OpenFolderOnDesktop(const std::string& folder) {
-    std::optional<std::string> opener = FindOnPath("xdg-open");
+    std::optional<std::string> opener = sys::FindOnPath("xdg-open");
     if (!opener) {
         return Outcome::Failure("Couldn't open " + folder +
                                 ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
@@ -79,14 +60,14 @@ Outcome OpenFolderOnDesktop(const std::string& folder) {
 Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError) {
     std::optional<std::string> kvbat = FindKvbat();
     if (!kvbat) return Result<int>::Failure(kNoKvbat);
-    kvbat::ProcessRequest request;
+    sys::ProcessRequest request;
     request.program = *kvbat;
     request.arguments = {*kvbat};
     if (haltOnError) request.arguments.push_back("--halt-on-error");
     request.arguments.push_back(AbsoluteNativePath(scriptPath));
     request.workingFolder = AbsoluteNativePath(workingFolder);
-    for (char** variable = environ; *variable; ++variable) request.environment.push_back(*variable);
-    kvbat::ProcessResult result = kvbat::RunProcess(request);
+    request.environment = sys::CurrentEnvironment();
+    sys::ProcessResult result = sys::RunProcess(request);
     if (!result.started) return Result<int>::Failure("Couldn't start " + *kvbat + ": " + result.startError);
     return result.exitStatus;
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -68,6 +67,7 @@ TEST(Kvcsv, OutputFolderIsFoundInAnyLetterCase) {
 }
 
 TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
+    KV_SKIP_ON_WINDOWS("needs a symbolic link, which wine cannot make");
     TempDir dir;
     PutFile(dir.path(), "a.csv", "1\n");
     fs::create_symlink("nowhere.csv", dir.path() / "gone.csv");
@@ -90,6 +90,7 @@ TEST(Kvcsv, FailedTablesAreNamedAndTheRunGoesOn) {
 // rest is converted, and the run ends (a loop, a FIFO or /dev/zero would
 // hang it). Refused files that are not tables are none of kvcsv's business.
 TEST(Kvcsv, RefusedEntriesAreErrors) {
+    KV_SKIP_ON_WINDOWS("needs a FIFO, a link to /dev/zero and a name holding a backslash");
     TempDir dir;
     fs::path src = dir.path() / "src" / "data";
     PutFile(src, "t.csv", "1");
@@ -129,7 +130,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     {
         kvtest::InFolder in(dir.path());
         sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
-            if (native == "./locked") return std::nullopt;
+            if (native == "./locked" || native == ".\\locked") return std::nullopt;  // Linux, Windows
             return sys::ReadFolderFromDisk(native);
         });
         EXPECT_EQ(ConvertTables(state), 1);

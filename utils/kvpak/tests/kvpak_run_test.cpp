@@ -1,6 +1,5 @@
 // kvpak run as a program in a source tree, and its archives read back.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -207,6 +206,7 @@ TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
 // Hostile trees: every refused entry is one error of the list, the rest is
 // packed, and the run ends (a loop, a FIFO or /dev/zero would hang it).
 TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
+    KV_SKIP_ON_WINDOWS("needs a FIFO, a link to /dev/zero and a name holding a backslash");
     GameTree tree;
     PutFile(tree.data, "d/a.txt", "a");
     fs::create_directory_symlink("..", tree.data / "d/up1");
@@ -251,6 +251,7 @@ TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
 // list takes it (the copy stage then ends the run with status 1), a folder
 // the walk could not reach in every stage.
 TEST(KvpakRun, DefaultRunReportsRefusedEntriesInEachStage) {
+    KV_SKIP_ON_WINDOWS("needs a FIFO, folder links and a name holding a backslash");
     GameTree tree;
     PutFile(tree.data, "ok.csv", "1");
     PutFile(tree.data, "..\\..\\pwn.csv", "own");

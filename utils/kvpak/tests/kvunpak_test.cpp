@@ -1,7 +1,6 @@
 // kvunpak on archives written by hand, hostile ones included, and on what
 // kvpak writes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -11,6 +10,7 @@
 
 #include "test_bytes.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 #include "sys/ascii_text.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +173,7 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
 // The target folder may hold links and special files from an earlier run or
 // another user; extraction never writes through them nor waits on them.
 TEST(Kvunpak, ExtractionRefusesLinksAndSpecialFilesInItsFolder) {
+    KV_SKIP_ON_WINDOWS("needs a FIFO; the Windows counterpart is in sys_tests (CreateFileBelow)");
     TempDir dir;
     fs::path out = dir.path() / "out";
     fs::path outside = dir.path() / "outside";
@@ -182,7 +183,7 @@ TEST(Kvunpak, ExtractionRefusesLinksAndSpecialFilesInItsFolder) {
     fs::create_directory_symlink(outside, out / "link");
     fs::create_directory_symlink("../..", out / "d" / "up");
     fs::create_symlink(outside / "target", out / "file-link");
-    ASSERT_EQ(mkfifo((out / "fifo").c_str(), 0644), 0);
+    kvtest::Fifo(out / "fifo");
     WriteFile(dir.path() / "a.pak", Archive({
                                         {"link/evil", "x", 1},
                                         {"d/up/evil", "x", 1},

@@ -9,6 +9,7 @@
 #include "bmp_bytes.h"
 #include "palfit/nearest_color.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using kvtest::ReadFile;
@@ -90,6 +91,7 @@ TEST_F(Palfit, NearestColoursTiesAndMagenta) {
 }
 
 TEST_F(Palfit, PaletteFromColormapAndSkipsItInAnyCase) {
+    if (kvtest::FolderNamesIgnoreCase()) GTEST_SKIP() << "needs colormap.bmp and COLORMAP.BMP side by side";
     Palette palette = {{10, 20, 30}, {200, 100, 50}};
     std::vector<std::vector<int>> mapRows(16, std::vector<int>(16, 1));
     Put("gfx/colormap.bmp", Bmp8(palette, mapRows));
@@ -214,6 +216,7 @@ std::string LargeBmp24() {
 }
 
 TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
+    KV_SKIP_ON_WINDOWS("needs a link to /dev/full");
     Put("gfx/palette.act", Act(TiePalette()));
     Put("gfx/a.bmp", Bmp24({{{0, 0, 0}}}));
     Put("gfx/b.bmp", Bmp24({{{0, 0, 0}}}));
@@ -227,6 +230,7 @@ TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
 }
 
 TEST_F(Palfit, WriteFailingMidwayKeepsThePreviousPictures) {
+    KV_SKIP_ON_WINDOWS("needs a file size limit for the process");
     Put("gfx/palette.act", Act(TiePalette()));
     Put("gfx/big.bmp", LargeBmp24());
     Put("gfx8/big.bmp", "the previous picture");

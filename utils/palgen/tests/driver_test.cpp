@@ -5,6 +5,7 @@
 
 #include "palgen_test_util.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 
 using kvtest::ReadFile;
 using kvtest::Run;
@@ -180,7 +181,7 @@ kvtest::RunResult PalgenUnderSizeLimit(const std::vector<std::string>& args, con
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -188,6 +189,7 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 }  // namespace
 
 TEST(PalgenRun, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
+    KV_SKIP_ON_WINDOWS("needs a link to /dev/full");
     struct Case {
         std::vector<std::string> args;
         std::string linkedPicture;  // links to /dev/full
@@ -215,6 +217,7 @@ TEST(PalgenRun, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
 }
 
 TEST(PalgenRun, ColormapWriteFailingMidwayKeepsThePreviousColormap) {
+    KV_SKIP_ON_WINDOWS("needs a file size limit for the process");
     TempDir dir;
     std::filesystem::create_directory(dir / "gfx");
     const std::string previous = Bmp8(1, 1, {0}, std::vector<std::uint8_t>(768, 7));

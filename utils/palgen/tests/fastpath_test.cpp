@@ -3,7 +3,6 @@
 // on the sample set.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -111,7 +110,9 @@ RunFiles RunPalgen(const fs::path& work, const std::vector<std::string>& args, c
     RunFiles run;
     run.text = ExitOutput(
         [&] {
-            if (chdir(work.c_str()) != 0) std::exit(3);
+            std::error_code failed;
+            fs::current_path(work, failed);
+            if (failed) std::exit(3);
             PalgenMain(args, sys::StandardConsole(), stages);
         },
         0);

@@ -11,20 +11,25 @@
 
 OutputCapture::OutputCapture() {
     ResetPalgen({"palgen"});
-    stream_ = open_memstream(&buffer_, &size_);
+    // A scratch file rather than a memory stream: Windows has none.
+    stream_ = std::fopen((dir_ / "output.txt").c_str(), "w+b");
     g_palgen.console.out = stream_;
 }
 
 OutputCapture::~OutputCapture() {
     g_palgen.console.out = stdout;
-    std::fclose(stream_);
-    std::free(buffer_);
+    if (stream_) std::fclose(stream_);
     ResetPalgen();
 }
 
 std::string OutputCapture::Text() {
     std::fflush(stream_);
-    return std::string(buffer_, size_);
+    long size = std::ftell(stream_);
+    std::string text(std::size_t(size > 0 ? size : 0), '\0');
+    std::rewind(stream_);
+    text.resize(std::fread(text.data(), 1, text.size(), stream_));
+    std::fseek(stream_, size, SEEK_SET);
+    return text;
 }
 
 ColorList MakeList(const std::vector<Entry>& entries) {

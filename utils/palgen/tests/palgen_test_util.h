@@ -13,8 +13,9 @@
 
 #include "bmp_bytes.h"
 #include "palgen/color.h"
+#include "test_support.h"
 
-// Sends palgen's messages to memory while alive; starts from a clean state.
+// Sends palgen's messages to a scratch file while alive; starts from a clean state.
 class OutputCapture {
 public:
     OutputCapture();
@@ -22,8 +23,7 @@ public:
     std::string Text();
 
 private:
-    char* buffer_ = nullptr;
-    size_t size_ = 0;
+    kvtest::TempDir dir_;
     std::FILE* stream_ = nullptr;
 };
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a command with a fresh wine prefix of its own and that prefix's wine
+# server running for the whole command, then removes both:
+#   scripts/with-wine.sh ctest --test-dir build-windows
+# The prefix is made first (wineboot --init) and the server started after it
+# ("wineserver -p", persistent, its input and output on the null device, so
+# no pipe of a program's output is held open by it); the other way round, or
+# with no server running, every wine start stalls for seconds.
+set -euo pipefail
+
+prefix_home="$(mktemp -d "${TMPDIR:-/tmp}/kv-wine.XXXXXX")"
+export WINEPREFIX="$prefix_home/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts: the tool set needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+finish() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$prefix_home"
+}
+trap finish EXIT
+
+wineboot --init </dev/null >"$prefix_home/wineboot.log" 2>&1 || {
+  cat "$prefix_home/wineboot.log" >&2
+  echo "with-wine.sh: wineboot --init failed" >&2
+  exit 1
+}
+# wineboot leaves its own server behind until it idles out.
+wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
+# The first program of a prefix loads everything once: do it here.
+wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+
+status=0
+"$@" || status=$?
+exit "$status"

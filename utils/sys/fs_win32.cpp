@@ -1,0 +1,292 @@
+// The file-system layer on Windows: the wide-character API at every call,
+// handles held open while a path below a folder is made, reparse points
+// (symbolic links, junctions) treated as links.
+#include "sys/fs.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "sys/native_files.h"
+#include "sys/win32_text.h"
+
+namespace sys {
+namespace {
+
+class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~UniqueHandle() {
+        if (valid()) CloseHandle(handle_);
+    }
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE handle_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens an entry to read its attributes; links are followed unless asked not
+// to. Folders open too (backup semantics).
+UniqueHandle OpenForAttributes(const std::string& native, bool followLinks) {
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    return UniqueHandle(
+        CreateFileW(Widen(native).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+bool IsFolderAttributes(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsLinkAttributes(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+// A stdio stream over a handle; the handle belongs to the stream from then on.
+std::FILE* StreamOverHandle(UniqueHandle handle, bool writing) {
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_BINARY | (writing ? _O_WRONLY : _O_RDONLY));
+    if (fd < 0) return nullptr;
+    handle.release();
+    std::FILE* stream = _fdopen(fd, writing ? "wb" : "rb");
+    if (!stream) _close(fd);
+    return stream;
+}
+
+// A file on the disk (not a console, a pipe or a device such as NUL).
+bool IsDiskFile(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+           !IsFolderAttributes(info.dwFileAttributes);
+}
+
+std::vector<std::string> SplitParts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find_first_of("/\\", start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// Why an entry that could not be opened as a folder or regular file was refused.
+std::string RefusalOf(const std::string& native, const std::string& shown, bool wantFolder) {
+    DWORD attributes = GetFileAttributesW(Widen(native).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (IsLinkAttributes(attributes)) return shown + " is a link";
+        if (wantFolder && !IsFolderAttributes(attributes)) return shown + " is not a folder";
+        if (!wantFolder && IsFolderAttributes(attributes)) return shown + " is not a regular file";
+    }
+    return (wantFolder ? "could not make the folder " : "could not create ") + shown;
+}
+
+// Makes (when missing) and opens a folder, never through a link. The handle
+// is held without sharing deletion, so the folder cannot be swapped for a
+// link while the path below it is made.
+UniqueHandle OpenFolderBelow(const std::string& native, const std::string& shown, std::string& problem) {
+    CreateDirectoryW(Widen(native).c_str(), nullptr);
+    UniqueHandle folder(CreateFileW(Widen(native).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info) ||
+        !IsFolderAttributes(info.dwFileAttributes) || IsLinkAttributes(info.dwFileAttributes)) {
+        problem = RefusalOf(native, shown, true);
+        return UniqueHandle();
+    }
+    return folder;
+}
+
+// Replaces the file by a new, empty regular file; a link or folder under its
+// name is refused, never followed.
+UniqueHandle CreateRegularFileAt(const std::string& native, const std::string& shown, std::string& problem) {
+    std::wstring wide = Widen(native);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (IsLinkAttributes(attributes) || IsFolderAttributes(attributes)) {
+            problem = RefusalOf(native, shown, false);
+            return UniqueHandle();
+        }
+        DeleteFileW(wide.c_str());
+    }
+    UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) problem = RefusalOf(native, shown, false);
+    return file;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view pathText) { return std::string(pathText); }
+
+// The calls take paths of fewer than MAX_PATH UTF-16 units (the zero included).
+bool IsPathTooLong(std::string_view pathText) { return Widen(pathText).size() >= MAX_PATH; }
+
+std::string StoredSpelling(std::string_view pathText) {
+    std::string spelled;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = std::min(pathText.find_first_of("/\\", start), pathText.size());
+        std::string part(pathText.substr(start, end - start));
+        bool plainName = !part.empty() && part != "." && part != ".." && part.find_first_of(":*?") == std::string::npos;
+        WIN32_FIND_DATAW found;
+        HANDLE search = plainName ? FindFirstFileW(Widen(spelled + part).c_str(), &found) : INVALID_HANDLE_VALUE;
+        if (search != INVALID_HANDLE_VALUE) {
+            part = Narrow(found.cFileName);
+            FindClose(search);
+        }
+        spelled += part;
+        if (end == pathText.size()) return spelled;
+        spelled += pathText[end];
+        start = end + 1;
+    }
+}
+
+std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath) {
+    std::string folder = nativePath.empty() ? std::string(".") : nativePath;
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(Widen(folder + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<FolderEntry> entries;
+    do {
+        FolderEntry entry{Narrow(found.cFileName)};
+        if (entry.name == "." || entry.name == "..") continue;
+        // A link to a folder counts as a folder: the walks follow it and
+        // tell loops by the folders' identity.
+        entry.isFolder = IsFolderAttributes(found.dwFileAttributes);
+        entry.isSpecial = (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0;
+        entries.push_back(std::move(entry));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+FileStatus Stat(std::string_view pathText) {
+    UniqueHandle handle = OpenForAttributes(NativePath(pathText), true);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return {};
+    FileStatus status;
+    bool folder = IsFolderAttributes(info.dwFileAttributes);
+    status.kind = folder ? EntryKind::Folder : EntryKind::File;
+    status.size = folder ? 0 : (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.device = info.dwVolumeSerialNumber;
+    status.inode = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return status;
+}
+
+bool IsProgramFile(const std::string& path) {
+    if (Stat(path).kind != EntryKind::File || path.size() < 4) return false;
+    std::string_view extension = std::string_view(path).substr(path.size() - 4);
+    return EqualsIgnoreCase(extension, ".exe") || EqualsIgnoreCase(extension, ".com");
+}
+
+bool MakeFolder(std::string_view pathText) {
+    // Windows would make "x" for "x/." where Linux makes nothing; the tools
+    // lean on the latter.
+    std::string_view last = pathText.substr(pathText.find_last_of("/\\") + 1);
+    if (last == "." || last == "..") return false;
+    return CreateDirectoryW(Widen(NativePath(pathText)).c_str(), nullptr) != 0;
+}
+
+File OpenFile(std::string_view pathText, const char* mode) {
+    // Windows never opens a folder as a file.
+    return File(_wfopen(Widen(NativePath(pathText)).c_str(), Widen(mode).c_str()));
+}
+
+File OpenRegularFile(std::string_view pathText, const char* mode) {
+    bool writing = mode[0] == 'w';
+    UniqueHandle handle(CreateFileW(Widen(NativePath(pathText)).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                    FILE_SHARE_READ | (writing ? 0 : FILE_SHARE_WRITE), nullptr,
+                                    writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Device names (CON, NUL, COM1, ...) open a device, never a file.
+    if (!handle.valid() || !IsDiskFile(handle.get())) return nullptr;
+    if (writing && !SetEndOfFile(handle.get())) return nullptr;
+    return File(StreamOverHandle(std::move(handle), writing));
+}
+
+File CreateFileBelow(std::string_view folderText, std::string_view relativeText, std::string& problem) {
+    std::string shown(folderText);
+    std::string native = NativePath(folderText);
+    DWORD attributes = GetFileAttributesW(Widen(native).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !IsFolderAttributes(attributes)) {
+        problem = "could not open the folder " + shown;
+        return nullptr;
+    }
+    std::vector<std::string> parts = SplitParts(relativeText);
+    std::vector<UniqueHandle> heldFolders;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (parts[p].empty() || parts[p] == "." || parts[p] == "..") {
+            problem = "the path " + std::string(relativeText) + " does not stay below " + std::string(folderText);
+            return nullptr;
+        }
+        shown += "/" + parts[p];
+        if (std::string why = WindowsNameProblem(parts[p]); !why.empty()) {
+            problem = "the name " + parts[p] + " " + why;
+            return nullptr;
+        }
+        native += "\\" + parts[p];
+        if (p + 1 < parts.size()) {
+            heldFolders.push_back(OpenFolderBelow(native, shown, problem));
+            if (!heldFolders.back().valid()) return nullptr;
+            continue;
+        }
+        UniqueHandle file = CreateRegularFileAt(native, shown, problem);
+        if (!file.valid()) return nullptr;
+        File stream(StreamOverHandle(std::move(file), true));
+        if (!stream) problem = "could not create " + shown;
+        return stream;
+    }
+    return nullptr;
+}
+
+std::string CurrentFolder() {
+    DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(length, L'\0');
+    length = GetCurrentDirectoryW(length, folder.data());
+    if (length == 0) return ".";
+    folder.resize(length);
+    return Narrow(folder);
+}
+
+namespace native {
+
+std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file) {
+    long long size = _filelengthi64(_fileno(file));
+    if (size < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
+std::string ReplacementTarget(const std::string& native) { return native; }
+
+bool IsNonRegularEntry(const std::string& native) {
+    DWORD attributes = GetFileAttributesW(Widen(native).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && IsFolderAttributes(attributes);
+}
+
+std::string TemporaryNameBeside(const std::string& native) {
+    return native + ".tmp" + std::to_string(GetCurrentProcessId());
+}
+
+std::FILE* OpenForWriting(const std::string& native) { return _wfopen(Widen(native).c_str(), L"wb"); }
+
+bool SyncToDisk(std::FILE* file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
+}
+
+bool MoveOver(const std::string& from, const std::string& to) {
+    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RemoveEntry(const std::string& native) { return DeleteFileW(Widen(native).c_str()) != 0; }
+
+}  // namespace native
+}  // namespace sys

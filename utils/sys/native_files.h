@@ -1,0 +1,39 @@
+// What the portable parts of the file-system layer (fs.cpp,
+// file_replacement.cpp) ask of the system. Implemented once for POSIX
+// (fs_posix.cpp) and once for Win32 (fs_win32.cpp); only this layer sees it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace sys::native {
+
+// The size of an open file, when the system knows it.
+std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file);
+
+// The file that a replacement of the native path writes: links are followed
+// to the file they lead to, so the link is kept.
+std::string ReplacementTarget(const std::string& native);
+
+// The entry exists and is no regular file (a folder, a device, a FIFO).
+bool IsNonRegularEntry(const std::string& native);
+
+// A name beside the target for the bytes of a replacement, unique to this
+// process.
+std::string TemporaryNameBeside(const std::string& native);
+
+// Opens a new file for writing bytes exactly as given.
+std::FILE* OpenForWriting(const std::string& native);
+
+// Writes the open file's data through to the disk.
+bool SyncToDisk(std::FILE* file);
+
+// Puts the file from in the place of the file to, replacing it when it
+// exists; to is never left half written.
+bool MoveOver(const std::string& from, const std::string& to);
+
+bool RemoveEntry(const std::string& native);
+
+}  // namespace sys::native
