@@ -164,4 +164,18 @@ std::string WindowsNameProblem(std::string_view part) {
     return "";
 }
 
+namespace native {
+
+std::vector<std::string> SplitParts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find_first_of("/\\", start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace native
 }  // namespace sys

@@ -128,17 +128,6 @@ UniqueFd CreateRegularFileIn(int folderFd, const std::string& name, const std::s
     return file;
 }
 
-std::vector<std::string> SplitParts(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find_first_of("/\\", start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
 }  // namespace
 
 bool IsPathTooLong(std::string_view pathText) { return pathText.size() >= PATH_MAX; }
@@ -262,7 +251,7 @@ File CreateFileBelow(std::string_view folderText, std::string_view relativeText,
         problem = "could not open the folder " + shown;
         return nullptr;
     }
-    std::vector<std::string> parts = SplitParts(relativeText);
+    std::vector<std::string> parts = native::SplitParts(relativeText);
     for (std::size_t p = 0; p < parts.size(); ++p) {
         if (parts[p].empty() || parts[p] == "." || parts[p] == "..") {
             problem = "the path " + std::string(relativeText) + " does not stay below " + std::string(folderText);

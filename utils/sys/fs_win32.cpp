@@ -65,17 +65,6 @@ bool IsDiskFile(HANDLE handle) {
            !IsFolderAttributes(info.dwFileAttributes);
 }
 
-std::vector<std::string> SplitParts(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find_first_of("/\\", start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
 // Why an entry that could not be opened as a folder or regular file was refused.
 std::string RefusalOf(const std::string& native, const std::string& shown, bool wantFolder) {
     DWORD attributes = GetFileAttributesW(Widen(native).c_str());
@@ -221,7 +210,7 @@ File CreateFileBelow(std::string_view folderText, std::string_view relativeText,
         problem = "could not open the folder " + shown;
         return nullptr;
     }
-    std::vector<std::string> parts = SplitParts(relativeText);
+    std::vector<std::string> parts = native::SplitParts(relativeText);
     std::vector<UniqueHandle> heldFolders;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         if (parts[p].empty() || parts[p] == "." || parts[p] == "..") {

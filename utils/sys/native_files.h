@@ -7,8 +7,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sys::native {
+
+// The parts of a path text between its separators ("/" or "\\"), empty
+// parts included.
+std::vector<std::string> SplitParts(std::string_view text);
 
 // The size of an open file, when the system knows it.
 std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file);
