@@ -8,11 +8,21 @@
 #endif
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "sys/fs.h"
 #include "test_support.h"
 
 namespace kvtest {
+
+// The names of a listing in its order, folders marked with a trailing "/".
+inline std::vector<std::string> EntryNames(const std::optional<std::vector<sys::FolderEntry>>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries.value()) names.push_back(e.name + (e.isFolder ? "/" : ""));
+    return names;
+}
 
 // Sets the process's working folder for the lifetime of the object.
 class InFolder {

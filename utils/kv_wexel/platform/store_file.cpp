@@ -133,7 +133,9 @@ bool StoreFile::EndUpdate() {
     return !document || Store(*document);
 }
 
-void StoreFile::BeginReading() { held_ = Load(); }
+// A file that cannot be read, or is no export, reads as an empty document:
+// every value absent, as a read of it alone would find.
+void StoreFile::BeginReading() { held_ = Load().value_or(RegDocument()); }
 
 void StoreFile::EndReading() { held_.reset(); }
 

@@ -19,12 +19,6 @@ using kvtest::WriteFile;
 
 namespace {
 
-std::vector<std::string> Names(const std::optional<std::vector<sys::FolderEntry>>& entries) {
-    std::vector<std::string> names;
-    for (const auto& e : entries.value()) names.push_back(e.name + (e.isFolder ? "/" : ""));
-    return names;
-}
-
 // Names that differ in letter case only: a Windows folder holds one of them.
 TEST(ListingOrder, NamesEqualIgnoringCaseFollowByteOrder) {
     TempDir dir;
@@ -32,7 +26,7 @@ TEST(ListingOrder, NamesEqualIgnoringCaseFollowByteOrder) {
         WriteFile(dir.path() / name, "");
     fs::create_directory(dir.path() / "Sub");
     // '_' (0x5F) and '[' (0x5B) sort after the capital letters, as on NTFS.
-    EXPECT_EQ(Names(sys::ListFolder(dir.path().string())),
+    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(dir.path().string())),
               (std::vector<std::string>{"A", "a", "a.txt", "Ab", "aB", "a_z", "B", "b", "Sub/", "[y", "_x", "~"}));
 }
 
@@ -201,5 +195,5 @@ TEST(FileOperations, ReplacingThroughALinkKeepsTheLinkAndAFailureKeepsTheFile) {
 
     std::filesystem::create_symlink("/dev/full", dir.path() / "full.bin");
     EXPECT_FALSE(sys::ReplaceFileAtomically(root + "/full.bin", "bytes"));
-    EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
+    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(root)), (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
 }

@@ -16,18 +16,12 @@ using kvtest::WriteFile;
 
 namespace {
 
-std::vector<std::string> Names(const std::optional<std::vector<sys::FolderEntry>>& entries) {
-    std::vector<std::string> names;
-    for (const auto& e : entries.value()) names.push_back(e.name + (e.isFolder ? "/" : ""));
-    return names;
-}
-
 TEST(ListingOrder, UppercaseComparisonThenBytes) {
     TempDir dir;
     for (const char* name : {"b", "a_z", "A", "aB", "_x", "[y", "~", "a.txt"}) WriteFile(dir.path() / name, "");
     fs::create_directory(dir.path() / "Sub");
     // '_' (0x5F) and '[' (0x5B) sort after the capital letters, as on NTFS.
-    EXPECT_EQ(Names(sys::ListFolder(dir.path().string())),
+    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(dir.path().string())),
               (std::vector<std::string>{"A", "a.txt", "aB", "a_z", "b", "Sub/", "[y", "_x", "~"}));
 }
 
@@ -54,7 +48,7 @@ TEST(FindEntries, FiltersByPatternInListingOrder) {
     TempDir dir;
     for (const char* name : {"b.BMP", "a.bmp", "c.txt", "colormap.bmp"}) WriteFile(dir.path() / name, "");
     fs::create_directory(dir.path() / "d.bmp");
-    EXPECT_EQ(Names(sys::FindEntries(dir.path().string() + "\\*.bmp")),
+    EXPECT_EQ(kvtest::EntryNames(sys::FindEntries(dir.path().string() + "\\*.bmp")),
               (std::vector<std::string>{"a.bmp", "b.BMP", "colormap.bmp", "d.bmp/"}));
     EXPECT_FALSE(sys::FindEntries(dir / "missing/*.*").has_value());
 }
@@ -78,7 +72,7 @@ TEST(FileOperations, StatMakeCopyReplace) {
 
     EXPECT_TRUE(sys::ReplaceFileAtomically(root + "/a.bin", "new"));
     EXPECT_EQ(ReadFile(dir.path() / "a.bin"), "new");
-    EXPECT_EQ(Names(sys::ListFolder(root)), (std::vector<std::string>{"a.bin", "New/"}));
+    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(root)), (std::vector<std::string>{"a.bin", "New/"}));
 }
 
 TEST(FileOperations, ReadWholeFileIntoReusesOneBuffer) {
