@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bmpimage/bmpimage.h"
@@ -47,16 +48,16 @@ std::optional<const char*> HeadersProblem(const std::uint8_t* bytes, std::size_t
 // The headers of bytes that HeadersProblem passed.
 BMPHeaders HeadersOf(const std::uint8_t* bytes);
 
-// The headers from the first size bytes of a file (path only names it in
-// messages). A file cut short, not a BMP or not of the info type ends the
-// process through FatalError.
-BMPHeaders ReadHeaders(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+// Why ReadBMP refuses a file that starts with these size bytes (size: the
+// whole file, or at least the headers and an 8-bit file's colour table):
+// headers cut short or not ours, a depth we do not handle, an 8-bit file
+// without its colour table, sides beyond what we read, a compression we do
+// not decode. The message FatalError prints (path named where it is).
+// Nothing when the pixels can be read; bytes missing beyond that read as 0.
+std::optional<std::string> ReadProblem(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
 // The colour table that follows the headers, into rgb (256 entries of red,
-// green, blue). A table cut short ends the process.
-void ReadPalette(const std::uint8_t* bytes, std::size_t size, std::uint8_t* rgb);
-
-// Ends the process when the header's sides are beyond what we read.
-void RefuseAbsurdSize(const std::string& path, const BMPImage& image, int bytesPerPixel);
+// green, blue), from bytes that ReadProblem passed.
+void ReadPalette(const std::uint8_t* bytes, std::uint8_t* rgb);
 
 }  // namespace bmpformat

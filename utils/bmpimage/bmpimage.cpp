@@ -15,21 +15,52 @@ using namespace bmpformat;
 
 namespace {
 
-void ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel, int compression) {
+// The pixel rows of a file whose start ReadProblem passed, the file read up
+// to them; false when there is no memory for them.
+bool ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel) {
     bool topDown = image->height < 0;
     if (topDown) image->height = -image->height;
     std::size_t rowLength = std::size_t(bytesPerPixel) * std::size_t(image->width);
     std::vector<std::uint8_t> row(PaddedRowLength(bytesPerPixel, image->width));
     // Zeroed, so rows of a file that ends early stay black.
     image->pixels = static_cast<std::uint8_t*>(std::calloc(rowLength * std::size_t(image->height) + 1, 1));
-    if (!image->pixels) FatalError("ReadBMP: unable to malloc pixels.");
+    if (!image->pixels) return false;
     for (int i = 0; i < image->height; ++i) {
         std::fill(row.begin(), row.end(), 0);
-        BMPDecodeLine(file, row.data(), bytesPerPixel, image->width, compression);
+        BMPLineNone(file, row.data(), bytesPerPixel, image->width);
         int target = topDown ? i : image->height - 1 - i;
         // Rows of a picture of width 0 hold nothing (and their buffer is no buffer).
         if (rowLength > 0) std::memcpy(image->pixels + std::size_t(target) * rowLength, row.data(), rowLength);
     }
+    return true;
+}
+
+enum class ReadOutcome { Read, Refused, NoMemory };
+
+// ReadBMP without its messages: the picture, or why not (with the message
+// ReadBMP prints when the file itself is refused).
+ReadOutcome ReadPicture(const std::string& path, std::FILE* file, BMPImage* image, std::string* problem) {
+    *image = BMPImage{};
+    // The headers and, in an 8-bit file, the colour table come first.
+    std::uint8_t start[kHeadersAndPaletteSize];
+    std::size_t got = std::fread(start, 1, sizeof start, file);
+    if (std::optional<std::string> refused = ReadProblem(path, start, got)) {
+        *problem = *refused;
+        return ReadOutcome::Refused;
+    }
+    BMPHeaders headers = HeadersOf(start);
+    image->bits = headers.bits;
+    image->width = headers.width;
+    image->height = headers.height;
+    if (image->bits == 8) {
+        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
+        if (!image->palette) return ReadOutcome::NoMemory;
+        ReadPalette(start, image->palette);
+    }
+    // Where the offset lies beyond the end, every row reads as 0.
+    std::fseek(file, long(headers.pixelOffset), SEEK_SET);
+    if (!ReadPixelRows(file, image, BytesPerPixel(image->bits))) return ReadOutcome::NoMemory;
+    return ReadOutcome::Read;
 }
 
 }  // namespace
@@ -60,29 +91,22 @@ std::optional<BMPHeaderFields> PeekBMP(const std::string& path) {
 void ReadBMP(const std::string& path, BMPImage* image) {
     sys::File opened = sys::OpenFile(path, "rb");
     if (!opened) FatalError("Unable to open %s.", path.c_str());
-    std::FILE* file = opened.get();
-
-    // The headers and, in an 8-bit file, the colour table come first.
-    std::uint8_t start[kHeadersAndPaletteSize];
-    std::size_t got = std::fread(start, 1, sizeof start, file);
-    BMPHeaders headers = ReadHeaders(path, start, got);
-    image->bits = headers.bits;
-    image->width = headers.width;
-    image->height = headers.height;
-    image->pixels = nullptr;
-    image->palette = nullptr;
-    int bytesPerPixel = BytesPerPixel(image->bits);
-    if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
-
-    if (image->bits == 8) {
-        image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
-        if (!image->palette) FatalError("ReadBMP: unable to malloc palette.");
-        ReadPalette(start, got, image->palette);
+    std::string problem;
+    switch (ReadPicture(path, opened.get(), image, &problem)) {
+        case ReadOutcome::Read: return;
+        case ReadOutcome::Refused: FatalError("%s", problem.c_str());
+        case ReadOutcome::NoMemory:
+            FatalError(image->bits == 8 && !image->palette ? "ReadBMP: unable to malloc palette."
+                                                           : "ReadBMP: unable to malloc pixels.");
     }
-    std::fseek(file, long(headers.pixelOffset), SEEK_SET);
+}
 
-    RefuseAbsurdSize(path, *image, bytesPerPixel);
-    ReadPixelRows(file, image, bytesPerPixel, int(headers.compression));
+bool TryReadBMP(const std::string& path, BMPImage* image) {
+    sys::File opened = sys::OpenRegularFile(path, "rb");
+    std::string problem;
+    if (opened && ReadPicture(path, opened.get(), image, &problem) == ReadOutcome::Read) return true;
+    FreeBMP(image);
+    return false;
 }
 
 void WriteBMP(const std::string& path, const BMPImage* image) {

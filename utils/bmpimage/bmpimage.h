@@ -1,7 +1,7 @@
 // Uncompressed 8- and 24-bit BMP pictures in memory and on disk, and the
 // fatal-error exit shared by palgen and palfit. Every failure ends the
 // process through FatalError; nothing returns an error code, except in
-// PeekBMP, which is for programs that must go on.
+// PeekBMP and TryReadBMP, which are for programs that must go on.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,10 @@ std::optional<BMPHeaderFields> PeekBMP(const std::string& path);
 
 // Reads the file named by the path text into image, overwriting all fields.
 void ReadBMP(const std::string& path, BMPImage* image);
+// Reads a regular file as ReadBMP does, but where ReadBMP would end the
+// process it returns false (image empty): for a reader that works ahead of
+// the one that reports.
+bool TryReadBMP(const std::string& path, BMPImage* image);
 // Writes image as a BMP file, creating or replacing it; a write that fails
 // leaves the previous file as it was.
 void WriteBMP(const std::string& path, const BMPImage* image);

@@ -6,40 +6,20 @@
 
 using namespace bmpformat;
 
-namespace {
-
-// ReadBMP meets the compression code when it decodes the first row.
-void CheckCompression(std::uint32_t compression) {
-    switch (compression) {
-        case 0: return;
-        case 1: FatalError("RLE8 not yet supported.");
-        case 2: FatalError("RLE4 not yet supported.");
-        default: FatalError("Unknown compression type.");
-    }
-}
-
-}  // namespace
-
 void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view) {
+    if (std::optional<std::string> problem = ReadProblem(path, bytes, size)) FatalError("%s", problem->c_str());
     *view = BMPView{};
     view->bytes = bytes;
     view->size = size;
-    BMPHeaders headers = ReadHeaders(path, bytes, size);
+    BMPHeaders headers = HeadersOf(bytes);
     view->bits = headers.bits;
     view->width = headers.width;
     view->height = headers.height;
     view->pixelOffset = headers.pixelOffset;
-    int bytesPerPixel = BytesPerPixel(view->bits);
-    if (bytesPerPixel == 0) FatalError("BPP %d not supported.", view->bits);
-    if (view->bits == 8) ReadPalette(bytes, size, view->palette);
-    BMPImage sides;
-    sides.width = view->width;
-    sides.height = view->height;
-    RefuseAbsurdSize(path, sides, bytesPerPixel);
+    if (view->bits == 8) ReadPalette(bytes, view->palette);
     view->topDown = view->height < 0;
     if (view->topDown) view->height = -view->height;
-    view->rowLength = PaddedRowLength(bytesPerPixel, view->width);
-    if (view->height > 0) CheckCompression(headers.compression);
+    view->rowLength = PaddedRowLength(BytesPerPixel(view->bits), view->width);
 }
 
 const std::uint8_t* BMPStoredRow(const BMPView& view, std::int32_t i, std::uint8_t* scratch) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
@@ -55,13 +58,89 @@ bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, s
     return true;
 }
 
-void MapToPalette(const BMPImage& input, BMPImage* output) {
+void MapToPalette(const BMPImage& input, BMPImage* output, bool mayUseSecondCore) {
     size_t count = size_t(input.width) * size_t(input.height);
     std::thread helper;
-    bool split = count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
+    bool split = mayUseSecondCore && count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
                  MapSecondHalfAside(input, output, count, &helper);
     MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
     if (split) helper.join();
+}
+
+// Writes the 8-bit form of a picture read from a source folder and says so;
+// indices, when given, are its pixels mapped already. Frees input.
+void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, bool mayUseSecondCore) {
+    if (input.bits == 24) {
+        BMPImage output;
+        NewBMP(input.width, input.height, 8, &output);
+        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
+        if (indices) {
+            std::copy_n(indices, size_t(input.width) * size_t(input.height), output.pixels);
+        } else {
+            MapToPalette(input, &output, mayUseSecondCore);
+        }
+        WriteBMP(outputPath, &output);
+        FreeBMP(&output);
+    } else {
+        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
+        WriteBMP(outputPath, &input);
+    }
+    FreeBMP(&input);
+    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
+}
+
+std::string OutputPath(const std::string& inputPath, const std::string& destinationFolder) {
+    return destinationFolder + "/" + sys::BaseName(inputPath);
+}
+
+void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, bool mayUseSecondCore) {
+    BMPImage input;
+    ReadBMP(inputPath, &input);
+    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), mayUseSecondCore);
+}
+
+// A picture read and mapped on the second thread while the main thread
+// converts the one before it. It touches nothing but what it is given, so
+// the main thread may end the process meanwhile. Not ready: the main thread
+// converts the picture the usual way in its turn, and so reports whatever
+// is wrong with it in file order.
+struct PictureAhead {
+    bool ready = false;
+    BMPImage input;
+    std::vector<std::uint8_t> indices;  // a 24-bit picture's pixels, mapped
+};
+
+void ConvertAhead(const std::string& inputPath, PaletteMatcher& matcher, PictureAhead* ahead) {
+    try {
+        if (!TryReadBMP(inputPath, &ahead->input)) return;
+        if (ahead->input.bits == 24) {
+            ahead->indices.resize(size_t(ahead->input.width) * size_t(ahead->input.height));
+            MapPixels(matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
+        }
+        ahead->ready = true;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// Two pictures at once: the second read and mapped on a thread of its own
+// (with a matcher of its own), both written and reported in order.
+void ConvertPair(const std::string& first, const std::string& second, const std::string& destinationFolder,
+                 PaletteMatcher& secondMatcher) {
+    PictureAhead ahead;
+    std::thread helper;
+    try {
+        helper = std::thread(ConvertAhead, std::cref(second), std::ref(secondMatcher), &ahead);
+    } catch (const std::system_error&) {
+    }
+    ConvertOne(first, destinationFolder, !helper.joinable());
+    if (helper.joinable()) helper.join();
+    if (ahead.ready) {
+        WritePicture(ahead.input, ahead.indices.empty() ? nullptr : ahead.indices.data(),
+                     OutputPath(second, destinationFolder), true);
+    } else {
+        FreeBMP(&ahead.input);
+        ConvertOne(second, destinationFolder, true);
+    }
 }
 
 }  // namespace
@@ -86,29 +165,24 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
     sys::MakeFolder(destinationFolder);  // it may exist already
     auto names = sys::FindEntries(sourceFolder + "/*.bmp");
     if (!names) return;
+    std::vector<std::string> pictures;
     for (const sys::FolderEntry& entry : *names) {
-        if (sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) continue;
-        ConvertImage(sourceFolder + "/" + entry.name, destinationFolder);
+        if (!sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) pictures.push_back(sourceFolder + "/" + entry.name);
     }
+    // Lives on this frame, not in the process's state: the second thread may
+    // still be using it while a fatal error ends the process.
+    std::optional<PaletteMatcher> secondMatcher;
+    bool twoCores = std::thread::hardware_concurrency() > 1;
+    size_t next = 0;
+    for (; twoCores && next + 1 < pictures.size(); next += 2) {
+        if (!secondMatcher) secondMatcher.emplace(palfit.palette);
+        ConvertPair(pictures[next], pictures[next + 1], destinationFolder, *secondMatcher);
+    }
+    for (; next < pictures.size(); ++next) ConvertImage(pictures[next], destinationFolder);
 }
 
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    std::string outputPath = destinationFolder + "/" + sys::BaseName(inputPath);
-    BMPImage input;
-    ReadBMP(inputPath, &input);
-    if (input.bits == 24) {
-        BMPImage output;
-        NewBMP(input.width, input.height, 8, &output);
-        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
-        MapToPalette(input, &output);
-        WriteBMP(outputPath, &output);
-        FreeBMP(&output);
-    } else {
-        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
-        WriteBMP(outputPath, &input);
-    }
-    FreeBMP(&input);
-    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
+    ConvertOne(inputPath, destinationFolder, true);
 }
 
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {

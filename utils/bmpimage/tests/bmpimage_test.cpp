@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -366,6 +367,15 @@ TEST(BMPView, RowsAreThoseReadBMPReadsOnGeneratedFiles) {
         ASSERT_EQ(view.bits, image.bits);
         ASSERT_EQ(view.width, image.width);
         ASSERT_EQ(view.height, image.height);
+        BMPImage tried;
+        ASSERT_TRUE(TryReadBMP(dir / "x.bmp", &tried));
+        ASSERT_EQ(tried.bits, image.bits);
+        ASSERT_EQ(tried.width, image.width);
+        ASSERT_EQ(tried.height, image.height);
+        std::size_t pixelBytes = std::size_t(image.width) * std::size_t(image.height) * std::size_t(image.bits / 8);
+        EXPECT_EQ(std::memcmp(tried.pixels, image.pixels, pixelBytes), 0);
+        if (image.bits == 8) EXPECT_EQ(Palette(tried), Palette(image));
+        FreeBMP(&tried);
         if (image.bits == 8) {
             EXPECT_EQ(Palette(image), std::vector<std::uint8_t>(view.palette, view.palette + 768));
         }
@@ -384,7 +394,9 @@ TEST(BMPView, RowsAreThoseReadBMPReadsOnGeneratedFiles) {
     }
 }
 
-TEST(FatalErrorDeathTest, InMemoryReaderRefusesWhatReadBMPRefuses) {
+// The in-memory reader ends the process with ReadBMP's message; TryReadBMP
+// says no and goes on.
+TEST(FatalErrorDeathTest, OtherReadersRefuseWhatReadBMPRefuses) {
     TempDir dir;
     auto raw = [](auto change) {
         RawBmp r;
@@ -414,5 +426,10 @@ TEST(FatalErrorDeathTest, InMemoryReaderRefusesWhatReadBMPRefuses) {
         std::vector<std::uint8_t> bytes = FileBytes(dir / "x.bmp");
         BMPView view;
         EXPECT_EQ(FatalOutput([&] { ViewBMP(dir / "x.bmp", bytes.data(), bytes.size(), &view); }), expected);
+        EXPECT_FALSE(TryReadBMP(dir / "x.bmp", &image));
+        EXPECT_EQ(image.pixels, nullptr);
     }
+    BMPImage none;
+    EXPECT_FALSE(TryReadBMP(dir / "missing.bmp", &none));
+    EXPECT_FALSE(TryReadBMP(dir.path().string(), &none));  // a folder
 }

@@ -157,7 +157,9 @@ TEST_F(Palfit, LargePicturesMapEveryPixelAsTheWholePaletteScanDoes) {
     Palette expectedPalette;
     for (int i = 0; i < 256; ++i) expectedPalette.push_back({palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]});
     std::vector<std::pair<std::string, std::string>> expectedFiles;
-    for (auto [name, width, height] : {std::tuple{"b.bmp", 131, 129}, std::tuple{"a.bmp", 256, 256}}) {
+    // a and b are converted side by side, c alone with its pixels split.
+    for (auto [name, width, height] :
+         {std::tuple{"b.bmp", 131, 129}, std::tuple{"a.bmp", 256, 256}, std::tuple{"c.bmp", 200, 100}}) {
         std::vector<std::vector<Rgb>> rows(height, std::vector<Rgb>(width));
         std::vector<std::vector<int>> indices(height, std::vector<int>(width));
         for (int y = 0; y < height; ++y) {
@@ -172,7 +174,7 @@ TEST_F(Palfit, LargePicturesMapEveryPixelAsTheWholePaletteScanDoes) {
     }
     auto result = Run({"gfx", "gfx8"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, kBanner + "Wrote gfx8/a.bmp\nWrote gfx8/b.bmp\n");
+    EXPECT_EQ(result.output, kBanner + "Wrote gfx8/a.bmp\nWrote gfx8/b.bmp\nWrote gfx8/c.bmp\n");
     for (const auto& [name, bytes] : expectedFiles) EXPECT_EQ(Get("gfx8/" + name), bytes) << name;
 }
 
@@ -203,6 +205,31 @@ TEST_F(Palfit, FatalErrors) {
         EXPECT_EQ(result.output, kBanner + c.output);
         EXPECT_EQ(fs::is_directory(scratch.path() / "gfx8"), c.destinationMade);
         EXPECT_FALSE(fs::exists(scratch.path() / "gfx8" / "b.bmp"));
+    }
+}
+
+// Pictures are converted two at a time; whichever of a pair is unreadable,
+// the run reports in file order and stops there.
+TEST_F(Palfit, AnUnreadablePictureAnywhereStopsTheRunInFileOrder) {
+    const std::string good24 = Bmp24({{{0, 0, 200}, {100, 100, 100}}});
+    const std::string good8 = Bmp8(TiePalette(), {{1, 2}});
+    for (int bad = 0; bad < 5; ++bad) {
+        SCOPED_TRACE(bad);
+        TempDir scratch;
+        fs::create_directories(scratch.path() / "gfx");
+        WriteFile(scratch.path() / "gfx/palette.act", Act(TiePalette()));
+        std::string expected = kBanner;
+        for (int i = 0; i < 5; ++i) {
+            std::string name = "p" + std::to_string(i) + ".bmp";
+            bool eightBit = i % 2 == 1;
+            WriteFile(scratch.path() / "gfx" / name, i == bad ? "XX is not a picture at all" : eightBit ? good8 : good24);
+            if (i < bad) expected += (eightBit ? "THE FILE gfx8/" + name + " is 8 bit\n" : "") + "Wrote gfx8/" + name + "\n";
+        }
+        expected += kFatal + "Invalid BMP file: gfx/p" + std::to_string(bad) + ".bmp\n";
+        auto result = kvtest::Run(kvtest::ToolPath("palfit"), {"gfx", "gfx8"}, scratch.path());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path() / "gfx8"), fs::directory_iterator()), bad);
     }
 }
 
