@@ -15,7 +15,7 @@ constexpr const char* kUsage =
 
 void ReportBadEntry(std::FILE* out, const PakReader& reader, std::size_t index, const std::string& problem) {
     std::fprintf(out, "Bad entry %zu (%s): %s\n", index, sys::Printable(reader.Entries()[index].entry.name).c_str(),
-                 problem.c_str());
+                 sys::Printable(problem).c_str());
 }
 
 int Summary(std::FILE* out, std::size_t entries, std::size_t bad) {

@@ -160,6 +160,10 @@ bool RemoveFile(std::string_view pathText) { return native::RemoveEntry(NativePa
 std::string WindowsNameProblem(std::string_view part) {
     if (IsReservedDeviceName(part)) return "is a device name";
     if (part.find(':') != std::string_view::npos) return "holds a ':'";
+    bool refused = std::any_of(part.begin(), part.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20) || std::string_view("<>\"|?*").find(c) != std::string_view::npos;
+    });
+    if (refused) return "holds a character Windows does not allow in names";
     if (!part.empty() && (part.back() == '.' || part.back() == ' ')) return "ends in a dot or a blank";
     return "";
 }

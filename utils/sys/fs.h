@@ -140,7 +140,8 @@ bool RemoveFile(std::string_view pathText);
 
 // Why Windows would not keep a file name part as given (a device name such
 // as "CON" or "com1.txt", a ':' that names a stream, a trailing dot or
-// blank that it drops): empty when it keeps it. The Windows build refuses
+// blank that it drops, a control character or one of < > " | ? * that it
+// refuses): empty when it keeps it. The Windows build refuses
 // such parts where CreateFileBelow would create them.
 std::string WindowsNameProblem(std::string_view part);
 

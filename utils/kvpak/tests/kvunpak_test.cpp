@@ -145,6 +145,11 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
                                         {"ok/b.bmp", AsString(B({0x88, 'a', 0xFF})), 10, 1},
                                     }));
     RunResult result = Kvunpak({"-x", "a.pak", "box/out"}, dir.path());
+    // Control characters are harmless in a Linux name; Windows refuses them.
+    std::string oddName = kvtest::kOnWindows
+                              ? "Bad entry 10 (names??.txt): the name names??.txt holds a character Windows does not "
+                                "allow in names\n"
+                              : "Extracted names??.txt\n";
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output,
               "Extracted ok/a.txt\n"
@@ -156,10 +161,10 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
               "Bad entry 6 (ok\\..\\..\\escape.txt): the name has a \"..\" part\n"
               "Bad entry 7 (ok//a.txt): the name has an empty part\n"
               "Bad entry 8 (ok/./a.txt): the name has a \".\" part\n"
-              "Bad entry 9 (ok/): the name has an empty part\n"
-              "Extracted names??.txt\n"
-              "Extracted ok/b.bmp\n"
-              "12 entries, 9 bad\n");
+              "Bad entry 9 (ok/): the name has an empty part\n" +
+                  oddName +
+                  "Extracted ok/b.bmp\n" +
+                  (kvtest::kOnWindows ? "12 entries, 10 bad\n" : "12 entries, 9 bad\n"));
     EXPECT_EQ(ReadFile(out / "ok/a.txt"), "fine");
     EXPECT_EQ(ReadFile(out / "ok/b.bmp"), std::string(10, 'a'));
     // Nothing beside or above the target folder.

@@ -100,6 +100,12 @@ TEST(WindowsNameProblem, NamesWindowsWouldNotKeepAsGiven) {
         {"aux.tar.gz", "is a device name"}, {"PRN ", "is a device name"},     {"COM1", "is a device name"},
         {"lpt9.wal", "is a device name"},   {"file.txt:stream", "holds a ':'"}, {"C:", "holds a ':'"},
         {"name.", "ends in a dot or a blank"}, {"name ", "ends in a dot or a blank"},
+        {"tab\there", "holds a character Windows does not allow in names"},
+        {"what?", "holds a character Windows does not allow in names"},
+        {"a<b>c", "holds a character Windows does not allow in names"},
+        {"say\"so\"", "holds a character Windows does not allow in names"},
+        {"pipe|", "holds a character Windows does not allow in names"},
+        {"star*", "holds a character Windows does not allow in names"},
         {"COM0", ""}, {"COM10", ""}, {"console", ""}, {"LPT", ""}, {"nul_", ""}, {"x.con", ""}, {"wall.wal", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(sys::WindowsNameProblem(c.part), c.problem) << c.part;
