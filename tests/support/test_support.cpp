@@ -19,18 +19,23 @@ namespace {
 constexpr const char* kExitOutputVariable = "KV_TEST_EXIT_OUTPUT";
 constexpr const char* kRunVariable = "KV_TEST_RUN";
 
+struct Run {
+    std::string number;
+    bool deathTestChild;
+};
+
 // The run's number: this process's id, or the one of the test process
 // whose death-test child this is (on Windows a new process that runs the
 // test again, and must find the same scratch folders).
-const std::string& RunNumber() {
-    static const std::string number = [] {
+const Run& ThisRun() {
+    static const Run run = [] {
         std::optional<std::string> inherited = EnvironmentValue(kRunVariable);
-        if (inherited) return *inherited;
+        if (inherited) return Run{*inherited, true};
         std::string own = std::to_string(ProcessId());
         SetEnvironmentValue(kRunVariable, own);
-        return own;
+        return Run{own, false};
     }();
-    return number;
+    return run;
 }
 
 // A new name below the temporary folder, the same in a death-test child:
@@ -46,16 +51,19 @@ std::string UniqueTemporaryName(const std::string& kind) {
     }
     // Digits only: some tools lower-case the paths they are given, and a dot
     // in a folder name would read as an extension.
-    std::string name = "kvtest-" + RunNumber() + "-" + std::to_string(std::hash<std::string>{}(testName) % 1000000007) +
+    std::string name = "kvtest-" + ThisRun().number + "-" + std::to_string(std::hash<std::string>{}(testName) % 1000000007) +
                        "-" + kind + std::to_string(count++);
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
 }  // namespace
 
+// A death-test child that runs the test again (Windows) finds the test's
+// folders as the test process left them and replays the test's steps over
+// them: a test with death tests must be able to do its steps twice.
 TempDir::TempDir() {
     path_ = UniqueTemporaryName("dir");
-    std::filesystem::remove_all(path_);
+    if (!ThisRun().deathTestChild) std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
 

@@ -55,16 +55,10 @@ protected:
 
     // The console text of a builder run that ends the process with status 1.
     std::string AbortedRun(const std::function<void()>& run) {
-        TempDir outside;  // not in the walked folder
-        std::string captured = outside / "console.txt";
-        EXPECT_EXIT(
-            {
-                Pak().console.out = std::fopen(captured.c_str(), "w");
-                run();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(1), "");
-        return ReadFile(captured);
+        return kvtest::ExitOutput([&] {
+            Pak().console.out = stdout;
+            run();
+        });
     }
 
     TempDir dir_;
@@ -266,6 +260,9 @@ TEST_F(PakBuilderTest, ErrorListIsBoundedAndAbortsTheRun) {
 }
 
 TEST_F(PakBuilderTest, FullDirectoryAbortsTheRun) {
+    // The bound is no matter of the system; twice 20481 files (the test and
+    // its death-test child) take minutes on the Windows build's test runs.
+    KV_SKIP_ON_WINDOWS("makes 20481 files twice, too slow there for what it adds");
     for (int n = 0; n <= kPakMaxEntries; ++n) Put("f" + std::to_string(100000 + n), "");
     std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
     EXPECT_TRUE(console.ends_with("Link : f120479 -> f100000\n"
@@ -279,7 +276,7 @@ TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
     Put("locked/lost.txt", "lost");
     Put("z.txt", "z");
     sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
-        if (native == "./locked") return std::nullopt;
+        if (native == sys::NativePath(".\\locked")) return std::nullopt;
         return sys::ReadFolderFromDisk(native);
     });
     Build("out.pak", kDenyNothing);
@@ -290,6 +287,7 @@ TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
 
 // A refused file counts toward the bound like any other error.
 TEST_F(PakBuilderTest, RefusedFilesCountTowardTheErrorBound) {
+    KV_SKIP_ON_WINDOWS("needs names holding a backslash");
     for (int n = 0; n < kPakMaxErrors; ++n) Put("d/f" + std::to_string(1000 + n) + "\\x.txt", "");
     std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
     EXPECT_TRUE(console.starts_with("Encountered 1025 Errors\n.\\d/f1000\\x.txt: name holds a backslash\n\n"))

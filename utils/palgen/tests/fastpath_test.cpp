@@ -212,7 +212,7 @@ TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {
 TEST(FastPath, TheSampleSetAndItsShadesGiveWhatTheStraightforwardPalgenGives) {
     TempDir dir;
     const fs::path samples = fs::path(KV_SOURCE_DIR) / "samples/textures/gfx";
-    fs::copy(samples, dir / "gfx");
+    fs::copy(samples, dir / "gfx", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     RunFiles fast = RunPalgen(dir.path(), {"gfx"}, FastStages());
     RunFiles literal = RunPalgen(dir.path(), {"gfx"}, LiteralStages(false));
     EXPECT_EQ(fast.text, literal.text);
@@ -222,7 +222,7 @@ TEST(FastPath, TheSampleSetAndItsShadesGiveWhatTheStraightforwardPalgenGives) {
     fs::remove_all(dir / "gfx");
     fs::create_directory(dir / "gfx");
     for (const char* name : {"water_1.bmp", "magenta_mask.bmp", "stripes8.bmp"})
-        fs::copy_file(samples / name, dir.path() / "gfx" / name);
+        fs::copy_file(samples / name, dir.path() / "gfx" / name, fs::copy_options::overwrite_existing);
     fast = RunPalgen(dir.path(), {"-full", "gfx"}, FastStages());
     literal = RunPalgen(dir.path(), {"-full", "gfx"}, LiteralStages(false));
     EXPECT_EQ(fast.text, literal.text);

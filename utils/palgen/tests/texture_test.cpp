@@ -85,20 +85,22 @@ TEST(Texture, FileTypeLowerCasesExistingFilesAndLooksAtTheLastThreeLetters) {
 
 TEST(Texture, NamesThatAreNeverLoadedAreSkippedWithTheirLowerCasedPath) {
     TempDir dir;
-    std::filesystem::create_directory(dir / "gfx");
+    // The names in other cases sit in a folder of their own: a file system
+    // that ignores case holds only one of "clip.bmp" and "Clip.bmp".
+    std::filesystem::create_directories(dir / "gfx/mixed");
     for (const char* name : {"colormap.bmp", "colormap_old.bmp", "origin.bmp", "clip.bmp", "region.bmp", "notes.txt",
-                             "a.tga", "Colormap.bmp", "Clip.bmp", "ORIGIN.BMP"})
+                             "a.tga", "mixed/Colormap.bmp", "mixed/Clip.bmp", "mixed/ORIGIN.BMP"})
         WriteFile(dir / (std::string("gfx/") + name), OnePixel(10, 20, 30));
     Scan scan = ScanFolder(dir, "gfx");
     EXPECT_EQ(scan.text,
               "Skipping gfx\\a.tga\n"
-              "Loaded 1 pixels from gfx\\clip.bmp. (24 bit, weight 1)\n"
               "Skipping gfx\\clip.bmp\n"
-              "Loaded 1 pixels from gfx\\colormap.bmp. (24 bit, weight 1)\n"
               "Skipping gfx\\colormap.bmp\n"
               "Skipping gfx\\colormap_old.bmp\n"
+              "Loaded 1 pixels from gfx\\mixed\\clip.bmp. (24 bit, weight 1)\n"
+              "Loaded 1 pixels from gfx\\mixed\\colormap.bmp. (24 bit, weight 1)\n"
+              "Loaded 1 pixels from gfx\\mixed\\origin.bmp. (24 bit, weight 1)\n"
               "Skipping gfx\\notes.txt\n"
-              "Loaded 1 pixels from gfx\\origin.bmp. (24 bit, weight 1)\n"
               "Skipping gfx\\origin.bmp\n"
               "Skipping gfx\\region.bmp\n");
     ASSERT_EQ(scan.colours.size(), 1u);
@@ -169,5 +171,5 @@ TEST(Texture, UnreadablePicturesEndTheRun) {
     std::filesystem::remove(dir / "gfx/old.lbm");
     WriteFile(dir / "gfx/bad.bmp", "not a picture at all");
     EXPECT_EQ(ExitOutput([&] { ScanMiptexDir(Octree_New(), folder); }),
-              "\n************ ERROR ************\nInvalid BMP file: " + folder + "\\bad.bmp\n");
+              "\n************ ERROR ************\nInvalid BMP file: " + sys::ToLowerAscii(folder) + "\\bad.bmp\n");
 }
