@@ -59,9 +59,9 @@ void PaletteMatcher::BuildCell(int cell, int cellRed, int cellGreen, int cellBlu
     for (const Entry& e : distinct_) {
         int near = NearSquared(e.red, lowR, lowR + size - 1) + NearSquared(e.green, lowG, lowG + size - 1) +
                    NearSquared(e.blue, lowB, lowB + size - 1);
-        if (near <= bound) candidates_.push_back({e, near});
+        if (near <= bound) candidates_.push_back({e, near << 8});
     }
     std::stable_sort(candidates_.begin() + cellStart_[cell], candidates_.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.nearestInCell < b.nearestInCell; });
+                     [](const Candidate& a, const Candidate& b) { return a.nearestInCellKey < b.nearestInCellKey; });
     cellCount_[cell] = std::uint16_t(candidates_.size() - cellStart_[cell]);
 }

@@ -3,6 +3,7 @@
 // near entries.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -34,7 +35,7 @@ private:
     };
     struct Candidate {
         Entry entry;
-        int nearestInCell;  // squared distance to the cell's nearest colour
+        int nearestInCellKey;  // squared distance to the cell's nearest colour, times 256
     };
     static constexpr int kCellShift = 4;  // cells of 16 x 16 x 16 colours
     static constexpr int kCellsPerSide = 256 >> kCellShift;
@@ -54,15 +55,13 @@ inline int PaletteMatcher::Nearest(int red, int green, int blue) {
     if (cellStart_[cell] == kNotBuilt) BuildCell(cell, cr, cg, cb);
     const Candidate* candidate = candidates_.data() + cellStart_[cell];
     const Candidate* end = candidate + cellCount_[cell];
-    int best = INT_MAX, bestIndex = 0;
-    for (; candidate != end && candidate->nearestInCell <= best; ++candidate) {
+    // Distance and index in one number: the smallest is the nearest entry,
+    // the lowest index among equally near ones, with no branch to mispredict.
+    int best = INT_MAX;
+    for (; candidate != end && candidate->nearestInCellKey <= best; ++candidate) {
         const Entry& e = candidate->entry;
         int dr = e.red - red, dg = e.green - green, db = e.blue - blue;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < best || (d == best && e.index < bestIndex)) {
-            best = d;
-            bestIndex = e.index;
-        }
+        best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | e.index);
     }
-    return bestIndex;
+    return best & 0xFF;
 }
