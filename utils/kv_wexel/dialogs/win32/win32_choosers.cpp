@@ -3,7 +3,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
-#include "kv_wexel/dialogs/win32/win32_text.h"
+#include "kv_wexel/dialogs/win32/win32_user_interface.h"
+#include "sys/win32_text.h"
 
 namespace kvwexel {
 namespace {
@@ -23,27 +24,28 @@ int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) 
 }  // namespace
 
 std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& startFolder) {
-    wchar_t file[MAX_PATH] = {};
-    const std::wstring initial = Widen(startFolder);
+    // Room for any path a user can pick; the record takes it or refuses it.
+    std::wstring file(32768, L'\0');
+    const std::wstring initial = sys::Widen(startFolder);
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = owner_;
+    request.hwndOwner = FrontDialogOf(owner_);
     request.lpstrFilter = kMapFileFilter;
-    request.lpstrFile = file;
-    request.nMaxFile = MAX_PATH;
+    request.lpstrFile = file.data();
+    request.nMaxFile = static_cast<DWORD>(file.size());
     request.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (!GetOpenFileNameW(&request)) {
         return std::nullopt;
     }
-    return Narrow(file);
+    return sys::Narrow(file.c_str());
 }
 
 std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title, const std::string& preselect) {
-    const std::wstring wideTitle = Widen(title);
-    const std::wstring widePreselect = Widen(preselect);
+    const std::wstring wideTitle = sys::Widen(title);
+    const std::wstring widePreselect = sys::Widen(preselect);
     BROWSEINFOW request{};
-    request.hwndOwner = owner_;
+    request.hwndOwner = FrontDialogOf(owner_);
     request.lpszTitle = wideTitle.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS;
     request.lpfn = PreselectFolder;
@@ -59,7 +61,7 @@ std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title,
     if (!hasPath) {
         return std::nullopt;
     }
-    return Narrow(path);
+    return sys::Narrow(path);
 }
 
 }  // namespace kvwexel
