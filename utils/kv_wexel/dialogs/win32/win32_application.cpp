@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <functional>
 #include <string>
 
 #include "kv_wexel/core/setting_values.h"
@@ -54,14 +55,45 @@ private:
     HWND console_ = nullptr;
 };
 
+// COM on this thread for the window's life: the shell's folder chooser
+// needs it.
+class ComApartment {
+public:
+    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(result_)) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT result_;
+};
+
+// Runs the main window on the store: adjust changes the record after the
+// load, save keeps it after OK.
+void RunWindow(const std::string& toolDir, SettingsStore& store, std::function<void(CompileSettings&)> adjust,
+               std::function<Outcome(const CompileSettings&)> save) {
+    const ComApartment com;
+    const OwnConsoleHidden consoleHidden;
+    const NumericKeyFilter keyFilter;
+    Win32UserInterface ui;
+    Win32Choosers choosers;
+    Win32MainWindow window(GetModuleHandleW(nullptr), {store, toolDir, std::move(adjust)}, ui, choosers);
+    ui.setOwner(&window);
+    choosers.setOwner(&window);
+    window.setSaveOnOk(std::move(save));
+    window.run();
+}
+
 }  // namespace
 
 int RunKvWexelWindow(const RunArguments& arguments) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ReadLocaleNumericCharacters();
-    // The shell's folder chooser needs COM on this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     const std::string toolDir = sys::CurrentFolder();
     if (Outcome folder = CheckWorkingFolder(toolDir); !folder) {
@@ -75,29 +107,22 @@ int RunKvWexelWindow(const RunArguments& arguments) {
         ShowStartError(applied.why());
         return 2;
     }
-    StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
+    const auto applyAssignments = [&arguments](CompileSettings& settings) {
+        (void)ApplySettings(settings, arguments.assignments);
+    };
 
-    const OwnConsoleHidden consoleHidden;
-    const NumericKeyFilter keyFilter;
-    Win32UserInterface ui;
-    Win32Choosers choosers;
-    // The file is read once for all the values: the load runs as the window
-    // opens, and the command line's changes follow it.
+    // The settings file of the run (the registry's store is not built yet).
+    // It is read once for all the values: the load runs as the window opens,
+    // and the command line's changes follow it.
+    StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
     store.BeginReading();
-    Win32MainWindow window(GetModuleHandleW(nullptr),
-                           {store, toolDir,
-                            [&](CompileSettings& settings) {
-                                store.EndReading();
-                                (void)ApplySettings(settings, arguments.assignments);
-                            }},
-                           ui, choosers);
-    ui.setOwner(&window);
-    choosers.setOwner(&window);
-    window.setSaveOnOk([&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
-    window.run();
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
+    RunWindow(
+        toolDir, store,
+        [&](CompileSettings& settings) {
+            store.EndReading();
+            applyAssignments(settings);
+        },
+        [&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
     return 0;
 }
 

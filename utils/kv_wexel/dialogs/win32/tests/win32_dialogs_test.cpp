@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
 #include "kv_wexel/dialogs/win32/win32_dialogs.h"
 #include "sys/win32_text.h"
+#include "test_support.h"
 
 using namespace kvwexel;
 using namespace kvwexel_test;
@@ -164,6 +166,18 @@ void Click(HWND dialog, ControlId id) {
     Drain(dialog);
 }
 
+// Puts a text on the clipboard, as another program's copy would.
+void CopyToClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
 bool IsEnabled(HWND dialog, ControlId id) { return IsWindowEnabled(Item(dialog, id)) != FALSE; }
 
 class Win32DialogsTest : public testing::Test {
@@ -301,6 +315,35 @@ TEST_F(Win32DialogsTest, TheTextureFolderComesFromTheChooser) {
         Click(dialog, IDCANCEL);
     });
     EXPECT_FALSE(runMainWindow());
+}
+
+TEST_F(Win32DialogsTest, APasteGoesThroughThePasteRulesPastTheTypingLimit) {
+    steps.add([&](HWND dialog) {
+        CopyToClipboard(dialog, L"  123456abc");
+        SelectAll(dialog, main_ids::RadScale);
+        SendMessageW(Item(dialog, main_ids::RadScale), WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "123456");  // typing stops at 4 characters
+        EXPECT_EQ(settings().fRadScale, 123456.0f);
+        CopyToClipboard(dialog, L"abc");
+        SendMessageW(Item(dialog, main_ids::RadScale), WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "123456");
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(runMainWindow());
+}
+
+TEST_F(Win32DialogsTest, ConfigureAndCopyFilesHandsItsScriptToTheShell) {
+    const kvtest::TempDir tools;
+    const std::string toolDir = sys::Narrow(tools.path().wstring());
+    steps.add([&](HWND dialog) {
+        Retype(dialog, main_ids::GameDir, "data");
+        Retype(dialog, main_ids::MapsDir, "maps");
+        Click(dialog, main_ids::ConfigureAndCopyFiles);
+        ASSERT_EQ(ui.events.size(), 1u) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        EXPECT_EQ(ui.events[0], "run " + toolDir + "\\kvwexel_dir.bat in " + toolDir);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(runMainWindow([&](CompileSettings& record) { record.ToolDir = toolDir; }));
 }
 
 }  // namespace
