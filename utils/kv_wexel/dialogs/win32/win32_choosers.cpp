@@ -13,6 +13,9 @@ namespace {
 // its patterns, each ended by a null character, then one more.
 constexpr wchar_t kMapFileFilter[] = L"Map files(.map, .reg)\0*.map;*.reg\0";
 
+// Room for any path a chooser can give; the record takes it or refuses it.
+constexpr std::size_t kLongestPath = 32768;
+
 // Preselects the folder once the chooser has finished initialising.
 int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) {
     if (message == BFFM_INITIALIZED && folder) {
@@ -24,8 +27,7 @@ int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) 
 }  // namespace
 
 std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& startFolder) {
-    // Room for any path a user can pick; the record takes it or refuses it.
-    std::wstring file(32768, L'\0');
+    std::wstring file(kLongestPath, L'\0');
     const std::wstring initial = sys::Widen(startFolder);
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
@@ -54,14 +56,14 @@ std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title,
     if (!chosen) {
         return std::nullopt;
     }
-    wchar_t path[MAX_PATH] = {};
-    const bool hasPath = SHGetPathFromIDListW(chosen, path);
+    std::wstring path(kLongestPath, L'\0');
+    const bool hasPath = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
     CoTaskMemFree(chosen);
     // An item without a file-system path changes nothing.
     if (!hasPath) {
         return std::nullopt;
     }
-    return sys::Narrow(path);
+    return sys::Narrow(path.c_str());
 }
 
 }  // namespace kvwexel
