@@ -65,7 +65,10 @@ INT_PTR CALLBACK Win32Dialog::Procedure(HWND dialog, UINT message, WPARAM wParam
     if (!self) {
         return FALSE;
     }
-    return self->notify(message, wParam, lParam) || self->handleOther(message, wParam, lParam);
+    if (self->notify(message, wParam, lParam)) {
+        return TRUE;
+    }
+    return self->handleOther(message, wParam, lParam);
 }
 
 void Win32Dialog::addTooltips(std::span<const Tooltip> tooltips, UserInterface& ui) {
@@ -117,17 +120,16 @@ bool Win32MainWindow::notify(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // A minimised window that paints itself shows its icon; the drag icon is
-// the window's icon.
-bool Win32MainWindow::handleOther(UINT message, WPARAM, LPARAM) {
+// the window's icon (a dialog procedure returns that one directly).
+INT_PTR Win32MainWindow::handleOther(UINT message, WPARAM, LPARAM) {
     if (message == WM_PAINT && IsIconic(handle())) {
         paintMinimised();
-        return true;
+        return TRUE;
     }
     if (message == WM_QUERYDRAGICON) {
-        SetWindowLongPtrW(handle(), DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(icon_));
-        return true;
+        return reinterpret_cast<INT_PTR>(icon_);
     }
-    return false;
+    return FALSE;
 }
 
 void Win32MainWindow::paintMinimised() {

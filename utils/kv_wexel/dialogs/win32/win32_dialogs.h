@@ -40,8 +40,9 @@ protected:
     virtual void initialise() = 0;
     // Passes a notification to the model; false when it was none of its.
     virtual bool notify(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // Any other message; false for the dialog manager's default.
-    virtual bool handleOther(UINT, WPARAM, LPARAM) { return false; }
+    // Any other message: the dialog procedure's result, FALSE for the dialog
+    // manager's default.
+    virtual INT_PTR handleOther(UINT, WPARAM, LPARAM) { return FALSE; }
 
     // Creates the tooltips; when that fails, the box the window shows.
     void addTooltips(std::span<const Tooltip> tooltips, UserInterface& ui);
@@ -94,7 +95,7 @@ public:
 private:
     void initialise() override;
     bool notify(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool handleOther(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR handleOther(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::optional<CompileSettings> runAdvanced(const CompileSettings& values, bool fastMode);
     void paintMinimised();
 

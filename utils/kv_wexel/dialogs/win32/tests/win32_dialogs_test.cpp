@@ -218,6 +218,10 @@ TEST_F(Win32DialogsTest, AnEmptyStoreOpensWithTheActionButtonsDisabled) {
         EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "1");
         EXPECT_EQ(TextOf(dialog, main_ids::SurfaceChop), "256");
         EXPECT_EQ(IsDlgButtonChecked(dialog, main_ids::FullArghRadButton), BST_CHECKED);
+        // The window's icon, also when it is dragged.
+        const LRESULT icon = SendMessageW(dialog, WM_GETICON, ICON_BIG, 0);
+        EXPECT_NE(icon, 0);
+        EXPECT_EQ(SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0), icon);
         Click(dialog, IDCANCEL);
     });
     EXPECT_FALSE(runMainWindow());
