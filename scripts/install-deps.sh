@@ -10,9 +10,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev python3-pil qt6-base-dev xvfb xdotool imagemagick)
 # --windows: the Windows build and its tests. mingw-w64's posix-threads g++,
 # GoogleTest's source for it, wine (64-bit only) with its fonts to run the
-# tests, zip for the download.
+# tests, zip for the download, xvfb for a display the window tests can use.
 if [ "${1:-}" = "--windows" ]; then
-  packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix googletest wine fonts-wine zip)
+  packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix googletest wine fonts-wine zip xvfb)
 fi
 
 missing=()

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Makes the pictures of kv_wexel's two dialogs for the documentation:
-# docs/main-window.png and docs/advanced-options.png. Runs the real program
-# on a virtual X server (Xvfb) and drives it with the keyboard (xdotool);
-# the settings go to a file in a temporary folder, never to the user's.
+# docs/main-window.png and docs/advanced-options.png of the Linux window,
+# docs/windows-main-window.png and docs/windows-advanced-options.png of the
+# Windows one (kv_wexel.exe under wine; --linux-only skips it). Runs the
+# real programs on a virtual X server (Xvfb) and drives them with the
+# keyboard (xdotool); the settings go to a file in a temporary folder, never
+# to the user's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
+windows=1
+if [ "${1:-}" = "--linux-only" ]; then
+  windows=0
+fi
+
 if [ ! -x build/bin/kv_wexel ]; then
   scripts/build.sh
+fi
+if ((windows)) && [ ! -f build-windows/bin/kv_wexel.exe ]; then
+  scripts/build-windows.sh
 fi
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh needs $tool (scripts/install-deps.sh installs it)"; exit 1; }
@@ -28,18 +39,7 @@ pids+=($!)
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Waits for a window with this exact title and prints its id.
-wait_for_window() {
-  for _ in $(seq 100); do
-    if id="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" && [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "no window \"$1\" appeared" >&2
-  return 1
-}
+source scripts/screenshot-helpers.sh
 
 mkdir -p "$work/kvtools"
 (cd "$work/kvtools" && XDG_RUNTIME_DIR="$work" "$root/build/bin/kv_wexel" --settings "$work/kv_wexel.reg" \
@@ -63,3 +63,37 @@ xdotool key Escape
 sleep 0.2
 xdotool key Escape
 echo "Wrote docs/main-window.png and docs/advanced-options.png."
+if ((windows == 0)); then
+  exit 0
+fi
+
+# The same under wine, in a prefix of its own on this display. Wine draws
+# the windows' frames itself (there is no window manager); the pointer rests
+# on the window so that the keys reach it.
+mkdir -p "$work/wintools"
+export KV_WORK="$work" KV_ROOT="$root"
+scripts/with-wine.sh bash -c '
+  set -euo pipefail
+  source "$KV_ROOT/scripts/screenshot-helpers.sh"
+  cd "$KV_WORK/wintools"
+  wine "$KV_ROOT/build-windows/bin/kv_wexel.exe" --settings "Z:$KV_WORK/kv_wexel_windows.reg" \
+    --set "GameDir=C:\Korvane\data" --set "MapsDir=C:\KVtools\kvmapdev" \
+    --set "MapFile=C:\KVtools\kvmapdev\sampleset\sample.map" --set "MapFolder=C:\KVtools\kvmapdev\sampleset" \
+    >"$KV_WORK/kv_wexel_windows.log" 2>&1 &
+  main="$(wait_for_window "KV Wexel")"
+  sleep 1
+  import -window "$main" "$KV_ROOT/docs/windows-main-window.png"
+  xdotool mousemove --window "$main" 20 20
+  # The focus starts on OK; six steps back (Make WALs!, Open in Explorer,
+  # the map folder'"'"'s Browse..., the map folder, Start!) lies "Advanced
+  # Compile Options...".
+  xdotool key --delay 50 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+  advanced="$(wait_for_window "Advanced Compile Options")"
+  sleep 1
+  import -window "$advanced" "$KV_ROOT/docs/windows-advanced-options.png"
+  xdotool key Escape
+  sleep 0.2
+  xdotool key Escape
+  wait
+'
+echo "Wrote docs/windows-main-window.png and docs/windows-advanced-options.png."

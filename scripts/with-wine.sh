@@ -8,6 +8,12 @@
 # with no server running, every wine start stalls for seconds.
 set -euo pipefail
 
+# Wine's windows need an X display (the desktop process takes the one it
+# starts with): a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  exec "$(dirname "$0")/with-display.sh" "$0" "$@"
+fi
+
 prefix_home="$(mktemp -d "${TMPDIR:-/tmp}/kv-wine.XXXXXX")"
 export WINEPREFIX="$prefix_home/prefix"
 export WINEDEBUG=-all
@@ -30,8 +36,11 @@ wineboot --init </dev/null >"$prefix_home/wineboot.log" 2>&1 || {
 # wineboot leaves its own server behind until it idles out.
 wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
-# The first program of a prefix loads everything once: do it here.
-wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+# The first program of a prefix loads everything once: do it here. It also
+# leaves the windows to wine rather than to a window manager (there is none
+# on a virtual X server): wine draws their frames, and a closing window is
+# not waited for.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
 
 status=0
 "$@" || status=$?

@@ -1,7 +1,9 @@
 #include "kv_wexel/platform/store_file.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 
@@ -13,7 +15,11 @@ namespace {
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
+#ifdef _WIN32
+    if (const char* profile = std::getenv("USERPROFILE"); profile && *profile) return profile;
+#else
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+#endif
     return ".";
 }
 

@@ -1,45 +1,128 @@
-#include "kv_wexel/dialogs/win32/win32_application.h"
+// The start of kv_wexel's window on Windows.
+#include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
+#include <functional>
 #include <string>
 
-#include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/setting_values.h"
+#include "kv_wexel/dialogs/application.h"
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
+#include "kv_wexel/dialogs/win32/win32_choosers.h"
 #include "kv_wexel/dialogs/win32/win32_dialogs.h"
-#include "kv_wexel/dialogs/win32/win32_text.h"
+#include "kv_wexel/dialogs/win32/win32_user_interface.h"
+#include "kv_wexel/platform/store_file.h"
+#include "sys/fs.h"
+#include "sys/win32_text.h"
 
 namespace kvwexel {
 namespace {
 
-std::string CurrentFolder() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(size, L'\0');
-    folder.resize(GetCurrentDirectoryW(size, folder.data()));
-    return Narrow(folder);
+// A problem found before the window opens, in a box of its own; the text
+// starts with a capital as a box's text does.
+void ShowStartError(std::string problem) {
+    if (!problem.empty() && problem[0] >= 'a' && problem[0] <= 'z') {
+        problem[0] = static_cast<char>(problem[0] - 'a' + 'A');
+    }
+    MessageBoxW(nullptr, sys::Widen(problem).c_str(), L"Error", MB_OK | MB_ICONERROR);
+}
+
+// kv_wexel is a console program, so that its actions print. Started from
+// Explorer it gets a console of its own, which would stand empty beside the
+// window: that one is hidden while the window is open. A console that the
+// program shares (a command prompt) is left as it is.
+class OwnConsoleHidden {
+public:
+    OwnConsoleHidden() {
+        DWORD processes[2];
+        if (HWND console = GetConsoleWindow(); console && GetConsoleProcessList(processes, 2) == 1 &&
+                                               IsWindowVisible(console)) {
+            console_ = console;
+            ShowWindow(console_, SW_HIDE);
+        }
+    }
+    ~OwnConsoleHidden() {
+        if (console_) {
+            ShowWindow(console_, SW_SHOW);
+        }
+    }
+    OwnConsoleHidden(const OwnConsoleHidden&) = delete;
+    OwnConsoleHidden& operator=(const OwnConsoleHidden&) = delete;
+
+private:
+    HWND console_ = nullptr;
+};
+
+// COM on this thread for the window's life: the shell's folder chooser
+// needs it.
+class ComApartment {
+public:
+    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(result_)) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT result_;
+};
+
+// Runs the main window on the store: adjust changes the record after the
+// load, save keeps it after OK.
+void RunWindow(const std::string& toolDir, SettingsStore& store, std::function<void(CompileSettings&)> adjust,
+               std::function<Outcome(const CompileSettings&)> save) {
+    const ComApartment com;
+    const OwnConsoleHidden consoleHidden;
+    const NumericKeyFilter keyFilter;
+    Win32UserInterface ui;
+    Win32Choosers choosers;
+    Win32MainWindow window(GetModuleHandleW(nullptr), {store, toolDir, std::move(adjust)}, ui, choosers);
+    ui.setOwner(&window);
+    choosers.setOwner(&window);
+    window.setSaveOnOk(std::move(save));
+    window.run();
 }
 
 }  // namespace
 
-int RunKvWexelWin32Window(HINSTANCE instance, SettingsStore& store,
-                          const std::function<void(CompileSettings&)>& adjust,
-                          const std::function<void(const CompileSettings&)>& save) {
+int RunKvWexelWindow(const RunArguments& arguments) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ReadLocaleNumericCharacters();
 
-    const std::string toolDir = CurrentFolder();
-    if (toolDir.size() > kMaxToolDirLength) {
-        const std::string text = "The working folder is longer than " + std::to_string(kMaxToolDirLength) +
-                                 " characters:\n" + toolDir;
-        MessageBoxW(nullptr, Widen(text).c_str(), L"Error", MB_OK | MB_ICONERROR);
+    const std::string toolDir = sys::CurrentFolder();
+    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) {
+        ShowStartError(folder.why());
         return 1;
     }
-    const NumericKeyFilter keyFilter;
-    Win32MainWindow window(instance, store, toolDir, adjust);
-    if (window.run()) {
-        save(window.settings());
+    // The assignments are tried on a scratch record first: once the window
+    // is open, a refused one could no longer stop it.
+    CompileSettings scratch;
+    if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied) {
+        ShowStartError(applied.why());
+        return 2;
     }
+    const auto applyAssignments = [&arguments](CompileSettings& settings) {
+        (void)ApplySettings(settings, arguments.assignments);
+    };
+
+    // The settings file of the run (the registry's store is not built yet).
+    // It is read once for all the values: the load runs as the window opens,
+    // and the command line's changes follow it.
+    StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
+    store.BeginReading();
+    RunWindow(
+        toolDir, store,
+        [&](CompileSettings& settings) {
+            store.EndReading();
+            applyAssignments(settings);
+        },
+        [&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
     return 0;
 }
 

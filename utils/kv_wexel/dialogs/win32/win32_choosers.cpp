@@ -3,7 +3,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
-#include "kv_wexel/dialogs/win32/win32_text.h"
+#include "kv_wexel/dialogs/win32/win32_user_interface.h"
+#include "sys/win32_text.h"
 
 namespace kvwexel {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 // The map file chooser's one entry, in the API's form: pairs of a name and
 // its patterns, each ended by a null character, then one more.
 constexpr wchar_t kMapFileFilter[] = L"Map files(.map, .reg)\0*.map;*.reg\0";
+
+// Room for any path a chooser can give; the record takes it or refuses it.
+constexpr std::size_t kLongestPath = 32768;
 
 // Preselects the folder once the chooser has finished initialising.
 int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) {
@@ -23,27 +27,27 @@ int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) 
 }  // namespace
 
 std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& startFolder) {
-    wchar_t file[MAX_PATH] = {};
-    const std::wstring initial = Widen(startFolder);
+    std::wstring file(kLongestPath, L'\0');
+    const std::wstring initial = sys::Widen(startFolder);
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = owner_;
+    request.hwndOwner = FrontDialogOf(owner_);
     request.lpstrFilter = kMapFileFilter;
-    request.lpstrFile = file;
-    request.nMaxFile = MAX_PATH;
+    request.lpstrFile = file.data();
+    request.nMaxFile = static_cast<DWORD>(file.size());
     request.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (!GetOpenFileNameW(&request)) {
         return std::nullopt;
     }
-    return Narrow(file);
+    return sys::Narrow(file.c_str());
 }
 
 std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title, const std::string& preselect) {
-    const std::wstring wideTitle = Widen(title);
-    const std::wstring widePreselect = Widen(preselect);
+    const std::wstring wideTitle = sys::Widen(title);
+    const std::wstring widePreselect = sys::Widen(preselect);
     BROWSEINFOW request{};
-    request.hwndOwner = owner_;
+    request.hwndOwner = FrontDialogOf(owner_);
     request.lpszTitle = wideTitle.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS;
     request.lpfn = PreselectFolder;
@@ -52,14 +56,14 @@ std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title,
     if (!chosen) {
         return std::nullopt;
     }
-    wchar_t path[MAX_PATH] = {};
-    const bool hasPath = SHGetPathFromIDListW(chosen, path);
+    std::wstring path(kLongestPath, L'\0');
+    const bool hasPath = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
     CoTaskMemFree(chosen);
     // An item without a file-system path changes nothing.
     if (!hasPath) {
         return std::nullopt;
     }
-    return Narrow(path);
+    return sys::Narrow(path.c_str());
 }
 
 }  // namespace kvwexel

@@ -7,15 +7,18 @@
 
 namespace kvwexel {
 
+class Win32Dialog;
+
 class Win32Choosers : public PathChoosers {
 public:
-    void setOwner(HWND owner) { owner_ = owner; }
+    // The main window, which owns the choosers.
+    void setOwner(const Win32Dialog* owner) { owner_ = owner; }
 
     std::optional<std::string> chooseMapFile(const std::string& startFolder) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) override;
 
 private:
-    HWND owner_ = nullptr;
+    const Win32Dialog* owner_ = nullptr;
 };
 
 }  // namespace kvwexel

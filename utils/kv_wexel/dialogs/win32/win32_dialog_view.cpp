@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
-#include "kv_wexel/dialogs/win32/win32_text.h"
+#include "sys/win32_text.h"
 
 namespace kvwexel {
 
@@ -33,7 +33,7 @@ bool Win32DialogView::addTooltips(std::span<const Tooltip> tooltips) {
     // Long texts wrap instead of running off the screen.
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400);
     for (const Tooltip& tooltip : tooltips) {
-        std::wstring text = Widen(tooltip.text);
+        std::wstring text = sys::Widen(tooltip.text);
         TOOLINFOW info{};
         info.cbSize = sizeof info;
         // The tooltip watches the control's mouse messages itself.
@@ -52,12 +52,12 @@ std::string Win32DialogView::text(ControlId control) const {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int read = GetWindowTextW(edit, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(read));
-    return Narrow(text);
+    return sys::Narrow(text);
 }
 
 void Win32DialogView::setText(ControlId control, const std::string& text) {
     ++showing_;
-    SetDlgItemTextW(dialog_, control, Widen(text).c_str());
+    SetDlgItemTextW(dialog_, control, sys::Widen(text).c_str());
     --showing_;
 }
 

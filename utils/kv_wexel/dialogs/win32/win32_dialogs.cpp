@@ -2,12 +2,11 @@
 
 #include <commctrl.h>
 
+#include "kv_wexel/core/user_interface.h"
 #include "kv_wexel/dialogs/win32/resource.h"
 
 namespace kvwexel {
 namespace {
-
-constexpr const char* kNoTooltips = "Couldn't create tooltip.";
 
 // Passes a control's notification to the model; true when it was one.
 template <class Model>
@@ -41,105 +40,116 @@ bool Notify(Model& model, const Win32DialogView& view, UINT message, WPARAM wPar
     return false;
 }
 
-// The object behind a dialog, handed over with WM_INITDIALOG.
-template <class Owner>
-Owner* OwnerOf(HWND dialog, UINT message, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    }
-    return reinterpret_cast<Owner*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
-void SetIcons(HINSTANCE instance, HWND window) {
-    const auto big = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    const auto small = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+HICON LoadIconSized(HINSTANCE instance, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
 }
 
 }  // namespace
 
-Win32AdvancedDialog::Win32AdvancedDialog(HINSTANCE instance, const CompileSettings& values, bool fastMode)
-    : instance_(instance), model_(values, fastMode, view_, ui_) {}
-
-bool Win32AdvancedDialog::run(HWND owner) {
-    return DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ADV_COMP_OPTIONS), owner, Procedure,
+bool Win32Dialog::runModal(HWND owner) {
+    return DialogBoxParamW(instance_, MAKEINTRESOURCEW(templateId_), owner, Procedure,
                            reinterpret_cast<LPARAM>(this)) == IDOK;
 }
 
-void Win32AdvancedDialog::initialise(HWND dialog) {
-    view_.attach(dialog);
-    ui_.setOwner(dialog);
+// The object behind the dialog comes with WM_INITDIALOG.
+INT_PTR CALLBACK Win32Dialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<Win32Dialog*>(lParam);
+        self->view_.attach(dialog);
+        self->initialise();
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<Win32Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!self) {
+        return FALSE;
+    }
+    if (self->notify(message, wParam, lParam)) {
+        return TRUE;
+    }
+    return self->handleOther(message, wParam, lParam);
+}
+
+void Win32Dialog::addTooltips(std::span<const Tooltip> tooltips, UserInterface& ui) {
+    if (!view_.addTooltips(tooltips)) {
+        ui.ShowMessage("Error", "Couldn't create tooltip.", MessageIcon::Error);
+    }
+}
+
+Win32AdvancedDialog::Win32AdvancedDialog(HINSTANCE instance, const CompileSettings& values, bool fastMode,
+                                         UserInterface& ui)
+    : Win32Dialog(instance, IDD_ADV_COMP_OPTIONS), ui_(ui), model_(values, fastMode, view_, ui) {}
+
+void Win32AdvancedDialog::initialise() {
     model_.showValues();
     view_.setUpSpins(AdvancedOptionsSpins());
     view_.setUpNumericFields(AdvancedOptionsNumericFields());
-    if (!view_.addTooltips(AdvancedOptionsTooltips())) {
-        ui_.ShowMessage("Error", kNoTooltips, MessageIcon::Error);
-    }
+    addTooltips(AdvancedOptionsTooltips(), ui_);
 }
 
-INT_PTR CALLBACK Win32AdvancedDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = OwnerOf<Win32AdvancedDialog>(dialog, message, lParam);
-    if (!self) {
-        return FALSE;
-    }
-    if (message == WM_INITDIALOG) {
-        self->initialise(dialog);
-        return TRUE;
-    }
-    return Notify(self->model_, self->view_, message, wParam, lParam) ? TRUE : FALSE;
+bool Win32AdvancedDialog::notify(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Notify(model_, view_, message, wParam, lParam);
 }
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance, SettingsStore& store, std::string toolDir,
-                                 std::function<void(CompileSettings&)> adjust)
-    : instance_(instance),
-      store_(store),
-      toolDir_(std::move(toolDir)),
-      adjust_(std::move(adjust)),
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, MainWindowStart start, UserInterface& ui,
+                                 PathChoosers& choosers)
+    : Win32Dialog(instance, IDD_KV_WEXEL_DIALOG),
+      start_(std::move(start)),
+      ui_(ui),
+      choosers_(choosers),
       model_(view_, ui_, choosers_,
              [this](const CompileSettings& values, bool fastMode) { return runAdvanced(values, fastMode); }) {}
 
-bool Win32MainWindow::run() {
-    return DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_KV_WEXEL_DIALOG), nullptr, Procedure,
-                           reinterpret_cast<LPARAM>(this)) == IDOK;
-}
-
 // As the window opens: the defaults shown, the icon, the spins, the
 // enabling rules on the empty fields, the tooltips, then the stored record.
-void Win32MainWindow::initialise(HWND dialog) {
-    view_.attach(dialog);
-    ui_.setOwner(dialog);
-    choosers_.setOwner(dialog);
+void Win32MainWindow::initialise() {
     model_.showDefaults();
-    SetIcons(instance_, dialog);
+    icon_ = LoadIconSized(instance_, SM_CXICON, SM_CYICON);
+    SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(handle(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadIconSized(instance_, SM_CXSMICON, SM_CYSMICON)));
     view_.setUpSpins(MainWindowSpins());
     view_.setUpNumericFields(MainWindowNumericFields());
-    if (!view_.addTooltips(MainWindowTooltips())) {
-        ui_.ShowMessage("Error", kNoTooltips, MessageIcon::Error);
+    addTooltips(MainWindowTooltips(), ui_);
+    model_.initialise(start_.store, start_.toolDir, start_.adjust);
+}
+
+bool Win32MainWindow::notify(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Notify(model_, view_, message, wParam, lParam);
+}
+
+// A minimised window that paints itself shows its icon; the drag icon is
+// the window's icon (a dialog procedure returns that one directly).
+INT_PTR Win32MainWindow::handleOther(UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT && IsIconic(handle())) {
+        paintMinimised();
+        return TRUE;
     }
-    model_.initialise(store_, toolDir_, adjust_);
+    if (message == WM_QUERYDRAGICON) {
+        return reinterpret_cast<INT_PTR>(icon_);
+    }
+    return FALSE;
+}
+
+void Win32MainWindow::paintMinimised() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(handle(), &paint);
+    SendMessageW(handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(handle(), &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, icon_);
+    EndPaint(handle(), &paint);
 }
 
 std::optional<CompileSettings> Win32MainWindow::runAdvanced(const CompileSettings& values, bool fastMode) {
-    Win32AdvancedDialog dialog(instance_, values, fastMode);
-    if (!dialog.run(view_.handle())) {
+    Win32AdvancedDialog dialog(instance_, values, fastMode, ui_);
+    if (!dialog.run(handle())) {
         return std::nullopt;
     }
     return dialog.values();
-}
-
-INT_PTR CALLBACK Win32MainWindow::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = OwnerOf<Win32MainWindow>(dialog, message, lParam);
-    if (!self) {
-        return FALSE;
-    }
-    if (message == WM_INITDIALOG) {
-        self->initialise(dialog);
-        return TRUE;
-    }
-    return Notify(self->model_, self->view_, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 }  // namespace kvwexel

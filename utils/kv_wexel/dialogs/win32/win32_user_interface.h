@@ -1,5 +1,6 @@
 // The Windows window's way of reaching the user: message boxes owned by the
-// main window, scripts and folders handed to the shell with the "open" verb.
+// dialog in front, scripts and folders handed to the shell with the "open"
+// verb.
 #pragma once
 
 #include <windows.h>
@@ -8,17 +9,26 @@
 
 namespace kvwexel {
 
+class Win32Dialog;
+
 class Win32UserInterface : public UserInterface {
 public:
-    void setOwner(HWND owner) { owner_ = owner; }
+    // The main window; a box belongs to the dialog it last made active (the
+    // advanced dialog while that is open).
+    void setOwner(const Win32Dialog* owner) { owner_ = owner; }
 
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
-    // cmd.exe runs the script in its own console window.
+    // cmd.exe runs the script in a console window of its own.
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override;
     void OpenFolder(const std::string& folder) override;
 
 private:
-    HWND owner_ = nullptr;
+    HWND ownerWindow() const;
+
+    const Win32Dialog* owner_ = nullptr;
 };
+
+// The dialog in front of a main window (itself when none is open over it).
+HWND FrontDialogOf(const Win32Dialog* mainWindow);
 
 }  // namespace kvwexel

@@ -18,6 +18,18 @@ namespace kvwexel {
 namespace {
 
 using namespace main_ids;
+
+// A path as the user writes it on this system: only the backslash separates
+// the parts of a user's path on Windows.
+std::string UserPath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+#endif
+    return path;
+}
+
 using kvwexel_test::Hands;
 using kvwexel_test::RecordedChoosers;
 using kvwexel_test::RecordingUi;
@@ -295,32 +307,32 @@ TEST(MainWindowModel, TheAdvancedDialogGetsACopyAndFastModeAndIsKeptOnlyAfterOk)
 
 TEST(MainWindowModel, TheFolderChoosersHaveTheirTitlesAndPreselections) {
     Window w;
-    w.open("/k/tools");
-    w.choosers.answer = "/games/k/data";
+    w.open(UserPath("/k/tools"));
+    w.choosers.answer = UserPath("/games/k/data");
     w.user.click(BrowseGameDir);
-    w.choosers.answer = "/games/k/mod";
+    w.choosers.answer = UserPath("/games/k/mod");
     w.user.click(BrowseModDir);
-    w.choosers.answer = "/k/maps";
+    w.choosers.answer = UserPath("/k/maps");
     w.user.click(BrowseMapsDir);
     w.choosers.answer = std::nullopt;
     w.user.click(BrowseMapFolder);
-    w.choosers.answer = "/k/maps/set";
+    w.choosers.answer = UserPath("/k/maps/set");
     w.user.click(BrowseMapFolder);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Select the Korvane data folder:", "/k/"},
-        {"Select the Korvane mod folder:", "/games/k/"},
-        {"Select the root maps folder:", "/k/tools"},
-        {"Select the folder for the texture set:", "/k/maps"},
-        {"Select the folder for the texture set:", "/k/maps"},
+        {"Select the Korvane data folder:", UserPath("/k/")},
+        {"Select the Korvane mod folder:", UserPath("/games/k/")},
+        {"Select the root maps folder:", UserPath("/k/tools")},
+        {"Select the folder for the texture set:", UserPath("/k/maps")},
+        {"Select the folder for the texture set:", UserPath("/k/maps")},
     };
     ASSERT_EQ(w.choosers.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(w.choosers.calls[i].title, expected[i].first);
         EXPECT_EQ(w.choosers.calls[i].start, expected[i].second);
     }
-    EXPECT_EQ(w.view.text(GameDir), "/games/k/data");
-    EXPECT_EQ(w.view.text(ModDir), "/games/k/mod");
-    EXPECT_EQ(w.view.text(MapFolder), "/k/maps/set");
+    EXPECT_EQ(w.view.text(GameDir), UserPath("/games/k/data"));
+    EXPECT_EQ(w.view.text(ModDir), UserPath("/games/k/mod"));
+    EXPECT_EQ(w.view.text(MapFolder), UserPath("/k/maps/set"));
     EXPECT_TRUE(w.view.isEnabled(ConfigureAndCopyFiles));
     EXPECT_TRUE(w.view.isEnabled(MakeWals));
     EXPECT_TRUE(w.view.isEnabled(OpenInExplorer));
@@ -337,9 +349,9 @@ TEST(MainWindowModel, ACancelledTextureChooserStillAppliesItsRule) {
 
 TEST(MainWindowModel, TheModChooserFallsBackToTheToolFoldersParent) {
     Window w;
-    w.open("/k/tools");
+    w.open(UserPath("/k/tools"));
     w.user.click(BrowseModDir);
-    EXPECT_EQ(w.choosers.calls.at(0).start, "/k/");
+    EXPECT_EQ(w.choosers.calls.at(0).start, UserPath("/k/"));
     Window bare;
     bare.open("tools");
     bare.user.click(BrowseModDir);
@@ -355,15 +367,15 @@ TEST(MainWindowModel, TheMapFileChooserStartsInTheMapsFolderAndStartRunsTheScrip
     const std::string maps = folder.path().string();
     Window w;
     w.store.writeString("MapsDir", maps);
-    w.store.writeString("GameDir", maps + "/game");
+    w.store.writeString("GameDir", maps + UserPath("/game"));
     w.open();
     w.user.click(BrowseMapFile);
     EXPECT_FALSE(w.view.isEnabled(Start));
-    w.choosers.answer = maps + "/my.map";
+    w.choosers.answer = maps + UserPath("/my.map");
     w.user.click(BrowseMapFile);
     EXPECT_EQ(w.choosers.calls.at(0).title, "map file");
     EXPECT_EQ(w.choosers.calls.at(0).start, maps);
-    EXPECT_EQ(w.view.text(MapFile), maps + "/my.map");
+    EXPECT_EQ(w.view.text(MapFile), maps + UserPath("/my.map"));
     EXPECT_TRUE(w.view.isEnabled(Start));
     w.user.click(Start);
     ASSERT_FALSE(w.ui.events.empty());
@@ -375,9 +387,9 @@ TEST(MainWindowModel, StartStillRunsAfterARefusedValue) {
     kvtest::TempDir folder;
     const std::string maps = folder.path().string();
     Window w;
-    w.store.writeString("GameDir", maps + "/game");
+    w.store.writeString("GameDir", maps + UserPath("/game"));
     w.open();
-    w.user.retype(MapFile, maps + "/my.map");
+    w.user.retype(MapFile, maps + UserPath("/my.map"));
     w.user.retype(SurfaceChop, "100");
     w.user.click(Start);
     EXPECT_EQ(w.lastMessage(), "Please enter an integer between 240 and 1024.");
