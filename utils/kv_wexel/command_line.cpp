@@ -2,12 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/platform/store_file.h"
+#include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 
 namespace kvwexel {
@@ -57,25 +58,14 @@ std::string AbsoluteUserPath(const std::string& text) {
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
-std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, StoreFile& store, const sys::Console& console) {
-    CompileSettings settings;
-    switch (store.State()) {
-    case StoreFileState::Unreadable:
-        Fail(console, "cannot read the settings file " + store.Path());
+std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store, const sys::Console& console) {
+    if (Outcome usable = store.Check(request.save); !usable) {
+        Fail(console, usable.why());
         return std::nullopt;
-    case StoreFileState::Foreign:
-        if (request.save) {
-            Fail(console, store.Path() + " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
-                          "would replace it; nothing was done. Move it away or give --settings another file");
-            return std::nullopt;
-        }
-        Fail(console, "warning: " + store.Path() +
-                          " is not a registry export (REGEDIT4 or version 5); the settings start from their defaults");
-        break;
-    default:
-        break;
     }
-    LoadSettingsFromFile(store, settings);
+    if (std::string warning = store.Warning(); !warning.empty()) Fail(console, "warning: " + warning);
+    CompileSettings settings;
+    store.Load(settings);
     settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
     if (request.toolDir && settings.ToolDir.size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
@@ -143,12 +133,12 @@ int KvWexelCommandLine(const Result<RunArguments>& arguments, sys::Console& cons
         return 0;
     }
     if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.why());
-    StoreFile store(request.settingsFile ? *request.settingsFile : DefaultStorePath());
-    std::optional<CompileSettings> settings = SettingsOfRun(request, store, console);
+    std::unique_ptr<RunStore> store = OpenRunStore(request.settingsFile);
+    std::optional<CompileSettings> settings = SettingsOfRun(request, *store, console);
     if (!settings) return 1;
     int status = Perform(request, *settings, console);
-    if (request.save && !SaveSettingsToFile(store, *settings)) {
-        Fail(console, "could not save the settings to " + store.Path());
+    if (request.save && !store->Save(*settings)) {
+        Fail(console, "could not save the settings to " + store->Place());
         return status == 0 ? 1 : status;
     }
     return status;
