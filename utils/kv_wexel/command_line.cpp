@@ -1,13 +1,13 @@
 #include "kv_wexel/command_line.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
+#include "kv_wexel/core/user_paths.h"
 #include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 
@@ -48,13 +48,7 @@ int UsageError(const sys::Console& console, const std::string& message) {
 
 // A path given on the command line, taken from the working folder when it
 // is relative: the scripts run in other folders.
-std::string AbsoluteUserPath(const std::string& text) {
-    if (text.empty() || text.front() == '/') return text;
-    std::filesystem::path joined = std::filesystem::path(sys::CurrentFolder()) / text;
-    std::string normal = joined.lexically_normal().string();
-    if (normal.size() > 1 && normal.back() == '/' && text.back() != '/') normal.pop_back();
-    return normal;
-}
+std::string FromWorkingFolder(const std::string& text) { return AbsoluteUserPath(text, sys::CurrentFolder()); }
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
@@ -66,7 +60,7 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunSto
     if (std::string warning = store.Warning(); !warning.empty()) Fail(console, "warning: " + warning);
     CompileSettings settings;
     store.Load(settings);
-    settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
+    settings.ToolDir = request.toolDir ? FromWorkingFolder(*request.toolDir) : sys::CurrentFolder();
     if (request.toolDir && settings.ToolDir.size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
              std::to_string(kMaxToolDirLength) + " characters");
@@ -75,7 +69,7 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunSto
     std::vector<std::string> assignments = request.assignments;
     if (request.target) {
         std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";
-        assignments.push_back(field + AbsoluteUserPath(*request.target));
+        assignments.push_back(field + FromWorkingFolder(*request.target));
     }
     if (Outcome applied = ApplySettings(settings, assignments); !applied) {
         Fail(console, applied.why());
