@@ -8,6 +8,7 @@
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
 #include "kv_wexel/core/user_paths.h"
+#include "kv_wexel/platform/hand_over.h"
 #include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 
@@ -15,26 +16,34 @@ namespace kvwexel {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: kv_wexel ACTION [OPTIONS]\n"
-    "Performs one action on the stored settings without a window:\n"
-    "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
-    "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
-    "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
-    "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
-    "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
-    "Options, before or after the action:\n"
-    "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
-    "                       floats as decimal numbers)\n"
-    "  --tool-dir DIR       the tool folder (default: the working folder)\n"
-    "  --settings FILE      use this settings file instead of the per-user one\n"
-    "  --write-only         write the script, do not run it\n"
-    "  --save               store the settings of this run afterwards\n"
-    "  --halt-on-error      passed on to kvbat: stop at the first failing command\n"
-    "  --help               show this text\n"
-    "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through kvbat.\n"
-    "Exit status: 1 when the action refused to run or the settings could not be read or\n"
-    "given, 2 for a usage error, otherwise kvbat's status (0 with --write-only).\n";
+std::string Usage() {
+    const ScriptRunnerHelp runner = CommandLineScriptRunner();
+    return std::string(
+               "Usage: kv_wexel ACTION [OPTIONS]\n"
+               "Performs one action on the stored settings without a window:\n"
+               "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
+               "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
+               "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
+               "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
+               "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
+               "Options, before or after the action:\n"
+               "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
+               "                       floats as decimal numbers)\n"
+               "  --tool-dir DIR       the tool folder (default: the working folder)\n"
+               "  --settings FILE      use this settings file instead of the per-user one\n"
+               "  --write-only         write the script, do not run it\n"
+               "  --save               store the settings of this run afterwards\n"
+               "  --halt-on-error      ") +
+           runner.haltOnError +
+           "\n"
+           "  --help               show this text\n"
+           "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through " +
+           runner.name +
+           ".\n"
+           "Exit status: 1 when the action refused to run or the settings could not be read or\n"
+           "given, 2 for a usage error, otherwise " +
+           runner.name + "'s status (0 with --write-only).\n";
+}
 
 int Fail(const sys::Console& console, const std::string& message) {
     std::fprintf(console.err, "kv_wexel: %s\n", message.c_str());
@@ -42,7 +51,7 @@ int Fail(const sys::Console& console, const std::string& message) {
 }
 
 int UsageError(const sys::Console& console, const std::string& message) {
-    std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), Usage().c_str());
     return 2;
 }
 
@@ -123,7 +132,7 @@ int KvWexelCommandLine(const Result<RunArguments>& arguments, sys::Console& cons
     if (!arguments) return UsageError(console, arguments.why());
     const RunArguments& request = *arguments;
     if (request.help) {
-        std::fputs(kUsage, console.out);
+        std::fputs(Usage().c_str(), console.out);
         return 0;
     }
     if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.why());

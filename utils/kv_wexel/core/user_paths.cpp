@@ -1,6 +1,5 @@
 #include "kv_wexel/core/user_paths.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace kvwexel {
@@ -13,35 +12,32 @@ bool IsRelative(std::string_view path, PathRule rule) {
     return !driveLetter && path.front() != '\\';
 }
 
-// The parts of a backslash path with "." dropped and ".." taking the part
-// before it away (never the first one: the drive or the share's root).
-std::string NormalWindowsPath(std::string_view path) {
+// The path with empty and "." parts dropped and ".." taking the part before
+// it away; the leading parts (the root, a drive, a share's two slashes)
+// stay. It ends in a separator when the user's text did.
+std::string NormalPath(std::string_view path, char separator, bool endsInSeparator) {
     std::vector<std::string_view> parts;
+    bool named = false;  // past the leading empty parts
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = path.find('\\', start);
+        const std::size_t end = path.find(separator, start);
         const std::string_view part = path.substr(start, end == std::string_view::npos ? end : end - start);
         if (part == "..") {
             if (parts.size() > 1 && !parts.back().empty()) parts.pop_back();
-        } else if (part != ".") {
+        } else if (part != "." && !(part.empty() && named)) {
             parts.push_back(part);
+            named = named || !part.empty();
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     std::string joined;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) joined += '\\';
+        if (i > 0) joined += separator;
         joined += parts[i];
     }
+    if (joined.empty() || (endsInSeparator && joined.back() != separator)) joined += separator;
     return joined;
-}
-
-std::string JoinedLinuxPath(std::string_view path, std::string_view folder) {
-    std::filesystem::path joined = std::filesystem::path(folder) / std::filesystem::path(path);
-    std::string normal = joined.lexically_normal().string();
-    if (normal.size() > 1 && normal.back() == '/' && path.back() != '/') normal.pop_back();
-    return normal;
 }
 
 }  // namespace
@@ -73,11 +69,11 @@ std::string ThroughLastSeparator(std::string_view path, PathRule rule) {
 
 std::string AbsoluteUserPath(std::string_view path, std::string_view folder, PathRule rule) {
     if (path.empty() || !IsRelative(path, rule)) return std::string(path);
-    if (rule == PathRule::Linux) return JoinedLinuxPath(path, folder);
+    const char separator = rule == PathRule::Windows ? '\\' : '/';
     std::string joined(folder);
-    if (joined.empty() || joined.back() != '\\') joined += '\\';
+    if (joined.empty() || joined.back() != separator) joined += separator;
     joined += path;
-    return NormalWindowsPath(joined);
+    return NormalPath(joined, separator, path.back() == separator);
 }
 
 }  // namespace kvwexel

@@ -98,6 +98,8 @@ TEST(UserPaths, RelativePathsAreTakenFromTheFolder) {
         {PathRule::Linux, "maps/x.map", "/home/u", "/home/u/maps/x.map"},
         {PathRule::Linux, "../set", "/home/u/maps", "/home/u/set"},
         {PathRule::Linux, "/abs/x.map", "/home/u", "/abs/x.map"},
+        {PathRule::Linux, "a//./b/", "/", "/a/b/"},
+        {PathRule::Linux, "../../..", "/home/u", "/"},
         {PathRule::Windows, "maps\\x.map", "C:\\Users\\u", "C:\\Users\\u\\maps\\x.map"},
         {PathRule::Windows, ".\\set", "C:\\", "C:\\set"},
         {PathRule::Windows, "..\\..\\set", "C:\\kv\\maps", "C:\\set"},
