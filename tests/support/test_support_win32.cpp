@@ -11,6 +11,8 @@
 
 namespace kvtest {
 
+const char* const kSystemName = "windows";
+
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
 std::optional<std::string> EnvironmentValue(const std::string& name) { return sys::EnvironmentVariable(name); }
