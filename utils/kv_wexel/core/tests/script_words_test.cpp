@@ -59,6 +59,21 @@ TEST(ScriptWords, QuotesAndControlCharactersCannotBeCarried) {
               "which a batch file cannot carry safely.\nPlease rename the folder or file.");
 }
 
+TEST(ScriptWords, APathTheCodePageCannotHoldIsRefusedByName) {
+    // A code page of ASCII alone stands in for the system's.
+    const ScriptEncoding ascii{"the test's code page", [](std::string_view text) -> std::optional<std::string> {
+                                   for (char c : text) {
+                                       if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+                                   }
+                                   return std::string(text);
+                               }};
+    EXPECT_TRUE(CheckCarriable({"C:\\maps & 50%", "C:\\x y"}, ascii));
+    Outcome refused = CheckCarriable({"C:\\maps", "C:\\\xCE\xA9mega"}, ascii);
+    EXPECT_EQ(refused.why(),
+              "The path\nC:\\\xCE\xA9mega\nholds a character that the test's code page cannot hold,\n"
+              "so a batch file cannot carry it.\nPlease rename the folder or file.");
+}
+
 TEST(UserPaths, BothSeparatorsCutOnLinux) {
     const PathRule linux = PathRule::Linux;
     EXPECT_EQ(BeforeLastSeparator("C:\\a\\b.map", linux), "C:\\a");
