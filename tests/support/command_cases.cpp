@@ -181,8 +181,14 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     outputs.out = WithLfLineEnds(outputs.out);
     outputs.err = WithLfLineEnds(outputs.err);
 
-    ExpectMatchesFile(ExpectedFile(caseFolder, "stdout"), Normalised(outputs.out, dir, programFolder));
-    ExpectMatchesFile(ExpectedFile(caseFolder, "stderr"), Normalised(outputs.err, dir, programFolder));
+    std::set<std::string> unchecked;
+    for (const std::string& line : ReadLines(caseFolder / "unchecked")) unchecked.insert(line.substr(0, line.find(':')));
+    if (!unchecked.count("stdout")) {
+        ExpectMatchesFile(ExpectedFile(caseFolder, "stdout"), Normalised(outputs.out, dir, programFolder));
+    }
+    if (!unchecked.count("stderr")) {
+        ExpectMatchesFile(ExpectedFile(caseFolder, "stderr"), Normalised(outputs.err, dir, programFolder));
+    }
     ExpectMatchesFile(ExpectedFile(caseFolder, "status"), std::to_string(outputs.status) + "\n");
     if (fs::exists(ExpectedFile(caseFolder, "tree"))) {
         ExpectMatchesFile(ExpectedFile(caseFolder, "tree"), Normalised(TreeListing(work, programs), dir, programFolder));

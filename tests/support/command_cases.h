@@ -12,6 +12,8 @@
 //                    (<DIR doubled>: the folder with its backslashes doubled)
 //                    (NAME.expected.windows, where there is one, instead on
 //                    Windows)
+//   unchecked        "NAME: why" lines: outputs (stdout, stderr) not compared,
+//                    such as another program's chatter that is not ours to pin
 //   only             "SYSTEM: why" (linux or windows): the case is skipped
 //                    on the other system, with the reason
 // The environment starts from the test's own with PATH=<DIR>/bin,
