@@ -4,9 +4,11 @@
 // value of another kind or size counts as absent.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "kv_wexel/core/settings_store.h"
+#include "kv_wexel/platform/run_store.h"
 
 namespace kvwexel {
 
@@ -31,5 +33,10 @@ public:
 private:
     std::string subKey_;
 };
+
+// The store of a run kept in a registry key (OpenRunStore's without a
+// settings file, with kSettingsSubKey); its save tells whether every value
+// was written.
+std::unique_ptr<RunStore> OpenRegistryRunStore(const std::string& subKey);
 
 }  // namespace kvwexel

@@ -35,6 +35,8 @@ private:
 
 class RegistryRunStore final : public RunStore {
 public:
+    explicit RegistryRunStore(const std::string& subKey) : registry_(subKey) {}
+
     std::string Place() const override { return "HKEY_CURRENT_USER\\" + registry_.SubKey(); }
 
     // A missing or unreadable key loads the defaults, as on a first run.
@@ -60,9 +62,13 @@ private:
 
 }  // namespace
 
+std::unique_ptr<RunStore> OpenRegistryRunStore(const std::string& subKey) {
+    return std::make_unique<RegistryRunStore>(subKey);
+}
+
 std::unique_ptr<RunStore> OpenRunStore(const std::optional<std::string>& settingsFile) {
     if (settingsFile) return OpenFileRunStore(*settingsFile);
-    return std::make_unique<RegistryRunStore>();
+    return OpenRegistryRunStore(kSettingsSubKey);
 }
 
 }  // namespace kvwexel

@@ -150,6 +150,15 @@ TEST_F(RegistryStoreTest, AMissingKeyAndAPathTooLongLoadNothing) {
     EXPECT_EQ(loaded.GameDir, "");
 }
 
+TEST_F(RegistryStoreTest, TheRunStoreSavesAndLoadsTheWholeRecord) {
+    std::unique_ptr<RunStore> store = OpenRegistryRunStore(subKey_);
+    EXPECT_EQ(store->Place(), "HKEY_CURRENT_USER\\" + subKey_);
+    ASSERT_TRUE(store->Save(DistinctSettings()));
+    CompileSettings loaded;
+    OpenRegistryRunStore(subKey_)->Load(loaded);
+    ExpectSameStoredFields(loaded, DistinctSettings());
+}
+
 TEST(RegistryRunStoreTest, WithoutASettingsFileTheRunUsesTheKey) {
     std::unique_ptr<RunStore> store = OpenRunStore(std::nullopt);
     EXPECT_EQ(store->Place(), "HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel");
