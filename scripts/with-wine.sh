@@ -20,6 +20,9 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer prompts: the tool set needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# Wine takes its code page from the locale: the tests of the script code
+# page rules expect the ANSI code page 1252 that this locale gives.
+export LC_ALL=C.UTF-8
 
 finish() {
   wineserver -k >/dev/null 2>&1 || true

@@ -1,6 +1,6 @@
-// End to end: kv_wexel writes each script, kvbat runs it in a made-up tool
-// folder with the build's palgen and palfit and stand-ins for the outside
-// tools (see tests/support/command_cases.h for what a case folder holds).
+// End to end: kv_wexel writes each script, kvbat (on Windows cmd.exe) runs
+// it in a made-up tool folder with the build's palgen and palfit and
+// stand-ins for the outside tools (see tests/support/command_cases.h for what a case folder holds).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // A stand-in for the outside tools the generated scripts run (qbsp3, qvis3,
 // qrad3, arghrad, kvdata, filescan) and for the desktop programs the front
 // end starts (x-terminal-emulator, xterm, xdg-open). Copies of it take the
-// tool's name; it acts on that name:
+// tool's name (a Windows copy's name without ".exe"); it acts on that name:
 //   qbsp3     writes the .bsp file of its last argument (a .map file)
 //   kvdata    with -colormap PICTURE: writes colormap.bmp into the working
 //             folder (a copy of the 8-bit PICTURE, whose colour table is the
@@ -44,7 +44,7 @@ int WriteBsp(const std::vector<std::string>& args) {
     fs::path bsp = args.back();
     bsp.replace_extension(".bsp");
     std::ofstream(bsp) << "stand-in BSP of " << args.back() << "\n";
-    std::printf("stand-in qbsp3: wrote %s\n", bsp.c_str());
+    std::printf("stand-in qbsp3: wrote %s\n", bsp.string().c_str());
     return 0;
 }
 
@@ -93,10 +93,17 @@ int ReplaceWord(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The tool's name: the file name of the copy, without ".exe" on Windows.
+std::string ToolName(const char* programPath) {
+    std::string name = fs::path(programPath).filename().string();
+    if (sys::EndsWithIgnoringCase(name, ".exe")) name.resize(name.size() - 4);
+    return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string name = fs::path(argv[0]).filename().string();
+    std::string name = ToolName(argv[0]);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string line = "stand-in " + name + ":";
     for (const std::string& a : args) line += " " + a;

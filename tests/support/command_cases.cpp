@@ -106,6 +106,8 @@ std::string ReplaceShape(const std::string& text, std::string_view shape, const 
 }
 
 std::string Normalised(std::string text, const std::string& dir, const std::string& programFolder) {
+    // Windows paths as the setup script hands them to filescan.
+    if (dir.find('\\') != std::string::npos) text = ReplaceAll(text, ReplaceAll(dir, "\\", "\\\\"), "<DIR doubled>");
     text = ReplaceAll(text, dir, "<DIR>");
     text = ReplaceAll(text, programFolder + "/", "<BIN>/");
     text = ReplaceAll(text, programFolder + "\\", "<BIN>/");
@@ -140,6 +142,13 @@ std::set<std::string> PrepareTree(const fs::path& caseFolder, const fs::path& wo
     return programs;
 }
 
+// The expected file of this system: NAME.expected.windows on Windows where
+// there is one, else NAME.expected.
+fs::path ExpectedFile(const fs::path& caseFolder, const std::string& name) {
+    const fs::path own = caseFolder / (name + ".expected." + kSystemName);
+    return fs::exists(own) ? own : caseFolder / (name + ".expected");
+}
+
 }  // namespace
 
 std::vector<std::string> CaseNames(const fs::path& casesFolder) {
@@ -172,11 +181,17 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     outputs.out = WithLfLineEnds(outputs.out);
     outputs.err = WithLfLineEnds(outputs.err);
 
-    ExpectMatchesFile(caseFolder / "stdout.expected", Normalised(outputs.out, dir, programFolder));
-    ExpectMatchesFile(caseFolder / "stderr.expected", Normalised(outputs.err, dir, programFolder));
-    ExpectMatchesFile(caseFolder / "status.expected", std::to_string(outputs.status) + "\n");
-    if (fs::exists(caseFolder / "tree.expected")) {
-        ExpectMatchesFile(caseFolder / "tree.expected", Normalised(TreeListing(work, programs), dir, programFolder));
+    std::set<std::string> unchecked;
+    for (const std::string& line : ReadLines(caseFolder / "unchecked")) unchecked.insert(line.substr(0, line.find(':')));
+    if (!unchecked.count("stdout")) {
+        ExpectMatchesFile(ExpectedFile(caseFolder, "stdout"), Normalised(outputs.out, dir, programFolder));
+    }
+    if (!unchecked.count("stderr")) {
+        ExpectMatchesFile(ExpectedFile(caseFolder, "stderr"), Normalised(outputs.err, dir, programFolder));
+    }
+    ExpectMatchesFile(ExpectedFile(caseFolder, "status"), std::to_string(outputs.status) + "\n");
+    if (fs::exists(ExpectedFile(caseFolder, "tree"))) {
+        ExpectMatchesFile(ExpectedFile(caseFolder, "tree"), Normalised(TreeListing(work, programs), dir, programFolder));
     }
 }
 
@@ -188,6 +203,10 @@ public:
         : caseFolder_(std::move(caseFolder)), program_(std::move(program)) {}
     void TestBody() override {
         ASSERT_TRUE(fs::is_directory(caseFolder_)) << "no cases in " << caseFolder_.parent_path();
+        for (const std::string& only : ReadLines(caseFolder_ / "only")) {
+            const std::size_t colon = only.find(':');
+            if (only.substr(0, colon) != kSystemName) GTEST_SKIP() << "only on " << only;
+        }
         RunCommandCase(caseFolder_, program_);
     }
 

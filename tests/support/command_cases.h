@@ -9,6 +9,13 @@
 //                    the build) or a path in the source tree (file or folder)
 //   env              NAME=VALUE lines for the environment (NAME= removes it)
 //   stdout.expected, stderr.expected, status.expected, tree.expected
+//                    (<DIR doubled>: the folder with its backslashes doubled)
+//                    (NAME.expected.windows, where there is one, instead on
+//                    Windows)
+//   unchecked        "NAME: why" lines: outputs (stdout, stderr) not compared,
+//                    such as another program's chatter that is not ours to pin
+//   only             "SYSTEM: why" (linux or windows): the case is skipped
+//                    on the other system, with the reason
 // The environment starts from the test's own with PATH=<DIR>/bin,
 // HOME=<DIR>/home, KV_STANDIN_LOG=<DIR>/standin.log and no
 // XDG_CONFIG_HOME. In every file <DIR> stands for the scratch folder; in the

@@ -10,6 +10,9 @@ namespace kvtest {
 
 unsigned long ProcessId();
 
+// The system the tests were built for: "linux" or "windows".
+extern const char* const kSystemName;
+
 std::optional<std::string> EnvironmentValue(const std::string& name);
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 

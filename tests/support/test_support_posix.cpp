@@ -12,6 +12,8 @@
 
 namespace kvtest {
 
+const char* const kSystemName = "linux";
+
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
 
 std::optional<std::string> EnvironmentValue(const std::string& name) {

@@ -11,6 +11,8 @@
 
 namespace kvtest {
 
+const char* const kSystemName = "windows";
+
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
 std::optional<std::string> EnvironmentValue(const std::string& name) { return sys::EnvironmentVariable(name); }
@@ -80,6 +82,8 @@ Outputs RunSeparately(const std::string& program, const std::vector<std::string>
     outputs.out = ReadFile(outPath);
     outputs.err = ReadFile(errPath);
     outputs.status = result.started ? result.exitStatus : -1;
+    // Shown by the comparison that fails: why the program did not run.
+    if (!result.started) outputs.err += "(test: could not start " + program + ": " + result.startError + ")\n";
     return outputs;
 }
 

@@ -1,39 +1,49 @@
 #include "kv_wexel/command_line.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/platform/store_file.h"
+#include "kv_wexel/core/user_paths.h"
+#include "kv_wexel/platform/hand_over.h"
+#include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 
 namespace kvwexel {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: kv_wexel ACTION [OPTIONS]\n"
-    "Performs one action on the stored settings without a window:\n"
-    "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
-    "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
-    "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
-    "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
-    "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
-    "Options, before or after the action:\n"
-    "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
-    "                       floats as decimal numbers)\n"
-    "  --tool-dir DIR       the tool folder (default: the working folder)\n"
-    "  --settings FILE      use this settings file instead of the per-user one\n"
-    "  --write-only         write the script, do not run it\n"
-    "  --save               store the settings of this run afterwards\n"
-    "  --halt-on-error      passed on to kvbat: stop at the first failing command\n"
-    "  --help               show this text\n"
-    "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through kvbat.\n"
-    "Exit status: 1 when the action refused to run or the settings could not be read or\n"
-    "given, 2 for a usage error, otherwise kvbat's status (0 with --write-only).\n";
+std::string Usage() {
+    const ScriptRunnerHelp runner = CommandLineScriptRunner();
+    return std::string(
+               "Usage: kv_wexel ACTION [OPTIONS]\n"
+               "Performs one action on the stored settings without a window:\n"
+               "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
+               "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
+               "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
+               "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
+               "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
+               "Options, before or after the action:\n"
+               "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
+               "                       floats as decimal numbers)\n"
+               "  --tool-dir DIR       the tool folder (default: the working folder)\n"
+               "  --settings FILE      use this settings file instead of the per-user one\n"
+               "  --write-only         write the script, do not run it\n"
+               "  --save               store the settings of this run afterwards\n"
+               "  --halt-on-error      ") +
+           runner.haltOnError +
+           "\n"
+           "  --help               show this text\n"
+           "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through " +
+           runner.name +
+           ".\n"
+           "Exit status: 1 when the action refused to run or the settings could not be read or\n"
+           "given, 2 for a usage error, otherwise " +
+           runner.name + "'s status (0 with --write-only).\n";
+}
 
 int Fail(const sys::Console& console, const std::string& message) {
     std::fprintf(console.err, "kv_wexel: %s\n", message.c_str());
@@ -41,42 +51,25 @@ int Fail(const sys::Console& console, const std::string& message) {
 }
 
 int UsageError(const sys::Console& console, const std::string& message) {
-    std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(console.err, "kv_wexel: %s\n%s", message.c_str(), Usage().c_str());
     return 2;
 }
 
 // A path given on the command line, taken from the working folder when it
 // is relative: the scripts run in other folders.
-std::string AbsoluteUserPath(const std::string& text) {
-    if (text.empty() || text.front() == '/') return text;
-    std::filesystem::path joined = std::filesystem::path(sys::CurrentFolder()) / text;
-    std::string normal = joined.lexically_normal().string();
-    if (normal.size() > 1 && normal.back() == '/' && text.back() != '/') normal.pop_back();
-    return normal;
-}
+std::string FromWorkingFolder(const std::string& text) { return AbsoluteUserPath(text, sys::CurrentFolder()); }
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
-std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, StoreFile& store, const sys::Console& console) {
-    CompileSettings settings;
-    switch (store.State()) {
-    case StoreFileState::Unreadable:
-        Fail(console, "cannot read the settings file " + store.Path());
+std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store, const sys::Console& console) {
+    if (Outcome usable = store.Check(request.save); !usable) {
+        Fail(console, usable.why());
         return std::nullopt;
-    case StoreFileState::Foreign:
-        if (request.save) {
-            Fail(console, store.Path() + " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
-                          "would replace it; nothing was done. Move it away or give --settings another file");
-            return std::nullopt;
-        }
-        Fail(console, "warning: " + store.Path() +
-                          " is not a registry export (REGEDIT4 or version 5); the settings start from their defaults");
-        break;
-    default:
-        break;
     }
-    LoadSettingsFromFile(store, settings);
-    settings.ToolDir = request.toolDir ? AbsoluteUserPath(*request.toolDir) : sys::CurrentFolder();
+    if (std::string warning = store.Warning(); !warning.empty()) Fail(console, "warning: " + warning);
+    CompileSettings settings;
+    store.Load(settings);
+    settings.ToolDir = request.toolDir ? FromWorkingFolder(*request.toolDir) : sys::CurrentFolder();
     if (request.toolDir && settings.ToolDir.size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
              std::to_string(kMaxToolDirLength) + " characters");
@@ -85,7 +78,7 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, StoreF
     std::vector<std::string> assignments = request.assignments;
     if (request.target) {
         std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";
-        assignments.push_back(field + AbsoluteUserPath(*request.target));
+        assignments.push_back(field + FromWorkingFolder(*request.target));
     }
     if (Outcome applied = ApplySettings(settings, assignments); !applied) {
         Fail(console, applied.why());
@@ -139,16 +132,16 @@ int KvWexelCommandLine(const Result<RunArguments>& arguments, sys::Console& cons
     if (!arguments) return UsageError(console, arguments.why());
     const RunArguments& request = *arguments;
     if (request.help) {
-        std::fputs(kUsage, console.out);
+        std::fputs(Usage().c_str(), console.out);
         return 0;
     }
     if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.why());
-    StoreFile store(request.settingsFile ? *request.settingsFile : DefaultStorePath());
-    std::optional<CompileSettings> settings = SettingsOfRun(request, store, console);
+    std::unique_ptr<RunStore> store = OpenRunStore(request.settingsFile);
+    std::optional<CompileSettings> settings = SettingsOfRun(request, *store, console);
     if (!settings) return 1;
     int status = Perform(request, *settings, console);
-    if (request.save && !SaveSettingsToFile(store, *settings)) {
-        Fail(console, "could not save the settings to " + store.Path());
+    if (request.save && !store->Save(*settings)) {
+        Fail(console, "could not save the settings to " + store->Place());
         return status == 0 ? 1 : status;
     }
     return status;

@@ -20,6 +20,24 @@ std::string Narrow(std::wstring_view utf16) {
     return narrow;
 }
 
+std::optional<std::string> ToCodePage(std::string_view utf8, unsigned codePage) {
+    if (utf8.empty()) return std::string();
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (wideLength == 0) return std::nullopt;
+    std::wstring wide(std::size_t(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), wideLength);
+    if (codePage == CP_UTF8) return std::string(utf8);
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0,
+                                           nullptr, &usedDefault);
+    if (length == 0 || usedDefault) return std::nullopt;
+    std::string bytes(std::size_t(length), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, bytes.data(), length, nullptr,
+                        &usedDefault);
+    if (usedDefault) return std::nullopt;
+    return bytes;
+}
+
 std::string SystemErrorText(unsigned long code) {
     wchar_t* buffer = nullptr;
     DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

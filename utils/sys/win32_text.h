@@ -2,6 +2,7 @@
 // call of the wide-character API. For the Win32 source files only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace sys {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
+
+// The UTF-8 text in a single-byte (or double-byte) Windows code page;
+// nothing when the text is no valid UTF-8 or a character has no exact
+// counterpart there: never a '?' or a look-alike ("best fit") instead.
+std::optional<std::string> ToCodePage(std::string_view utf8, unsigned codePage);
 
 // The text of a Win32 error code (GetLastError), without the line end.
 std::string SystemErrorText(unsigned long code);

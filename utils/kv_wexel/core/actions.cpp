@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "kv_wexel/core/map_script.h"
+#include "kv_wexel/core/script_encoding.h"
 #include "kv_wexel/core/script_file.h"
 #include "kv_wexel/core/script_words.h"
 #include "kv_wexel/core/setup_script.h"
@@ -13,16 +14,26 @@ namespace kvwexel {
 
 namespace {
 
-// The script text, or nothing after a message saying why it cannot be
-// written. Nothing is on disk yet either way.
+// The script's bytes in the system's code page, or nothing after a message
+// saying why it cannot be written. Nothing is on disk yet either way.
 std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scriptPath,
                                        const Result<std::string>& built) {
     if (!built) {
         ui.ShowMessage("Error", built.why(), MessageIcon::Error);
         return std::nullopt;
     }
-    if (!ScriptFitsLimit(ui, scriptPath, *built)) return std::nullopt;
-    return *built;
+    // The paths were checked one by one; this is the whole text's turn.
+    const ScriptEncoding encoding = SystemScriptEncoding();
+    std::optional<std::string> bytes = encoding.encode(*built);
+    if (!bytes) {
+        ui.ShowMessage("Error",
+                       "The batch file " + scriptPath + " would hold a character that " + encoding.name +
+                           " cannot hold.\nPlease rename the folder or file.",
+                       MessageIcon::Error);
+        return std::nullopt;
+    }
+    if (!ScriptFitsLimit(ui, scriptPath, *bytes)) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace

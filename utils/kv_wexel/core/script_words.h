@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kv_wexel/core/outcome.h"
+#include "kv_wexel/core/script_encoding.h"
 
 namespace kvwexel {
 
@@ -20,8 +21,11 @@ constexpr std::size_t kMaxScriptLength = 16383;
 // control character.
 bool CanCarryInScript(std::string_view path);
 
-// A failure naming the first path CanCarryInScript refuses.
-Outcome CheckCarriable(std::initializer_list<std::string_view> paths);
+// A failure naming the first path CanCarryInScript refuses, or that the
+// script's code page cannot hold (checked before anything is written, as
+// a character would never turn into '?').
+Outcome CheckCarriable(std::initializer_list<std::string_view> paths,
+                       const ScriptEncoding& encoding = SystemScriptEncoding());
 
 // True when the path holds a blank, a tab or one of & | < > ^ ( ) , ; =.
 bool NeedsProtection(std::string_view path);

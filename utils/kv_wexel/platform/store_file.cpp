@@ -1,43 +1,22 @@
 #include "kv_wexel/platform/store_file.h"
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
-#include <cstdlib>
-
 #include "sys/fs.h"
 
 namespace kvwexel {
 
 namespace {
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-#ifdef _WIN32
-    if (const char* profile = std::getenv("USERPROFILE"); profile && *profile) return profile;
-#else
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
-#endif
-    return ".";
-}
-
-// Makes the folders on the way to a file that do not exist yet.
+// Makes the folders on the way to a file that do not exist yet. Either
+// slash separates a path text's folders.
 void MakeParentFolders(const std::string& filePath) {
-    for (std::size_t slash = filePath.find('/', 1); slash != std::string::npos; slash = filePath.find('/', slash + 1)) {
+    for (std::size_t slash = filePath.find_first_of("/\\", 1); slash != std::string::npos;
+         slash = filePath.find_first_of("/\\", slash + 1)) {
         std::string folder = filePath.substr(0, slash);
         if (sys::Stat(folder).kind == sys::EntryKind::Missing) sys::MakeFolder(folder);
     }
 }
 
 }  // namespace
-
-std::string DefaultStorePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string folder = config && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
-    return folder + "/Korvane Community/KVWexel.reg";
-}
 
 StoreFile::StoreFile(std::string path) : path_(std::move(path)) {}
 

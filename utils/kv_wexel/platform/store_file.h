@@ -1,6 +1,7 @@
-// The per-user settings store on Linux: one file in the registry export
-// format REGEDIT4, holding the values under the key the Windows build uses,
-// so the file can be imported into a Windows registry as it is.
+// A settings store in one file in the registry export format REGEDIT4,
+// holding the values under the key the Windows build uses, so the file can
+// be imported into a Windows registry as it is: the per-user store on Linux,
+// and the file of --settings FILE on both systems.
 #pragma once
 
 #include <optional>
@@ -15,8 +16,9 @@ namespace kvwexel {
 
 inline constexpr const char* kStoreKey = "HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel";
 
-// $XDG_CONFIG_HOME/Korvane Community/KVWexel.reg, with ~/.config when the
-// variable is unset (or not an absolute path).
+// The per-user settings file of the Linux build (Windows keeps them in the
+// registry): $XDG_CONFIG_HOME/Korvane Community/KVWexel.reg, with ~/.config
+// when the variable is unset (or not an absolute path).
 std::string DefaultStorePath();
 
 enum class StoreFileState {

@@ -9,6 +9,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
+#include "kv_wexel/core/user_paths.h"
 #include "recording_ui.h"
 #include "test_support.h"
 
@@ -24,6 +25,9 @@ protected:
     kvtest::TempDir temp;
     kvwexel_test::RecordingUi ui;
     CompileSettings settings;
+    // The separator of the system's user-path rule, between the folders of
+    // the paths the actions cut.
+    std::string sep = SystemPathRule() == PathRule::Windows ? "\\" : "/";
     std::string maps = temp / "maps";
     std::string setFolder = temp / "maps/my set";
 
@@ -34,7 +38,7 @@ protected:
         settings.ToolDir = temp / "tools";
         settings.GameDir = temp / "game/data";
         settings.MapsDir = maps;
-        settings.MapFile = maps + "/mymap.map";
+        settings.MapFile = maps + sep + "mymap.map";
         settings.MapFolder = setFolder;
     }
     void ExpectError(const std::string& text) {
@@ -56,7 +60,7 @@ TEST_F(Actions, StartRefusals) {
     EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::NothingToDo);
     EXPECT_TRUE(ui.events.empty());
 
-    settings.MapFile = temp / "nowhere/mymap.map";
+    settings.MapFile = temp / "nowhere" + sep + "mymap.map";
     EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Refused);
     ExpectError("Couldn't open batch file " + temp / "nowhere" + "\\kvwexel_map.bat for writing");
     EXPECT_EQ(ui.events, Events{"message Error"});

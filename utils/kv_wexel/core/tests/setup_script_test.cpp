@@ -4,6 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
+#include "kv_wexel/core/user_paths.h"
 
 namespace kvwexel {
 namespace {
@@ -26,6 +27,7 @@ TEST(SetupScript, TheExampleInstallation) {
 }
 
 TEST(SetupScript, TheGameRootComesFromTheGamePath) {
+    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     struct Case {
         const char* gameDir;
         const char* gameRoot;

@@ -4,6 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
+#include "kv_wexel/core/user_paths.h"
 
 namespace kvwexel {
 namespace {
@@ -43,6 +44,7 @@ TEST(TextureScript, AModFolderReceivesTheTextures) {
 }
 
 TEST(TextureScript, LinuxFoldersCutAtSlashes) {
+    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     CompileSettings s;
     s.MapFolder = "/home/u/maps/work";
     s.GameDir = "/games/k/data";

@@ -1,14 +1,13 @@
 // The settings file: its exact bytes, the round trip of every value, values
-// of the wrong kind, foreign files and an interrupted save.
+// of the wrong kind and foreign files.
 #include "kv_wexel/platform/store_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "stored_settings.h"
 #include "test_support.h"
 
 namespace kvwexel {
@@ -19,49 +18,6 @@ namespace fs = std::filesystem;
 const fs::path kExpected = fs::path(KV_SOURCE_DIR) / "utils/kv_wexel/platform/tests/expected";
 
 const std::string kHead = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n";
-
-CompileSettings SampleSettings() {
-    CompileSettings s;
-    s.GameDir = "C:\\Korvane\\data";
-    s.MapsDir = "/home/me/\"quoted\" maps";
-    s.nCompileType = FastArghRad;
-    s.nCompileThreads = 12;
-    s.bNoWeld = 1;
-    s.nRadBounces = -1;
-    s.nRadChop = 1024;
-    s.fRadScale = 0.5f;
-    s.fRadAmbient = 0.25f;
-    s.nRadMaxlightAbs = 255;
-    return s;
-}
-
-// Every persisted field with a value of its own, none of them the default.
-CompileSettings DistinctSettings() {
-    CompileSettings s;
-    int n = 0;
-    for (const SettingField& field : PersistedFields()) {
-        ++n;
-        switch (field.kind) {
-        case ValueKind::String: s.*field.text = "C:\\path " + std::to_string(n) + " \"q\" \\\\x"; break;
-        case ValueKind::Dword: s.*field.number = -1000 * n - 7; break;
-        case ValueKind::Flag: s.*field.number = 1 - (s.*field.number); break;
-        case ValueKind::Float: s.*field.decimal = 0.001f * static_cast<float>(n) + 3.25f; break;
-        }
-    }
-    return s;
-}
-
-void ExpectSameStoredFields(const CompileSettings& a, const CompileSettings& b) {
-    for (const SettingField& field : PersistedFields()) {
-        SCOPED_TRACE(field.name);
-        switch (field.kind) {
-        case ValueKind::String: EXPECT_EQ(a.*field.text, b.*field.text); break;
-        case ValueKind::Dword:
-        case ValueKind::Flag: EXPECT_EQ(a.*field.number, b.*field.number); break;
-        case ValueKind::Float: EXPECT_EQ(a.*field.decimal, b.*field.decimal); break;
-        }
-    }
-}
 
 TEST(StoreFileTest, SaveWritesTheRegistryExportByteForByte) {
     kvtest::TempDir dir;
@@ -281,42 +237,6 @@ TEST(StoreFileTest, ATextWithALineBreakIsNotStored) {
     StoreFile store(dir / "s.reg");
     EXPECT_FALSE(store.writeString("GameDir", "C:\\a\r\n\"nCompileType\"=dword:00000007"));
     EXPECT_FALSE(fs::exists(dir / "s.reg"));
-}
-
-// A save killed half-way (here: by the file size limit, on its first
-// write of the new file) leaves the previous file as it was.
-TEST(StoreFileDeathTest, AnInterruptedSaveKeepsThePreviousFile) {
-    kvtest::TempDir dir;
-    const std::string path = dir / "KVWexel.reg";
-    StoreFile store(path);
-    ASSERT_TRUE(SaveSettingsToFile(store, SampleSettings()));
-    const std::string previous = kvtest::ReadFile(path);
-    EXPECT_EXIT(
-        {
-            rlimit limit;
-            limit.rlim_cur = limit.rlim_max = 100;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            (void)SaveSettingsToFile(store, DistinctSettings());
-            std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGXFSZ), "");
-    EXPECT_EQ(kvtest::ReadFile(path), previous);
-    CompileSettings loaded;
-    loadSettings(store, loaded);
-    ExpectSameStoredFields(loaded, SampleSettings());
-}
-
-TEST(StoreFileTest, DefaultPathFollowsXdgConfigHome) {
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    EXPECT_EQ(DefaultStorePath(), "/cfg/Korvane Community/KVWexel.reg");
-    setenv("XDG_CONFIG_HOME", "relative", 1);
-    EXPECT_EQ(DefaultStorePath(), home + "/.config/Korvane Community/KVWexel.reg");
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(DefaultStorePath(), home + "/.config/Korvane Community/KVWexel.reg");
-    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ const char* const kNoKvbat = "kvbat was not found beside kv_wexel or on the sear
 
 }  // namespace
 
+ScriptRunnerHelp CommandLineScriptRunner() {
+    return {"kvbat", "passed on to kvbat: stop at the first failing command"};
+}
+
 std::string AbsoluteNativePath(std::string_view pathText) {
     std::string native = sys::NativePath(pathText);
     if (!native.empty() && native.front() == '/') return native;

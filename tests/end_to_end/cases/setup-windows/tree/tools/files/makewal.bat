@@ -1,0 +1,2 @@
+cd MAPDIR
+kvdata -dir KVDIR

@@ -1,0 +1,74 @@
+// On Windows the per-user store is the registry key; --settings FILE is a
+// settings file as on Linux.
+#include "kv_wexel/platform/file_run_store.h"
+#include "kv_wexel/platform/registry_store.h"
+
+namespace kvwexel {
+
+namespace {
+
+// Counts the writes that failed, so a save can tell whether all arrived.
+class WriteCounter final : public SettingsStore {
+public:
+    explicit WriteCounter(SettingsStore& store) : store_(store) {}
+
+    bool writeString(const std::string& name, const std::string& text) override {
+        return Count(store_.writeString(name, text));
+    }
+    bool writeDword(const std::string& name, std::int32_t value) override { return Count(store_.writeDword(name, value)); }
+    bool writeFloat(const std::string& name, float value) override { return Count(store_.writeFloat(name, value)); }
+    bool readString(const std::string& name, std::string& text) override { return store_.readString(name, text); }
+    bool readDword(const std::string& name, std::int32_t& value) override { return store_.readDword(name, value); }
+    bool readFloat(const std::string& name, float& value) override { return store_.readFloat(name, value); }
+
+    int Failures() const { return failures_; }
+
+private:
+    bool Count(bool written) {
+        if (!written) ++failures_;
+        return written;
+    }
+
+    SettingsStore& store_;
+    int failures_ = 0;
+};
+
+class RegistryRunStore final : public RunStore {
+public:
+    explicit RegistryRunStore(const std::string& subKey) : registry_(subKey) {}
+
+    std::string Place() const override { return "HKEY_CURRENT_USER\\" + registry_.SubKey(); }
+
+    // A missing or unreadable key loads the defaults, as on a first run.
+    Outcome Check(bool) const override { return Outcome::Success(); }
+    std::string Warning() const override { return ""; }
+
+    void Load(CompileSettings& settings) override { loadSettings(registry_, settings); }
+
+    // Every value is written even when others fail.
+    Outcome Save(const CompileSettings& settings) override {
+        WriteCounter counter(registry_);
+        saveSettings(counter, settings);
+        if (counter.Failures() == 0) return Outcome::Success();
+        return Outcome::Failure("The settings could not be saved to the registry key " + Place() + " (" +
+                                std::to_string(counter.Failures()) + " of its values were not written).");
+    }
+
+    SettingsStore& Values() override { return registry_; }
+
+private:
+    RegistryStore registry_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunStore> OpenRegistryRunStore(const std::string& subKey) {
+    return std::make_unique<RegistryRunStore>(subKey);
+}
+
+std::unique_ptr<RunStore> OpenRunStore(const std::optional<std::string>& settingsFile) {
+    if (settingsFile) return OpenFileRunStore(*settingsFile);
+    return OpenRegistryRunStore(kSettingsSubKey);
+}
+
+}  // namespace kvwexel
