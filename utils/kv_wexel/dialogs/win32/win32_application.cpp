@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "kv_wexel/core/setting_values.h"
@@ -13,7 +14,7 @@
 #include "kv_wexel/dialogs/win32/win32_choosers.h"
 #include "kv_wexel/dialogs/win32/win32_dialogs.h"
 #include "kv_wexel/dialogs/win32/win32_user_interface.h"
-#include "kv_wexel/platform/store_file.h"
+#include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 #include "sys/win32_text.h"
 
@@ -111,18 +112,10 @@ int RunKvWexelWindow(const RunArguments& arguments) {
         (void)ApplySettings(settings, arguments.assignments);
     };
 
-    // The settings file of the run (the registry's store is not built yet).
-    // It is read once for all the values: the load runs as the window opens,
-    // and the command line's changes follow it.
-    StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
-    store.BeginReading();
-    RunWindow(
-        toolDir, store,
-        [&](CompileSettings& settings) {
-            store.EndReading();
-            applyAssignments(settings);
-        },
-        [&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
+    // The run's store: the --settings file, else the registry key.
+    std::unique_ptr<RunStore> store = OpenRunStore(arguments.settingsFile);
+    RunWindow(toolDir, store->Values(), applyAssignments,
+              [&store](const CompileSettings& settings) { return store->Save(settings); });
     return 0;
 }
 
