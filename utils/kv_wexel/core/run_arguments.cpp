@@ -1,6 +1,7 @@
 #include "kv_wexel/core/run_arguments.h"
 
 #include "kv_wexel/core/compile_settings.h"
+#include "kv_wexel/core/setting_values.h"
 
 namespace kvwexel {
 
@@ -88,6 +89,14 @@ Outcome CheckWorkingFolder(const std::string& folder) {
     if (folder.size() <= kMaxToolDirLength) return Outcome::Success();
     return Outcome::Failure("the working folder is longer than " + std::to_string(kMaxToolDirLength) +
                             " characters: " + folder);
+}
+
+std::optional<WindowStartRefusal> CheckWindowStart(const RunArguments& arguments, const std::string& toolDir) {
+    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) return WindowStartRefusal{1, folder.why()};
+    CompileSettings scratch;
+    if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied)
+        return WindowStartRefusal{2, applied.why()};
+    return std::nullopt;
 }
 
 }  // namespace kvwexel

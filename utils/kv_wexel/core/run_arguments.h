@@ -39,4 +39,14 @@ bool OpensWindow(const Result<RunArguments>& arguments);
 // it is longer than the record holds.
 Outcome CheckWorkingFolder(const std::string& folder);
 
+// Why the window must not open, with the exit status: a working folder too
+// long for the tool folder (1), or a refused --set assignment (2). The
+// assignments are tried on a scratch record: once the window is open, a
+// refused one could no longer stop it.
+struct WindowStartRefusal {
+    int status;
+    std::string why;
+};
+std::optional<WindowStartRefusal> CheckWindowStart(const RunArguments& arguments, const std::string& toolDir);
+
 }  // namespace kvwexel

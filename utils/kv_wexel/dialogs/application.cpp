@@ -45,16 +45,9 @@ int RunKvWexelWindow(const RunArguments& arguments) {
     NumericEdit::ReadLocaleCharacters();
 
     const std::string toolDir = sys::CurrentFolder();
-    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) {
-        ShowStartError(folder.why());
-        return 1;
-    }
-    // The assignments are tried on a scratch record first: once the window
-    // is open, a refused one could no longer stop it.
-    CompileSettings scratch;
-    if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied) {
-        ShowStartError(applied.why());
-        return 2;
+    if (std::optional<WindowStartRefusal> refused = CheckWindowStart(arguments, toolDir)) {
+        ShowStartError(refused->why);
+        return refused->status;
     }
     StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
 

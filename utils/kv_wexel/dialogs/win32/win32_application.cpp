@@ -97,16 +97,9 @@ int RunKvWexelWindow(const RunArguments& arguments) {
     ReadLocaleNumericCharacters();
 
     const std::string toolDir = sys::CurrentFolder();
-    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) {
-        ShowStartError(folder.why());
-        return 1;
-    }
-    // The assignments are tried on a scratch record first: once the window
-    // is open, a refused one could no longer stop it.
-    CompileSettings scratch;
-    if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied) {
-        ShowStartError(applied.why());
-        return 2;
+    if (std::optional<WindowStartRefusal> refused = CheckWindowStart(arguments, toolDir)) {
+        ShowStartError(refused->why);
+        return refused->status;
     }
     const auto applyAssignments = [&arguments](CompileSettings& settings) {
         (void)ApplySettings(settings, arguments.assignments);
