@@ -6,13 +6,16 @@
 
 #include "sys/fs.h"
 
-namespace {
-
-// What the thread holds of a file while it compresses it: the bytes, the
-// compressed form and the decoded copy.
-std::int64_t WorkingBytes(std::int64_t size) { return 2 * size + PakCompressBound(std::int32_t(size)); }
-
-}  // namespace
+std::uint8_t* FileBuffer::Reserve(std::size_t n) {
+    n = std::max<std::size_t>(n, 1);
+    if (n > capacity_) {
+        bytes_.reset();
+        capacity_ = 0;
+        bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+        capacity_ = n;
+    }
+    return bytes_.get();
+}
 
 const char* ReadSource(const std::string& diskPath, std::int64_t maxSize, SourceBytes& data) {
     sys::File file = sys::OpenRegularFile(diskPath, "rb");
@@ -21,28 +24,23 @@ const char* ReadSource(const std::string& diskPath, std::int64_t maxSize, Source
     if (fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
     if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) return "%s: count != length (reading)\n";
     if (size > maxSize) return "%s: file too large for an archive\n";
+    std::uint8_t* bytes = nullptr;
     try {
-        data.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(std::max<std::int64_t>(size, 1)));
+        bytes = data.buffer.Reserve(std::size_t(size));
     } catch (const std::bad_alloc&) {
         return "%s: not enough memory\n";
     }
     data.size = std::int32_t(size);
-    if (std::fread(data.bytes.get(), 1, std::size_t(size), file.get()) != std::size_t(size))
-        return "%s: count != length (reading)\n";
+    if (std::fread(bytes, 1, std::size_t(size), file.get()) != std::size_t(size)) return "%s: count != length (reading)\n";
     return nullptr;
 }
 
-CompressAhead::CompressAhead(std::vector<WalkedFile> files, const std::vector<std::int64_t>& sizes,
-                             std::int64_t maxSize)
-    : files_(std::move(files)), sizes_(sizes), maxSize_(maxSize) {
-    // As much as compressing the largest file takes without the thread.
-    std::int64_t largest = 1;
-    for (std::int64_t size : sizes_) largest = std::max(largest, std::min(size, maxSize_));
-    budget_ = WorkingBytes(largest);
+CompressAhead::CompressAhead(std::vector<WalkedFile> files, std::int64_t maxSize)
+    : files_(std::move(files)), maxSize_(maxSize), state_(files_.size(), State::Waiting), slotOf_(files_.size(), -1) {
     try {
         thread_ = std::thread(&CompressAhead::Run, this);
     } catch (const std::system_error&) {
-        finished_ = true;
+        // Without the thread the builder's own thread does every file in Take.
     }
 }
 
@@ -52,73 +50,106 @@ void CompressAhead::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
-        ready_.clear();
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
-bool CompressAhead::WaitForRoom(std::int64_t needed) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return stopping_ || held_ == 0 || held_ + needed <= budget_; });
-    if (stopping_) return false;
-    held_ += needed;
-    return true;
+std::optional<std::size_t> CompressAhead::Claim() {
+    while (next_ < files_.size() && state_[next_] == State::Done) ++next_;
+    auto slot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.free; });
+    if (next_ == files_.size() || slot == slots_.end()) return std::nullopt;
+    slot->free = false;
+    slotOf_[next_] = std::int8_t(slot - slots_.begin());
+    state_[next_] = State::Working;
+    return next_++;
 }
 
-void CompressAhead::Run() {
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        std::int64_t expected = WorkingBytes(std::clamp<std::int64_t>(sizes_[i], 0, maxSize_));
-        if (!WaitForRoom(expected)) break;
-        FileAhead ahead;
-        ahead.file = files_[i];
-        ahead.readError = ReadSource(ahead.file.diskPath, maxSize_, ahead.data);
-        if (!ahead.readError && ahead.data.size > 0) {
-            try {
-                ahead.compression = PakCompressAndProve(ahead.data.bytes.get(), ahead.data.size);
-            } catch (const std::bad_alloc&) {
-                // The builder compresses it itself, as it would without the thread.
-            }
-        }
-        ahead.heldBytes = ahead.data.size;
-        if (ahead.compression) {
-            ahead.heldBytes += PakCompressBound(ahead.data.size);
-            if (ahead.compression->decoded) ahead.heldBytes += ahead.data.size;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            held_ += ahead.heldBytes - expected;
-            ++produced_;
-            if (!stopping_) ready_.push_back(std::move(ahead));
-        }
-        changed_.notify_all();
+void CompressAhead::Work(std::size_t index) {
+    Slot& slot = slots_[std::size_t(slotOf_[index])];
+    slot.compression.reset();
+    slot.readError = ReadSource(files_[index].diskPath, maxSize_, slot.source);
+    if (slot.readError || slot.source.size == 0) return;
+    try {
+        std::uint8_t* compressed = slot.compressed.Reserve(std::size_t(PakCompressBound(slot.source.size)));
+        slot.compression = PakCompressAndProve(slot.source.buffer.data(), slot.source.size, compressed);
+    } catch (const std::bad_alloc&) {
+        // The builder compresses it itself, as it would without this.
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        finished_ = true;
+}
+
+void CompressAhead::Finish(std::size_t index) {
+    if (state_[index] == State::Done) {
+        FreeSlot(index);  // dropped while it was worked on
+    } else {
+        state_[index] = State::Ready;
     }
     changed_.notify_all();
 }
 
+void CompressAhead::Drop(std::size_t index) {
+    if (state_[index] == State::Ready) FreeSlot(index);
+    state_[index] = State::Done;  // one being worked on is freed when it is finished
+}
+
+void CompressAhead::FreeSlot(std::size_t index) {
+    slots_[std::size_t(slotOf_[index])].free = true;
+    slotOf_[index] = -1;
+    changed_.notify_all();
+}
+
+void CompressAhead::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_ && next_ < files_.size()) {
+        std::optional<std::size_t> claimed = Claim();
+        if (!claimed) {
+            changed_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        Work(*claimed);
+        lock.lock();
+        Finish(*claimed);
+    }
+}
+
 std::optional<FileAhead> CompressAhead::Take(const WalkedFile& file) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        while (!ready_.empty()) {
-            FileAhead front = std::move(ready_.front());
-            ready_.pop_front();
-            if (front.file.path == file.path && front.file.diskPath == file.diskPath) return front;
-            held_ -= front.heldBytes;
-            changed_.notify_all();
+    std::size_t index = wanted_;
+    while (index < files_.size() && (files_[index].path != file.path || files_[index].diskPath != file.diskPath)) ++index;
+    if (index == files_.size()) return std::nullopt;
+    for (std::size_t skipped = wanted_; skipped < index; ++skipped) Drop(skipped);
+    wanted_ = index + 1;
+    // Every file before it is done, so the next one claimed is this one
+    // when nobody has started on it; otherwise a later one.
+    while (state_[index] != State::Ready) {
+        std::optional<std::size_t> claimed = Claim();
+        if (!claimed) {
+            changed_.wait(lock);
+            continue;
         }
-        if (finished_ || stopping_) return std::nullopt;
-        changed_.wait(lock);
+        lock.unlock();
+        Work(*claimed);
+        lock.lock();
+        Finish(*claimed);
     }
+    Slot& slot = slots_[std::size_t(slotOf_[index])];
+    state_[index] = State::Done;
+    FileAhead taken;
+    taken.readError = slot.readError;
+    taken.bytes = slot.source.buffer.data();
+    taken.size = slot.source.size;
+    taken.compressed = slot.compressed.data();
+    taken.compression = slot.compression;
+    taken.slot = slotOf_[index];
+    slotOf_[index] = -1;
+    return taken;
 }
 
 void CompressAhead::Release(const FileAhead& taken) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        held_ -= taken.heldBytes;
+        slots_[std::size_t(taken.slot)].free = true;
     }
     changed_.notify_all();
 }

@@ -94,13 +94,23 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
-using FileData = SourceBytes;
+// A file's bytes as the builder stores them.
+struct FileData {
+    std::uint8_t* bytes = nullptr;
+    std::int32_t size = 0;
+};
 
-// Reads a whole file; records the error and returns false when it cannot.
+// Reads a whole file into the builder's buffer; records the error and
+// returns false when it cannot.
 bool ReadSourceFile(const WalkedFile& source, FileData& data) {
-    const char* error = ReadSource(source.diskPath, Pak().maxOffset, data);
-    if (error) RecordError(error, source.path);
-    return !error;
+    PakBuilder& pak = Pak();
+    const char* error = ReadSource(source.diskPath, pak.maxOffset, pak.readBuffer);
+    if (error) {
+        RecordError(error, source.path);
+        return false;
+    }
+    data = {pak.readBuffer.buffer.data(), pak.readBuffer.size};
+    return true;
 }
 
 // Whether the file on disk holds exactly these bytes, read piece by piece.
@@ -112,7 +122,7 @@ bool FileHolds(const std::string& path, const FileData& data) {
     for (;;) {
         std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
         if (got == 0) break;
-        if (compared + got > std::size_t(data.size) || std::memcmp(piece.data(), data.bytes.get() + compared, got) != 0)
+        if (compared + got > std::size_t(data.size) || std::memcmp(piece.data(), data.bytes + compared, got) != 0)
             return false;
         compared += got;
     }
@@ -174,20 +184,21 @@ private:
 };
 
 // PakCompressChecked's printing and keeping for a file compressed ahead.
-std::int32_t KeepCompressedAhead(FileData& data, const PakProvenCompression& proven) {
+std::int32_t KeepCompressedAhead(FileData& data, const FileAhead& ahead) {
     PakBuilder& pak = Pak();
-    if (PakReportCompression(data.bytes.get(), data.size, proven, pak.console.out)) {
+    const PakProvenCompression& proven = *ahead.compression;
+    if (PakReportCompression(data.bytes, data.size, ahead.compressed, proven, pak.console.out)) {
         PakStopCompressingAhead();
         std::fflush(pak.console.out);
         std::exit(1);
     }
-    return PakKeepIfSmaller(data.bytes.get(), data.size, proven);
+    return PakKeepIfSmaller(data.bytes, data.size, ahead.compressed, proven);
 }
 
 // The files a walk of the archive's tree would compress, in walk order, and
-// their sizes; the walk reports nothing.
+// their total size; the walk reports nothing.
 void FilesToCompress(const std::string& walkRoot, const std::string& excludeText, std::vector<WalkedFile>* files,
-                     std::vector<std::int64_t>* sizes, std::int64_t* total) {
+                     std::int64_t* total) {
     PakBuilder& pak = Pak();
     WalkTree(
         walkRoot, "*.*", excludeText,
@@ -196,10 +207,8 @@ void FilesToCompress(const std::string& walkRoot, const std::string& excludeText
             bool listed = std::find(texts.begin(), texts.end(), Extension(file.path)) != texts.end();
             bool taken = listed == (pak.list.mode == ExtensionList::Mode::Allow);
             if (taken && IsCompressible(file.path) && !IsTheArchiveItself(file)) {
-                std::int64_t size = std::int64_t(sys::Stat(file.diskPath).size);
                 files->push_back(file);
-                sizes->push_back(size);
-                *total += size;
+                *total += std::int64_t(sys::Stat(file.diskPath).size);
             }
             return 1;
         },
@@ -212,12 +221,11 @@ void PakStartCompressingAhead(const std::string& excludeText) {
     PakStopCompressingAhead();
     if (std::thread::hardware_concurrency() < 2) return;
     std::vector<WalkedFile> files;
-    std::vector<std::int64_t> sizes;
     std::int64_t total = 0;
     PakBuilder& pak = Pak();
-    FilesToCompress(pak.walkRoot, excludeText, &files, &sizes, &total);
+    FilesToCompress(pak.walkRoot, excludeText, &files, &total);
     if (total < pak.aheadMinimumBytes) return;
-    pak.ahead = std::make_unique<CompressAhead>(std::move(files), sizes, pak.maxOffset);
+    pak.ahead = std::make_unique<CompressAhead>(std::move(files), pak.maxOffset);
 }
 
 void PakStopCompressingAhead() {
@@ -266,11 +274,11 @@ int PakAddFile(const WalkedFile& file) {
             RecordError(ahead->readError, path);
             return 0;
         }
-        data = std::move(ahead->data);
+        data = {ahead->bytes, ahead->size};
     } else if (!ReadSourceFile(file, data)) {
         return 0;
     }
-    std::uint64_t hash = ContentHash(data.bytes.get(), std::size_t(data.size));
+    std::uint64_t hash = ContentHash(data.bytes, std::size_t(data.size));
     if (const AddedFile* identical = FindIdentical(data, hash)) return LinkTo(path, *identical);
 
     PakEntry entry;
@@ -279,8 +287,8 @@ int PakAddFile(const WalkedFile& file) {
     if (data.size > 0 && IsCompressible(path)) {
         std::fprintf(pak.console.out, "\n");
         std::int32_t r = ahead && ahead->compression
-                             ? KeepCompressedAhead(data, *ahead->compression)
-                             : PakCompressChecked(data.bytes.get(), data.size, pak.console.out);
+                             ? KeepCompressedAhead(data, *ahead)
+                             : PakCompressChecked(data.bytes, data.size, pak.console.out);
         std::fprintf(pak.console.out, "Compressed - %s (%d percent)\n", path.c_str(), int(std::int64_t(r) * 100 / data.size));
         if (r > 0) {
             entry.storedSize = r;
@@ -305,7 +313,7 @@ int PakAddFile(const WalkedFile& file) {
     pak.directory.push_back(entry);
 
     bool ok = true;
-    WriteBytes(data.bytes.get(), std::size_t(entry.storedSize), ok);
+    WriteBytes(data.bytes, std::size_t(entry.storedSize), ok);
     if (!ok) {
         RecordError("%s: count != length (writing)\n", path);
         return 0;

@@ -57,7 +57,8 @@ struct PakBuilder {
     sys::Console console;  // the run's messages go to its out
     // Offsets and sizes must fit the format's signed 32 bits; tests lower it.
     std::int64_t maxOffset = kPakMaxOffset;
-    std::unique_ptr<CompressAhead> ahead;  // while files are compressed on a second thread
+    std::unique_ptr<CompressAhead> ahead;  // while files are compressed ahead
+    SourceBytes readBuffer;                // the files the builder reads itself
     std::int64_t aheadMinimumBytes = kPakAheadMinimumBytes;  // tests lower it
 };
 
@@ -79,9 +80,10 @@ int PakAddFile(const WalkedFile& file);
 void PakWalkFailed(const WalkFailure& failure);
 
 // Between PakOpen and the walk: compresses the files the walk from walkRoot
-// (excluding names that hold excludeText) will compress on a second thread,
-// ahead of PakAddFile, which then takes them from there in walk order. The
-// archive's bytes and messages stay the same.
+// (excluding names that hold excludeText) will compress, on a second thread
+// ahead of PakAddFile, which then takes them from there in walk order and
+// compresses later ones itself while it waits. The archive's bytes and
+// messages stay the same.
 void PakStartCompressingAhead(const std::string& excludeText);
 // Ends that thread; PakFinish and aborts do it too.
 void PakStopCompressingAhead();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,13 +174,75 @@ std::int32_t PakCompress(const std::uint8_t* source, std::int32_t n, std::uint8_
     return out.Length();
 }
 
-PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compressedSize, std::uint8_t* destination,
-                              std::int32_t destinationSize) {
+namespace {
+
+// Where the decoder's bytes go: into a buffer, or only compared with the
+// bytes they should reproduce. Each operation returns false when the bytes
+// differ from those expected (never for a buffer).
+class BufferOutput {
+public:
+    explicit BufferOutput(std::uint8_t* destination) : to_(destination) {}
+    bool Copy(std::int32_t o, const std::uint8_t* from, std::int32_t length) {
+        std::memcpy(to_ + o, from, std::size_t(length));
+        return true;
+    }
+    bool Fill(std::int32_t o, std::uint8_t value, std::int32_t length) {
+        std::memset(to_ + o, value, std::size_t(length));
+        return true;
+    }
+    bool Repeat(std::int32_t o, std::int32_t distance, std::int32_t length) {
+        std::uint8_t* to = to_ + o;
+        if (distance >= length) {
+            std::memcpy(to, to - distance, std::size_t(length));
+        } else {
+            for (std::int32_t x = 0; x < length; ++x) to[x] = to[x - distance];  // repeats the pattern
+        }
+        return true;
+    }
+
+private:
+    std::uint8_t* to_;
+};
+
+// Every byte before o already agreed with the expected ones, so a
+// back-reference reads the expected bytes themselves.
+class ComparingOutput {
+public:
+    explicit ComparingOutput(const std::uint8_t* expected) : expected_(expected) {}
+    bool Copy(std::int32_t o, const std::uint8_t* from, std::int32_t length) {
+        return std::memcmp(expected_ + o, from, std::size_t(length)) == 0;
+    }
+    bool Fill(std::int32_t o, std::uint8_t value, std::int32_t length) {
+        const std::uint8_t* at = expected_ + o;
+        return std::all_of(at, at + length, [value](std::uint8_t b) { return b == value; });
+    }
+    bool Repeat(std::int32_t o, std::int32_t distance, std::int32_t length) {
+        const std::uint8_t* at = expected_ + o;
+        for (std::int32_t x = 0; x < length; ++x)
+            if (at[x] != at[x - distance]) return false;
+        return true;
+    }
+
+private:
+    const std::uint8_t* expected_;
+};
+
+// Decodes into output, within room bytes; differs is set, and decoding
+// stops, when output refuses the bytes.
+template <class Output>
+PakDecodeResult Decode(const std::uint8_t* compressed, std::size_t compressedSize, Output& output, std::int32_t room,
+                       bool& differs) {
     const std::uint8_t* s = compressed;
     const std::uint8_t* end = compressed + compressedSize;
     std::int32_t o = 0;
-    std::int32_t room = std::max<std::int32_t>(destinationSize, 0);
+    room = std::max<std::int32_t>(room, 0);
+    differs = false;
     auto fail = [&](PakDecodeStatus status) { return PakDecodeResult{status, o}; };
+    auto put = [&](bool agreed, std::int32_t length) {
+        differs = !agreed;
+        o += length;
+        return agreed;
+    };
 
     while (s < end) {
         std::uint8_t t = *s++;
@@ -187,34 +250,25 @@ PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compre
             std::int32_t length = t + 1;
             if (end - s < length) return fail(PakDecodeStatus::NoEndMarker);
             if (room - o < length) return fail(PakDecodeStatus::Overrun);
-            std::memcpy(destination + o, s, std::size_t(length));
+            if (!put(output.Copy(o, s, length), length)) return fail(PakDecodeStatus::Ok);
             s += length;
-            o += length;
         } else if (t <= kZeroRunLast) {
             std::int32_t length = t - kZeroRunBase;
             if (room - o < length) return fail(PakDecodeStatus::Overrun);
-            std::memset(destination + o, 0, std::size_t(length));
-            o += length;
+            if (!put(output.Fill(o, 0, length), length)) return fail(PakDecodeStatus::Ok);
         } else if (t <= kByteRunLast) {
             std::int32_t length = t - kByteRunBase;
             if (s == end) return fail(PakDecodeStatus::NoEndMarker);
             std::uint8_t value = *s++;
             if (room - o < length) return fail(PakDecodeStatus::Overrun);
-            std::memset(destination + o, value, std::size_t(length));
-            o += length;
+            if (!put(output.Fill(o, value, length), length)) return fail(PakDecodeStatus::Ok);
         } else if (t <= kMatchLast) {
             std::int32_t length = t - kMatchBase;
             if (s == end) return fail(PakDecodeStatus::NoEndMarker);
             std::int32_t distance = *s++ + kMinDistance;
             if (distance > o) return fail(PakDecodeStatus::BadDistance);
             if (room - o < length) return fail(PakDecodeStatus::Overrun);
-            std::uint8_t* to = destination + o;
-            if (distance >= length) {
-                std::memcpy(to, to - distance, std::size_t(length));
-            } else {
-                for (std::int32_t x = 0; x < length; ++x) to[x] = to[x - distance];  // repeats the pattern
-            }
-            o += length;
+            if (!put(output.Repeat(o, distance, length), length)) return fail(PakDecodeStatus::Ok);
         } else if (t == kNoOperation) {
             continue;
         } else {
@@ -222,6 +276,23 @@ PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compre
         }
     }
     return fail(PakDecodeStatus::NoEndMarker);
+}
+
+}  // namespace
+
+PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compressedSize, std::uint8_t* destination,
+                              std::int32_t destinationSize) {
+    BufferOutput output(destination);
+    bool differs = false;
+    return Decode(compressed, compressedSize, output, destinationSize, differs);
+}
+
+bool PakDecodesTo(const std::uint8_t* compressed, std::size_t compressedSize, const std::uint8_t* expected,
+                  std::int32_t n) {
+    ComparingOutput output(expected);
+    bool differs = false;
+    PakDecodeResult result = Decode(compressed, compressedSize, output, n, differs);
+    return !differs && result.status == PakDecodeStatus::Ok && result.produced == n;
 }
 
 bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* decoded, std::int32_t n,
@@ -240,37 +311,37 @@ bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* d
     return false;
 }
 
-PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n) {
+PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n, std::uint8_t* compressed) {
     n = std::max(n, 0);
     PakProvenCompression proven;
-    proven.compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
-    proven.decoded = std::make_unique<std::uint8_t[]>(std::size_t(n));  // zeros where decoding falls short
-    proven.size = PakCompress(buffer, n, proven.compressed.get());
-    proven.decoding = PakDecompress(proven.compressed.get(), std::size_t(proven.size), proven.decoded.get(), n);
-    if (proven.decoding.status == PakDecodeStatus::Ok && proven.decoding.produced == n &&
-        std::equal(buffer, buffer + n, proven.decoded.get()))
-        proven.decoded.reset();
+    proven.size = PakCompress(buffer, n, compressed);
+    proven.sound = PakDecodesTo(compressed, std::size_t(proven.size), buffer, n);
     return proven;
 }
 
-bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven,
-                          std::FILE* console) {
+bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                          const PakProvenCompression& proven, std::FILE* console) {
     n = std::max(n, 0);
     std::fprintf(console, "File Size  - %d %d\n", n, proven.size);
-    return proven.decoded && PakReportRoundTripFault(buffer, proven.decoded.get(), n, proven.decoding, console);
+    if (proven.sound) return false;
+    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(n));  // zeros where decoding falls short
+    PakDecodeResult decoding = PakDecompress(compressed, std::size_t(proven.size), decoded.data(), n);
+    return PakReportRoundTripFault(buffer, decoded.data(), n, decoding, console);
 }
 
-std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven) {
+std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                              const PakProvenCompression& proven) {
     if (proven.size >= n) return 0;
-    std::memcpy(buffer, proven.compressed.get(), std::size_t(proven.size));
+    std::memcpy(buffer, compressed, std::size_t(proven.size));
     return proven.size;
 }
 
 std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
-    PakProvenCompression proven = PakCompressAndProve(buffer, n);
-    if (PakReportCompression(buffer, n, proven, console)) {
+    auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
+    PakProvenCompression proven = PakCompressAndProve(buffer, n, compressed.get());
+    if (PakReportCompression(buffer, n, compressed.get(), proven, console)) {
         std::fflush(console);
         std::exit(1);
     }
-    return PakKeepIfSmaller(buffer, n, proven);
+    return PakKeepIfSmaller(buffer, n, compressed.get(), proven);
 }

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 // The most PakCompress writes for n input bytes: one literal header per 64
 // bytes plus the end marker.
@@ -45,23 +44,29 @@ struct PakDecodeResult {
 PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compressedSize, std::uint8_t* destination,
                               std::int32_t destinationSize);
 
-// PakCompressChecked in three steps, so that the compressing and decoding
+// Whether the stream decodes, as PakDecompress would, to exactly the n
+// bytes of expected, without a buffer for the decoded bytes.
+bool PakDecodesTo(const std::uint8_t* compressed, std::size_t compressedSize, const std::uint8_t* expected,
+                  std::int32_t n);
+
+// PakCompressChecked in three steps, so that the compressing and checking
 // can run on another thread while the printing stays in order.
 struct PakProvenCompression {
-    std::unique_ptr<std::uint8_t[]> compressed;  // PakCompressBound(n) bytes
-    std::int32_t size = 0;                       // compressed bytes, end marker included
-    PakDecodeResult decoding;
-    std::unique_ptr<std::uint8_t[]> decoded;  // kept only when the round trip failed
+    std::int32_t size = 0;  // compressed bytes, end marker included
+    bool sound = false;     // the stream decodes to exactly the input
 };
-// Compresses the n bytes of buffer and decodes the result; prints nothing.
-PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n);
+// Compresses the n bytes of buffer into compressed, which holds
+// PakCompressBound(n) bytes, and checks the result by decoding it; prints
+// nothing.
+PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n, std::uint8_t* compressed);
 // Prints "File Size  - n c", and the report of a failed round trip; true
 // when the round trip failed.
-bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven,
-                          std::FILE* console);
+bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                          const PakProvenCompression& proven, std::FILE* console);
 // When the compressed form is smaller than n, copies it over the start of
 // buffer and returns its length; otherwise returns 0.
-std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const PakProvenCompression& proven);
+std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                              const PakProvenCompression& proven);
 
 // Compresses the n bytes of buffer and proves the result by decoding it.
 // Prints "File Size  - n c" to console. When the compressed form is smaller

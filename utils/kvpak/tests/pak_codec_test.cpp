@@ -167,6 +167,40 @@ TEST(PakCompress, RepeatsAtEveryDistance) {
     }
 }
 
+// The check without a buffer says what decoding into one and comparing
+// says, for sound streams and for damaged ones: a byte changed in the
+// stream or in the expected bytes, a stream cut short or running on, an
+// expected length one off.
+TEST(PakDecodesTo, AgreesWithDecodingAndComparing) {
+    auto decodedAndCompared = [](const Bytes& stream, const Bytes& expected) {
+        Bytes decoded(expected.size());
+        PakDecodeResult r = Decode(stream, decoded);
+        return r.status == PakDecodeStatus::Ok && r.produced == std::int32_t(expected.size()) && decoded == expected;
+    };
+    std::mt19937 rng(424242);
+    int sound = 0, unsound = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes in = Generated(rng, round % 6);
+        Bytes stream = Compress(in);
+        Bytes expected = in;
+        switch (round % 7) {
+            case 0: break;
+            case 1: stream[rng() % stream.size()] = std::uint8_t(rng()); break;
+            case 2: stream.resize(rng() % stream.size()); break;
+            case 3: stream.insert(stream.end() - 1, std::uint8_t(rng())); break;
+            case 4: if (!expected.empty()) expected[rng() % expected.size()] ^= std::uint8_t(1 + rng() % 255); break;
+            case 5: expected.push_back(std::uint8_t(rng())); break;
+            default: if (!expected.empty()) expected.pop_back(); break;
+        }
+        bool reference = decodedAndCompared(stream, expected);
+        (reference ? sound : unsound) += 1;
+        ASSERT_EQ(PakDecodesTo(stream.data(), stream.size(), expected.data(), std::int32_t(expected.size())), reference)
+            << "round " << round;
+    }
+    EXPECT_GT(sound, 400);
+    EXPECT_GT(unsound, 1500);
+}
+
 TEST(PakDecompress, AcceptsTheWholeTokenTable) {
     struct Case {
         const char* what;
