@@ -10,7 +10,7 @@
 #include "kv_wexel/dialogs/main_window.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/qt_user_interface.h"
-#include "kv_wexel/platform/store_file.h"
+#include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
 
 namespace kvwexel {
@@ -49,17 +49,17 @@ int RunKvWexelWindow(const RunArguments& arguments) {
         ShowStartError(refused->why);
         return refused->status;
     }
-    StoreFile store(arguments.settingsFile.value_or(DefaultStorePath()));
+    std::unique_ptr<RunStore> store = OpenRunStore(arguments.settingsFile);
 
     QtUserInterface ui;
     QtChoosers choosers;
     MainWindow window(ui, choosers);
     ui.setOwner(&window);
-    store.BeginReading();  // the file is read once for all the values
-    window.initialise(store, toolDir,
-                      [&arguments](CompileSettings& settings) { (void)ApplySettings(settings, arguments.assignments); });
-    store.EndReading();
-    RunMainWindow(window, [&store](const CompileSettings& settings) { return SaveSettingsToFile(store, settings); });
+    store->ReadValues([&](SettingsStore& values) {
+        window.initialise(values, toolDir,
+                          [&arguments](CompileSettings& settings) { (void)ApplySettings(settings, arguments.assignments); });
+    });
+    RunMainWindow(window, [&store](const CompileSettings& settings) { return store->Save(settings); });
     return 0;
 }
 

@@ -35,7 +35,11 @@ public:
 
     Outcome Save(const CompileSettings& settings) override { return SaveSettingsToFile(file_, settings); }
 
-    SettingsStore& Values() override { return file_; }
+    void ReadValues(const std::function<void(SettingsStore&)>& read) override {
+        file_.BeginReading();
+        read(file_);
+        file_.EndReading();
+    }
 
 private:
     StoreFile file_;

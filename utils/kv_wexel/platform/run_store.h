@@ -4,6 +4,7 @@
 // line and the windows load and save the record through it alone.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,10 @@ public:
     // Saves the whole record; a failure tells the user why it was not saved.
     virtual Outcome Save(const CompileSettings& settings) = 0;
 
-    // The six value operations, for code that loads with loadSettings
-    // itself (the windows' model); each reaches the store anew.
-    virtual SettingsStore& Values() = 0;
+    // Hands the six value operations to read, for code that loads with
+    // loadSettings itself (the windows' model); the store is read once for
+    // all the values read asks for.
+    virtual void ReadValues(const std::function<void(SettingsStore&)>& read) = 0;
 };
 
 // The store of a run: settingsFile when given, else the system's own place.

@@ -54,7 +54,7 @@ public:
                                 std::to_string(counter.Failures()) + " of its values were not written).");
     }
 
-    SettingsStore& Values() override { return registry_; }
+    void ReadValues(const std::function<void(SettingsStore&)>& read) override { read(registry_); }
 
 private:
     RegistryStore registry_;

@@ -105,10 +105,13 @@ int RunKvWexelWindow(const RunArguments& arguments) {
         (void)ApplySettings(settings, arguments.assignments);
     };
 
-    // The run's store: the --settings file, else the registry key.
+    // The run's store: the --settings file, else the registry key. The
+    // window loads the record as it opens; OK saves it through the store.
     std::unique_ptr<RunStore> store = OpenRunStore(arguments.settingsFile);
-    RunWindow(toolDir, store->Values(), applyAssignments,
-              [&store](const CompileSettings& settings) { return store->Save(settings); });
+    store->ReadValues([&](SettingsStore& values) {
+        RunWindow(toolDir, values, applyAssignments,
+                  [&store](const CompileSettings& settings) { return store->Save(settings); });
+    });
     return 0;
 }
 

@@ -32,7 +32,8 @@ TEST(RunStoreTest, AGivenFileIsTheStoreOfTheRun) {
     EXPECT_EQ(loaded.fRadScale, 0.5f);
 
     std::int32_t threads = 0;
-    EXPECT_TRUE(OpenRunStore(path)->Values().readDword("nCompileThreads", threads));
+    OpenRunStore(path)->ReadValues(
+        [&threads](SettingsStore& values) { EXPECT_TRUE(values.readDword("nCompileThreads", threads)); });
     EXPECT_EQ(threads, 12);
 }
 
