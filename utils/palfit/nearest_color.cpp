@@ -35,14 +35,10 @@ Box CellAround(int red, int green, int blue, int shift) {
     return box;
 }
 
-int Channel(const Entry& e, int c) {
-    return c == 0 ? e.red : c == 1 ? e.green : e.blue;
-}
-
 int NearestSquared(const Entry& e, const Box& box) {
     int sum = 0;
     for (int c = 0; c < 3; ++c) {
-        int v = Channel(e, c);
+        int v = e.channel[c];
         int d = v < box.low[c] ? box.low[c] - v : v > box.high[c] ? v - box.high[c] : 0;
         sum += d * d;
     }
@@ -52,7 +48,7 @@ int NearestSquared(const Entry& e, const Box& box) {
 int FarthestSquared(const Entry& e, const Box& box) {
     int sum = 0;
     for (int c = 0; c < 3; ++c) {
-        int v = Channel(e, c);
+        int v = e.channel[c];
         int d = std::max(v - box.low[c], box.high[c] - v);
         sum += d * d;
     }
@@ -66,7 +62,7 @@ int FarthestSquared(const Entry& e, const Box& box) {
 bool BeatsEverywhere(const Entry& winner, const Entry& loser, const Box& box) {
     int least = 0;
     for (int c = 0; c < 3; ++c) {
-        int w = Channel(winner, c), l = Channel(loser, c);
+        int w = winner.channel[c], l = loser.channel[c];
         int corner = w > l ? box.low[c] : box.high[c];
         least += (w - l) * (2 * corner - w - l);
     }
@@ -101,24 +97,24 @@ void PossibleWinners(const Entry* from, size_t count, const Box& box, std::vecto
 }
 
 std::uint32_t Packed(const Entry& e) {
-    return std::uint32_t(e.red) | std::uint32_t(e.green) << 8 | std::uint32_t(e.blue) << 16 |
+    return std::uint32_t(e.channel[0]) | std::uint32_t(e.channel[1]) << 8 | std::uint32_t(e.channel[2]) << 16 |
            std::uint32_t(e.index) << 24;
 }
 
 constexpr std::uint32_t kNoList = 0xFFFFFFFF;
 // The coarser levels whose lists the cells are built from, coarsest first:
-// cells of 32 and of 16 colours a side.
-constexpr int kListShifts[] = {5, 4};
+// cells of 64, 32 and 16 colours a side.
+constexpr int kListShifts[] = {6, 5, 4};
 
 }  // namespace
 
-PaletteMatcher::PaletteMatcher(const Palette768& palette) : cells_(kCellsPerSide * kCellsPerSide * kCellsPerSide) {
+PaletteMatcher::PaletteMatcher(const Palette768& palette) : cellKinds_(kCells, kNotBuilt), cellGroups_(new Group[kCells]) {
     // A later entry of the same colour always ties with an earlier one and
     // so can never be chosen.
     for (int i = 0; i < 256; ++i) {
-        Entry e{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], std::uint8_t(i)};
+        Entry e{{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]}, std::uint8_t(i)};
         bool known = std::any_of(distinct_.begin(), distinct_.end(), [&](const Entry& d) {
-            return d.red == e.red && d.green == e.green && d.blue == e.blue;
+            return std::equal(d.channel, d.channel + 3, e.channel);
         });
         if (!known) distinct_.push_back(e);
     }
@@ -148,16 +144,20 @@ void PaletteMatcher::BuildCell(int cell, int red, int green, int blue) {
     size_t parentCount = 0;
     const Entry* parent = ListOf(levels_.size() - 1, red, green, blue, &parentCount);
     PossibleWinners(parent, parentCount, CellAround(red, green, blue, kCellShift), &scratch_);
-    if (scratch_.size() == 1) {
-        cells_[cell] = std::uint32_t(scratch_[0].second.index) << 1 | 1;
+    auto groupFrom = [&](size_t first) {
+        Group group;
+        for (size_t k = 0; k < 4; ++k) group.candidate[k] = Packed(scratch_[std::min(first + k, scratch_.size() - 1)].second);
+        return group;
+    };
+    if (scratch_.size() <= 4) {
+        cellGroups_[cell] = groupFrom(0);
+        cellKinds_[cell] = kOneGroup;
         return;
     }
-    size_t first = groups_.size();
-    for (size_t i = 0; i < scratch_.size(); i += 4) {
-        Group group;
-        for (size_t k = 0; k < 4; ++k) group.candidate[k] = Packed(scratch_[std::min(i + k, scratch_.size() - 1)].second);
-        groups_.push_back(group);
-        groupNearest_.push_back(scratch_[i].first);
+    cellGroups_[cell] = Group{{std::uint32_t(groups_.size()), std::uint32_t((scratch_.size() + 3) / 4), 0, 0}};
+    for (size_t first = 0; first < scratch_.size(); first += 4) {
+        groups_.push_back(groupFrom(first));
+        groupNearest_.push_back(scratch_[first].first);
     }
-    cells_[cell] = std::uint32_t(first) << 8 | std::uint32_t(groups_.size() - first) << 1;
+    cellKinds_[cell] = kSeveralGroups;
 }

@@ -3,8 +3,10 @@
 // near entries.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -34,15 +36,16 @@ public:
     int Nearest(int red, int green, int blue);
 
     struct Entry {
-        std::uint8_t red, green, blue, index;
+        std::uint8_t channel[3];  // red, green, blue
+        std::uint8_t index;
     };
-
-private:
-    // Four candidates, each red | green << 8 | blue << 16 | index << 24; a
-    // cell's last group is filled up with copies of its last candidate.
+    // Four candidates, each red | green << 8 | blue << 16 | index << 24; the
+    // last places of a group that is not full hold copies of a candidate.
     struct alignas(16) Group {
         std::uint32_t candidate[4];
     };
+
+private:
     // The entries that can win somewhere in each cell of one coarser level,
     // kept to build the cells inside it.
     struct ListLevel {
@@ -53,98 +56,78 @@ private:
     };
     static constexpr int kCellShift = 3;
     static constexpr int kCellsPerSide = 256 >> kCellShift;
-    // Cell words: 0 not built yet; odd: the one possible entry, index << 1 | 1;
-    // else firstGroup << 8 | groupCount << 1.
-    static constexpr std::uint32_t kNotBuilt = 0;
+    static constexpr int kCells = kCellsPerSide * kCellsPerSide * kCellsPerSide;
+    enum CellKind : std::uint8_t {
+        kNotBuilt,
+        kOneGroup,       // its group is in cellGroups_
+        kSeveralGroups,  // in groups_, from cellGroups_[cell].candidate[0], [1] of them
+    };
 
     void BuildCell(int cell, int red, int green, int blue);
     const Entry* ListOf(size_t level, int red, int green, int blue, size_t* count);
-    int SearchGroups(std::uint32_t word, int red, int green, int blue) const;
+    int SearchGroups(const Group& where, int red, int green, int blue) const;
 
     std::vector<Entry> distinct_;  // lowest index of each colour, in index order
     std::vector<ListLevel> levels_;
-    std::vector<std::uint32_t> cells_;
+    std::vector<CellKind> cellKinds_;
+    std::unique_ptr<Group[]> cellGroups_;  // not cleared: a cell's group is written when it is built
     std::vector<Group> groups_;
     std::vector<int> groupNearest_;  // each group's smallest squared distance to its cell
     std::vector<std::pair<int, Entry>> scratch_;
 };
 
-inline int PaletteMatcher::Nearest(int red, int green, int blue) {
-    int cell = ((red >> kCellShift) * kCellsPerSide + (green >> kCellShift)) * kCellsPerSide + (blue >> kCellShift);
-    std::uint32_t word = cells_[cell];
-    if (word == kNotBuilt) {
-        BuildCell(cell, red, green, blue);
-        word = cells_[cell];
-    }
-    if (word & 1) return int(word >> 1);
-    return SearchGroups(word, red, green, blue);
-}
-
 #ifdef KV_NEAREST_SSE2
 
-namespace nearest_detail {
-
-// Distance and index of four candidates in one number each,
-// squared distance << 8 | index: the smallest is the nearest entry, the lowest
-// index among equally near ones.
-inline __m128i GroupKeys(__m128i group, __m128i colour) {
+// Distance and index of a group's candidates in one number each, squared
+// distance << 8 | index, and the smallest of them: the nearest entry, the
+// lowest index among equally near ones.
+inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int blue) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i noIndex = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(group, zero), colour);
-    __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(group, zero), colour);
+    __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(red | green << 8 | blue << 16), zero);
+    colour = _mm_unpacklo_epi64(colour, colour);  // red, green, blue, 0 twice, in 16 bits
+    __m128i packed = _mm_load_si128(reinterpret_cast<const __m128i*>(group.candidate));
+    __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(packed, zero), colour);
+    __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(packed, zero), colour);
     // Per candidate: dr * dr + dg * dg and db * db.
     __m128 lowSums = _mm_castsi128_ps(_mm_madd_epi16(low, _mm_and_si128(low, noIndex)));
     __m128 highSums = _mm_castsi128_ps(_mm_madd_epi16(high, _mm_and_si128(high, noIndex)));
     __m128i distances = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lowSums, highSums, _MM_SHUFFLE(2, 0, 2, 0))),
                                       _mm_castps_si128(_mm_shuffle_ps(lowSums, highSums, _MM_SHUFFLE(3, 1, 3, 1))));
-    return _mm_or_si128(_mm_slli_epi32(distances, 8), _mm_srli_epi32(group, 24));
-}
-
-inline __m128i Min32(__m128i a, __m128i b) {
-    __m128i aSmaller = _mm_cmplt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aSmaller, a), _mm_andnot_si128(aSmaller, b));
-}
-
-inline int HorizontalMin(__m128i keys) {
-    keys = Min32(keys, _mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2)));
-    keys = Min32(keys, _mm_shuffle_epi32(keys, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(keys);
-}
-
-}  // namespace nearest_detail
-
-inline int PaletteMatcher::SearchGroups(std::uint32_t word, int red, int green, int blue) const {
-    using namespace nearest_detail;
-    const Group* group = groups_.data() + (word >> 8);
-    int groupCount = int(word >> 1) & 0x7F;
-    __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(red | green << 8 | blue << 16), _mm_setzero_si128());
-    colour = _mm_unpacklo_epi64(colour, colour);  // red, green, blue, 0 twice, in 16 bits
-    __m128i best = GroupKeys(_mm_load_si128(reinterpret_cast<const __m128i*>(group)), colour);
-    if (groupCount == 1) return HorizontalMin(best) & 0xFF;
-    const int* nearest = groupNearest_.data() + (word >> 8);
-    int bestKey = HorizontalMin(best);
-    for (int g = 1; g < groupCount && (nearest[g] << 8) <= bestKey; ++g) {
-        best = Min32(best, GroupKeys(_mm_load_si128(reinterpret_cast<const __m128i*>(group + g)), colour));
-        bestKey = HorizontalMin(best);
-    }
-    return bestKey & 0xFF;
+    __m128i keys = _mm_or_si128(_mm_slli_epi32(distances, 8), _mm_srli_epi32(packed, 24));
+    // SSE2 has no minimum of 32-bit integers; doubles hold these exactly.
+    __m128d pairs = _mm_min_pd(_mm_cvtepi32_pd(keys), _mm_cvtepi32_pd(_mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2))));
+    return _mm_cvttsd_si32(_mm_min_sd(pairs, _mm_unpackhi_pd(pairs, pairs)));
 }
 
 #else
 
-inline int PaletteMatcher::SearchGroups(std::uint32_t word, int red, int green, int blue) const {
-    const Group* group = groups_.data() + (word >> 8);
-    const int* nearest = groupNearest_.data() + (word >> 8);
-    int groupCount = int(word >> 1) & 0x7F;
-    int bestKey = 0x7FFFFFFF;
-    for (int g = 0; g < groupCount && (nearest[g] << 8) <= bestKey; ++g) {
-        for (std::uint32_t c : group[g].candidate) {
-            int dr = int(c & 0xFF) - red, dg = int(c >> 8 & 0xFF) - green, db = int(c >> 16 & 0xFF) - blue;
-            int key = ((dr * dr + dg * dg + db * db) << 8) | int(c >> 24);
-            if (key < bestKey) bestKey = key;
-        }
+inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int blue) {
+    int best = 0x7FFFFFFF;
+    for (std::uint32_t c : group.candidate) {
+        int dr = int(c & 0xFF) - red, dg = int(c >> 8 & 0xFF) - green, db = int(c >> 16 & 0xFF) - blue;
+        best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | int(c >> 24));
     }
-    return bestKey & 0xFF;
+    return best;
 }
 
 #endif
+
+inline int PaletteMatcher::Nearest(int red, int green, int blue) {
+    int cell = ((red >> kCellShift) * kCellsPerSide + (green >> kCellShift)) * kCellsPerSide + (blue >> kCellShift);
+    if (cellKinds_[cell] == kNotBuilt) BuildCell(cell, red, green, blue);
+    if (cellKinds_[cell] == kOneGroup) return BestKeyOf(cellGroups_[cell], red, green, blue) & 0xFF;
+    return SearchGroups(cellGroups_[cell], red, green, blue);
+}
+
+// Groups in order of their nearest distance to the cell, until no further
+// one can come as close as the best found.
+inline int PaletteMatcher::SearchGroups(const Group& where, int red, int green, int blue) const {
+    const Group* group = groups_.data() + where.candidate[0];
+    const int* nearest = groupNearest_.data() + where.candidate[0];
+    int groupCount = int(where.candidate[1]);
+    int bestKey = BestKeyOf(group[0], red, green, blue);
+    for (int g = 1; g < groupCount && (nearest[g] << 8) <= bestKey; ++g)
+        bestKey = std::min(bestKey, BestKeyOf(group[g], red, green, blue));
+    return bestKey & 0xFF;
+}
