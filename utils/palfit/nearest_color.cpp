@@ -108,7 +108,9 @@ constexpr int kListShifts[] = {6, 5, 4};
 
 }  // namespace
 
-PaletteMatcher::PaletteMatcher(const Palette768& palette) : cellKinds_(kCells, kNotBuilt), cellGroups_(new Group[kCells]) {
+PaletteMatcher::PaletteMatcher(const Palette768& palette)
+    : cellKinds_(new std::atomic<CellKind>[kCells]), cellGroups_(new Group[kCells]) {
+    for (int cell = 0; cell < kCells; ++cell) cellKinds_[cell].store(kNotBuilt, std::memory_order_relaxed);
     // A later entry of the same colour always ties with an earlier one and
     // so can never be chosen.
     for (int i = 0; i < 256; ++i) {
@@ -140,7 +142,12 @@ const PaletteMatcher::Entry* PaletteMatcher::ListOf(size_t level, int red, int g
     return list.entries.data() + list.start[cell];
 }
 
-void PaletteMatcher::BuildCell(int cell, int red, int green, int blue) {
+PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green, int blue) {
+    static_assert(sizeof(const SeveralGroups*) <= sizeof(Group));
+    std::lock_guard<std::mutex> lock(building_);
+    // Another thread may have built it meanwhile.
+    CellKind kind = cellKinds_[cell].load(std::memory_order_relaxed);
+    if (kind != kNotBuilt) return kind;
     size_t parentCount = 0;
     const Entry* parent = ListOf(levels_.size() - 1, red, green, blue, &parentCount);
     PossibleWinners(parent, parentCount, CellAround(red, green, blue, kCellShift), &scratch_);
@@ -151,13 +158,18 @@ void PaletteMatcher::BuildCell(int cell, int red, int green, int blue) {
     };
     if (scratch_.size() <= 4) {
         cellGroups_[cell] = groupFrom(0);
-        cellKinds_[cell] = kOneGroup;
-        return;
+        kind = kOneGroup;
+    } else {
+        auto several = std::make_unique<SeveralGroups>();
+        for (size_t first = 0; first < scratch_.size(); first += 4) {
+            several->groups.push_back(groupFrom(first));
+            several->nearest.push_back(scratch_[first].first);
+        }
+        const SeveralGroups* where = several.get();
+        std::memcpy(&cellGroups_[cell], &where, sizeof where);
+        severalGroups_.push_back(std::move(several));
+        kind = kSeveralGroups;
     }
-    cellGroups_[cell] = Group{{std::uint32_t(groups_.size()), std::uint32_t((scratch_.size() + 3) / 4), 0, 0}};
-    for (size_t first = 0; first < scratch_.size(); first += 4) {
-        groups_.push_back(groupFrom(first));
-        groupNearest_.push_back(scratch_[first].first);
-    }
-    cellKinds_[cell] = kSeveralGroups;
+    cellKinds_[cell].store(kind, std::memory_order_release);
+    return kind;
 }

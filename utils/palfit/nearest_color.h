@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -29,7 +32,8 @@ int FindNearestColorLiteral(const Palette768& palette, int red, int green, int b
 // A cell with one such entry answers at once; the others are searched four
 // entries at a time, ordered by their nearest distance to the cell, stopping
 // as soon as no further entry can come as close as the best one found.
-// Cells are filled on first use; a matcher belongs to one thread.
+// Cells are filled on first use, under a lock; finding is free of locks, so
+// one matcher serves several threads at once.
 class PaletteMatcher {
 public:
     explicit PaletteMatcher(const Palette768& palette);
@@ -60,19 +64,25 @@ private:
     enum CellKind : std::uint8_t {
         kNotBuilt,
         kOneGroup,       // its group is in cellGroups_
-        kSeveralGroups,  // in groups_, from cellGroups_[cell].candidate[0], [1] of them
+        kSeveralGroups,  // cellGroups_ holds a pointer to its SeveralGroups
+    };
+    // Allocated one by one, so that they stay in place while others are added.
+    struct SeveralGroups {
+        std::vector<Group> groups;
+        std::vector<int> nearest;  // each group's smallest squared distance to the cell
     };
 
-    void BuildCell(int cell, int red, int green, int blue);
+    CellKind BuildCell(int cell, int red, int green, int blue);
     const Entry* ListOf(size_t level, int red, int green, int blue, size_t* count);
     int SearchGroups(const Group& where, int red, int green, int blue) const;
 
     std::vector<Entry> distinct_;  // lowest index of each colour, in index order
-    std::vector<ListLevel> levels_;
-    std::vector<CellKind> cellKinds_;
+    // A cell's group is written before its kind, which is read first.
+    std::unique_ptr<std::atomic<CellKind>[]> cellKinds_;
     std::unique_ptr<Group[]> cellGroups_;  // not cleared: a cell's group is written when it is built
-    std::vector<Group> groups_;
-    std::vector<int> groupNearest_;  // each group's smallest squared distance to its cell
+    std::mutex building_;                  // guards what follows
+    std::vector<ListLevel> levels_;
+    std::vector<std::unique_ptr<SeveralGroups>> severalGroups_;
     std::vector<std::pair<int, Entry>> scratch_;
 };
 
@@ -115,17 +125,20 @@ inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int
 
 inline int PaletteMatcher::Nearest(int red, int green, int blue) {
     int cell = ((red >> kCellShift) * kCellsPerSide + (green >> kCellShift)) * kCellsPerSide + (blue >> kCellShift);
-    if (cellKinds_[cell] == kNotBuilt) BuildCell(cell, red, green, blue);
-    if (cellKinds_[cell] == kOneGroup) return BestKeyOf(cellGroups_[cell], red, green, blue) & 0xFF;
+    CellKind kind = cellKinds_[cell].load(std::memory_order_acquire);
+    if (kind == kNotBuilt) kind = BuildCell(cell, red, green, blue);
+    if (kind == kOneGroup) return BestKeyOf(cellGroups_[cell], red, green, blue) & 0xFF;
     return SearchGroups(cellGroups_[cell], red, green, blue);
 }
 
 // Groups in order of their nearest distance to the cell, until no further
 // one can come as close as the best found.
 inline int PaletteMatcher::SearchGroups(const Group& where, int red, int green, int blue) const {
-    const Group* group = groups_.data() + where.candidate[0];
-    const int* nearest = groupNearest_.data() + where.candidate[0];
-    int groupCount = int(where.candidate[1]);
+    const SeveralGroups* several;
+    std::memcpy(&several, &where, sizeof several);
+    const Group* group = several->groups.data();
+    const int* nearest = several->nearest.data();
+    int groupCount = int(several->groups.size());
     int bestKey = BestKeyOf(group[0], red, green, blue);
     for (int g = 1; g < groupCount && (nearest[g] << 8) <= bestKey; ++g)
         bestKey = std::min(bestKey, BestKeyOf(group[g], red, green, blue));

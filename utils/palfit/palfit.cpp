@@ -1,10 +1,12 @@
 #include "palfit/palfit.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <new>
-#include <optional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,14 +45,12 @@ void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* i
     }
 }
 
-// The second half of the pixels on a thread of its own, with a matcher of
-// its own (a matcher fills its cells as it goes); false when no thread could
-// be started.
+// The second half of the pixels on a thread of its own; false when no
+// thread could be started.
 bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
-    if (!palfit.helperMatcher) palfit.helperMatcher.emplace(palfit.palette);
     size_t half = count / 2;
     try {
-        *helper = std::thread(MapPixels, std::ref(*palfit.helperMatcher), input.pixels + 3 * half,
+        *helper = std::thread(MapPixels, std::ref(*palfit.matcher), input.pixels + 3 * half,
                               output->pixels + half, count - half);
     } catch (const std::system_error&) {
         return false;
@@ -122,23 +122,81 @@ void ConvertAhead(const std::string& inputPath, PaletteMatcher& matcher, Picture
     }
 }
 
-// Two pictures at once: the second read and mapped on a thread of its own
-// (with a matcher of its own), both written and reported in order.
-void ConvertPair(const std::string& first, const std::string& second, const std::string& destinationFolder,
-                 PaletteMatcher& secondMatcher) {
-    PictureAhead ahead;
-    std::thread helper;
-    try {
-        helper = std::thread(ConvertAhead, std::cref(second), std::ref(secondMatcher), &ahead);
-    } catch (const std::system_error&) {
+// A thread of its own that reads and maps the pictures handed to it, one at
+// a time; one thread for the whole folder, since starting a thread costs
+// about as much as mapping a small picture.
+class AheadThread {
+public:
+    explicit AheadThread(std::shared_ptr<PaletteMatcher> matcher) : matcher_(std::move(matcher)) {
+        try {
+            thread_ = std::thread(&AheadThread::Run, this);
+        } catch (const std::system_error&) {
+        }
     }
-    ConvertOne(first, destinationFolder, !helper.joinable());
-    if (helper.joinable()) helper.join();
-    if (ahead.ready) {
-        WritePicture(ahead.input, ahead.indices.empty() ? nullptr : ahead.indices.data(),
+    ~AheadThread() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    AheadThread(const AheadThread&) = delete;
+    AheadThread& operator=(const AheadThread&) = delete;
+
+    bool Running() const { return thread_.joinable(); }
+    void Start(const std::string& path, PictureAhead* picture) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            path_ = &path;
+            picture_ = picture;
+        }
+        changed_.notify_all();
+    }
+    void WaitUntilDone() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return picture_ == nullptr; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return quit_ || picture_ != nullptr; });
+            if (quit_) return;
+            const std::string& path = *path_;
+            PictureAhead* picture = picture_;
+            lock.unlock();
+            ConvertAhead(path, *matcher_, picture);
+            lock.lock();
+            picture_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+
+    std::shared_ptr<PaletteMatcher> matcher_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::string* path_ = nullptr;
+    PictureAhead* picture_ = nullptr;  // the picture being converted, null when there is none
+    bool quit_ = false;
+    std::thread thread_;  // last: it starts once everything else is set
+};
+
+// Two pictures at once: the second read and mapped ahead, both written and
+// reported in order.
+void ConvertPair(const std::string& first, const std::string& second, const std::string& destinationFolder,
+                 AheadThread& ahead) {
+    PictureAhead picture;
+    ahead.Start(second, &picture);
+    ConvertOne(first, destinationFolder, false);
+    ahead.WaitUntilDone();
+    if (picture.ready) {
+        WritePicture(picture.input, picture.indices.empty() ? nullptr : picture.indices.data(),
                      OutputPath(second, destinationFolder), true);
     } else {
-        FreeBMP(&ahead.input);
+        FreeBMP(&picture.input);
         ConvertOne(second, destinationFolder, true);
     }
 }
@@ -157,8 +215,7 @@ void LoadPalette(const std::string& sourceFolder) {
         std::copy_n(colormap.palette, palfit.palette.size(), palfit.palette.begin());
         FreeBMP(&colormap);
     }
-    palfit.matcher.emplace(palfit.palette);
-    palfit.helperMatcher.reset();
+    palfit.matcher = std::make_shared<PaletteMatcher>(palfit.palette);
 }
 
 void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
@@ -169,14 +226,13 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
     for (const sys::FolderEntry& entry : *names) {
         if (!sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) pictures.push_back(sourceFolder + "/" + entry.name);
     }
-    // Lives on this frame, not in the process's state: the second thread may
-    // still be using it while a fatal error ends the process.
-    std::optional<PaletteMatcher> secondMatcher;
-    bool twoCores = std::thread::hardware_concurrency() > 1;
     size_t next = 0;
-    for (; twoCores && next + 1 < pictures.size(); next += 2) {
-        if (!secondMatcher) secondMatcher.emplace(palfit.palette);
-        ConvertPair(pictures[next], pictures[next + 1], destinationFolder, *secondMatcher);
+    if (std::thread::hardware_concurrency() > 1 && pictures.size() > 1) {
+        // Lives on this frame, not in the process's state: the second thread
+        // may still be using it while a fatal error ends the process.
+        AheadThread ahead(palfit.matcher);
+        for (; ahead.Running() && next + 1 < pictures.size(); next += 2)
+            ConvertPair(pictures[next], pictures[next + 1], destinationFolder, ahead);
     }
     for (; next < pictures.size(); ++next) ConvertImage(pictures[next], destinationFolder);
 }
