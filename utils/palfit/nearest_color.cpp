@@ -109,14 +109,13 @@ constexpr int kListShifts[] = {6, 5, 4};
 }  // namespace
 
 PaletteMatcher::PaletteMatcher(const Palette768& palette)
-    : cellKinds_(new std::atomic<CellKind>[kCells]), cellGroups_(new Group[kCells]) {
-    for (int cell = 0; cell < kCells; ++cell) cellKinds_[cell].store(kNotBuilt, std::memory_order_relaxed);
+    : cellKinds_(new std::atomic<CellKind>[kCells]()), cellGroups_(new Group[kCells]) {
     // A later entry of the same colour always ties with an earlier one and
     // so can never be chosen.
     for (int i = 0; i < 256; ++i) {
         Entry e{{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]}, std::uint8_t(i)};
         bool known = std::any_of(distinct_.begin(), distinct_.end(), [&](const Entry& d) {
-            return std::equal(d.channel, d.channel + 3, e.channel);
+            return d.channel[0] == e.channel[0] && d.channel[1] == e.channel[1] && d.channel[2] == e.channel[2];
         });
         if (!known) distinct_.push_back(e);
     }
