@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef __SSE2__
 #include <emmintrin.h>
 #define KV_NEAREST_SSE2 1
 #endif
@@ -28,12 +28,12 @@ int FindNearestColorLiteral(const Palette768& palette, int red, int green, int b
 // Gives the same index as FindNearestColorLiteral for every colour, much
 // faster. The colour cube is cut into cells of 8 x 8 x 8 colours; each cell
 // keeps only the entries that can be nearest to some colour inside it, found
-// from the list of the larger cell around it, so most cells keep one or two.
-// A cell with one such entry answers at once; the others are searched four
-// entries at a time, ordered by their nearest distance to the cell, stopping
-// as soon as no further entry can come as close as the best one found.
-// Cells are filled on first use, under a lock; finding is free of locks, so
-// one matcher serves several threads at once.
+// from the list of the larger cell around it, so most cells keep one to four.
+// Those are compared four at a time (with SSE2 where there is SSE2), ordered
+// by their nearest distance to the cell, stopping as soon as no further
+// entry can come as close as the best one found. Cells are filled on first
+// use, under a lock; finding takes no lock, so one matcher serves several
+// threads at once.
 class PaletteMatcher {
 public:
     explicit PaletteMatcher(const Palette768& palette);
@@ -72,6 +72,9 @@ private:
         std::vector<int> nearest;  // each group's smallest squared distance to the cell
     };
 
+    // The smallest squared distance << 8 | index of a group's candidates: the
+    // nearest of them, the lowest index among equally near ones.
+    static int BestKeyOf(const Group& group, int red, int green, int blue);
     CellKind BuildCell(int cell, int red, int green, int blue);
     const Entry* ListOf(size_t level, int red, int green, int blue, size_t* count);
     int SearchGroups(const Group& where, int red, int green, int blue) const;
@@ -88,10 +91,7 @@ private:
 
 #ifdef KV_NEAREST_SSE2
 
-// Distance and index of a group's candidates in one number each, squared
-// distance << 8 | index, and the smallest of them: the nearest entry, the
-// lowest index among equally near ones.
-inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int blue) {
+inline int PaletteMatcher::BestKeyOf(const Group& group, int red, int green, int blue) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i noIndex = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(red | green << 8 | blue << 16), zero);
@@ -104,6 +104,7 @@ inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int
     __m128 highSums = _mm_castsi128_ps(_mm_madd_epi16(high, _mm_and_si128(high, noIndex)));
     __m128i distances = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lowSums, highSums, _MM_SHUFFLE(2, 0, 2, 0))),
                                       _mm_castps_si128(_mm_shuffle_ps(lowSums, highSums, _MM_SHUFFLE(3, 1, 3, 1))));
+    // Distance and index in one number each, squared distance << 8 | index.
     __m128i keys = _mm_or_si128(_mm_slli_epi32(distances, 8), _mm_srli_epi32(packed, 24));
     // SSE2 has no minimum of 32-bit integers; doubles hold these exactly.
     __m128d pairs = _mm_min_pd(_mm_cvtepi32_pd(keys), _mm_cvtepi32_pd(_mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2))));
@@ -112,7 +113,7 @@ inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int
 
 #else
 
-inline int BestKeyOf(const PaletteMatcher::Group& group, int red, int green, int blue) {
+inline int PaletteMatcher::BestKeyOf(const Group& group, int red, int green, int blue) {
     int best = 0x7FFFFFFF;
     for (std::uint32_t c : group.candidate) {
         int dr = int(c & 0xFF) - red, dg = int(c >> 8 & 0xFF) - green, db = int(c >> 16 & 0xFF) - blue;
