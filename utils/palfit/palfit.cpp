@@ -1,6 +1,7 @@
 #include "palfit/palfit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -45,59 +46,28 @@ void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* i
     }
 }
 
-// The second half of the pixels on a thread of its own; false when no
-// thread could be started.
-bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
-    size_t half = count / 2;
-    try {
-        *helper = std::thread(MapPixels, std::ref(*palfit.matcher), input.pixels + 3 * half,
-                              output->pixels + half, count - half);
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
-}
-
-void MapToPalette(const BMPImage& input, BMPImage* output, bool mayUseSecondCore) {
-    size_t count = size_t(input.width) * size_t(input.height);
-    std::thread helper;
-    bool split = mayUseSecondCore && count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
-                 MapSecondHalfAside(input, output, count, &helper);
-    MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
-    if (split) helper.join();
-}
-
-// Writes the 8-bit form of a picture read from a source folder and says so;
-// indices, when given, are its pixels mapped already. Frees input.
-void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, bool mayUseSecondCore) {
-    if (input.bits == 24) {
-        BMPImage output;
-        NewBMP(input.width, input.height, 8, &output);
-        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
-        if (indices) {
-            std::copy_n(indices, size_t(input.width) * size_t(input.height), output.pixels);
-        } else {
-            MapToPalette(input, &output, mayUseSecondCore);
+// The pixels of one picture in runs that two threads take one by one, so
+// that the thread with less else to do maps more of them.
+class SharedMapping {
+public:
+    SharedMapping(const std::uint8_t* rgb, std::uint8_t* indices, size_t count)
+        : rgb_(rgb), indices_(indices), count_(count) {}
+    // Maps runs until none is left.
+    void TakeRuns(PaletteMatcher& matcher) {
+        size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
+        for (size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
+            size_t first = run * kRunPixels;
+            MapPixels(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
         }
-        WriteBMP(outputPath, &output);
-        FreeBMP(&output);
-    } else {
-        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
-        WriteBMP(outputPath, &input);
     }
-    FreeBMP(&input);
-    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
-}
 
-std::string OutputPath(const std::string& inputPath, const std::string& destinationFolder) {
-    return destinationFolder + "/" + sys::BaseName(inputPath);
-}
-
-void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, bool mayUseSecondCore) {
-    BMPImage input;
-    ReadBMP(inputPath, &input);
-    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), mayUseSecondCore);
-}
+private:
+    static constexpr size_t kRunPixels = 4096;
+    const std::uint8_t* rgb_;
+    std::uint8_t* indices_;
+    size_t count_;
+    std::atomic<size_t> nextRun_{0};
+};
 
 // A picture read and mapped on the second thread while the main thread
 // converts the one before it. It touches nothing but what it is given, so
@@ -123,8 +93,9 @@ void ConvertAhead(const std::string& inputPath, PaletteMatcher& matcher, Picture
 }
 
 // A thread of its own that reads and maps the pictures handed to it, one at
-// a time; one thread for the whole folder, since starting a thread costs
-// about as much as mapping a small picture.
+// a time, and between them helps the main thread map its own; one thread for
+// the whole folder, since starting a thread costs about as much as mapping a
+// small picture.
 class AheadThread {
 public:
     explicit AheadThread(std::shared_ptr<PaletteMatcher> matcher) : matcher_(std::move(matcher)) {
@@ -158,19 +129,42 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return picture_ == nullptr; });
     }
+    // Maps the pixels on the main thread, the second thread taking runs of
+    // them as soon as it is free of its own picture.
+    void MapTogether(SharedMapping* mapping) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            offered_ = mapping;
+        }
+        changed_.notify_all();
+        mapping->TakeRuns(*matcher_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        offered_ = nullptr;
+        changed_.wait(lock, [this] { return !helping_; });
+    }
 
 private:
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return quit_ || picture_ != nullptr; });
+            changed_.wait(lock, [this] { return quit_ || picture_ || offered_; });
             if (quit_) return;
-            const std::string& path = *path_;
-            PictureAhead* picture = picture_;
-            lock.unlock();
-            ConvertAhead(path, *matcher_, picture);
-            lock.lock();
-            picture_ = nullptr;
+            if (picture_) {
+                const std::string& path = *path_;
+                PictureAhead* picture = picture_;
+                lock.unlock();
+                ConvertAhead(path, *matcher_, picture);
+                lock.lock();
+                picture_ = nullptr;
+            } else {
+                SharedMapping* mapping = offered_;
+                offered_ = nullptr;
+                helping_ = true;
+                lock.unlock();
+                mapping->TakeRuns(*matcher_);
+                lock.lock();
+                helping_ = false;
+            }
             changed_.notify_all();
         }
     }
@@ -179,10 +173,73 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     const std::string* path_ = nullptr;
-    PictureAhead* picture_ = nullptr;  // the picture being converted, null when there is none
+    PictureAhead* picture_ = nullptr;      // the picture being converted, null when there is none
+    SharedMapping* offered_ = nullptr;     // pixels the main thread is mapping, not yet taken up
+    bool helping_ = false;                 // mapping some of them
     bool quit_ = false;
     std::thread thread_;  // last: it starts once everything else is set
 };
+
+// The second half of the pixels on a thread of its own; false when no
+// thread could be started.
+bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
+    size_t half = count / 2;
+    try {
+        *helper = std::thread(MapPixels, std::ref(*palfit.matcher), input.pixels + 3 * half,
+                              output->pixels + half, count - half);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+// The second core's part: the second thread's help when there is one, else
+// (when the core is free) a thread for half of a large picture.
+void MapToPalette(const BMPImage& input, BMPImage* output, AheadThread* ahead) {
+    size_t count = size_t(input.width) * size_t(input.height);
+    if (ahead) {
+        SharedMapping mapping(input.pixels, output->pixels, count);
+        ahead->MapTogether(&mapping);
+        return;
+    }
+    std::thread helper;
+    bool split = count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
+                 MapSecondHalfAside(input, output, count, &helper);
+    MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
+    if (split) helper.join();
+}
+
+// Writes the 8-bit form of a picture read from a source folder and says so;
+// indices, when given, are its pixels mapped already. Frees input.
+void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, AheadThread* ahead) {
+    if (input.bits == 24) {
+        BMPImage output;
+        NewBMP(input.width, input.height, 8, &output);
+        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
+        if (indices) {
+            std::copy_n(indices, size_t(input.width) * size_t(input.height), output.pixels);
+        } else {
+            MapToPalette(input, &output, ahead);
+        }
+        WriteBMP(outputPath, &output);
+        FreeBMP(&output);
+    } else {
+        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
+        WriteBMP(outputPath, &input);
+    }
+    FreeBMP(&input);
+    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
+}
+
+std::string OutputPath(const std::string& inputPath, const std::string& destinationFolder) {
+    return destinationFolder + "/" + sys::BaseName(inputPath);
+}
+
+void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, AheadThread* ahead) {
+    BMPImage input;
+    ReadBMP(inputPath, &input);
+    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), ahead);
+}
 
 // Two pictures at once: the second read and mapped ahead, both written and
 // reported in order.
@@ -190,14 +247,14 @@ void ConvertPair(const std::string& first, const std::string& second, const std:
                  AheadThread& ahead) {
     PictureAhead picture;
     ahead.Start(second, &picture);
-    ConvertOne(first, destinationFolder, false);
+    ConvertOne(first, destinationFolder, &ahead);
     ahead.WaitUntilDone();
     if (picture.ready) {
         WritePicture(picture.input, picture.indices.empty() ? nullptr : picture.indices.data(),
-                     OutputPath(second, destinationFolder), true);
+                     OutputPath(second, destinationFolder), &ahead);
     } else {
         FreeBMP(&picture.input);
-        ConvertOne(second, destinationFolder, true);
+        ConvertOne(second, destinationFolder, &ahead);
     }
 }
 
@@ -238,7 +295,7 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
 }
 
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    ConvertOne(inputPath, destinationFolder, true);
+    ConvertOne(inputPath, destinationFolder, nullptr);
 }
 
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {
