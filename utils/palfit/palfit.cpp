@@ -69,33 +69,34 @@ private:
     std::atomic<size_t> nextRun_{0};
 };
 
-// A picture read and mapped on the second thread while the main thread
-// converts the one before it. It touches nothing but what it is given, so
-// the main thread may end the process meanwhile. Not ready: the main thread
-// converts the picture the usual way in its turn, and so reports whatever
-// is wrong with it in file order.
+// A picture read (and mapped, when asked) on the second thread while the
+// main thread converts the one before it. It touches nothing but what it is
+// given, so the main thread may end the process meanwhile. Not ready: the
+// main thread converts the picture the usual way in its turn, and so reports
+// whatever is wrong with it in file order.
 struct PictureAhead {
     bool ready = false;
     BMPImage input;
     std::vector<std::uint8_t> indices;  // a 24-bit picture's pixels, mapped
 };
 
-void ConvertAhead(const std::string& inputPath, PaletteMatcher& matcher, PictureAhead* ahead) {
+// Reads a picture and maps its pixels with the matcher, if one is given.
+void ConvertAhead(const std::string& inputPath, PaletteMatcher* matcher, PictureAhead* ahead) {
     try {
         if (!TryReadBMP(inputPath, &ahead->input)) return;
-        if (ahead->input.bits == 24) {
+        if (matcher && ahead->input.bits == 24) {
             ahead->indices.resize(size_t(ahead->input.width) * size_t(ahead->input.height));
-            MapPixels(matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
+            MapPixels(*matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
         }
         ahead->ready = true;
     } catch (const std::bad_alloc&) {
     }
 }
 
-// A thread of its own that reads and maps the pictures handed to it, one at
-// a time, and between them helps the main thread map its own; one thread for
-// the whole folder, since starting a thread costs about as much as mapping a
-// small picture.
+// A thread of its own that reads and maps the pictures handed to it, reads
+// the next one for the main thread, and between them helps the main thread
+// map its own; one thread for the whole folder, since starting a thread costs
+// about as much as mapping a small picture.
 class AheadThread {
 public:
     explicit AheadThread(std::shared_ptr<PaletteMatcher> matcher) : matcher_(std::move(matcher)) {
@@ -117,20 +118,20 @@ public:
     AheadThread& operator=(const AheadThread&) = delete;
 
     bool Running() const { return thread_.joinable(); }
-    void Start(const std::string& path, PictureAhead* picture) {
+    // Hands over a picture to read and map, then (when readPicture is given)
+    // one to read only.
+    void Start(const std::string& path, PictureAhead* picture, const std::string& readPath, PictureAhead* readPicture) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            path_ = &path;
-            picture_ = picture;
+            convert_ = {&path, picture};
+            read_ = {&readPath, readPicture};
         }
         changed_.notify_all();
     }
-    void WaitUntilDone() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return picture_ == nullptr; });
-    }
+    void WaitUntilConverted() { WaitUntilDone(convert_); }
+    void WaitUntilRead() { WaitUntilDone(read_); }
     // Maps the pixels on the main thread, the second thread taking runs of
-    // them as soon as it is free of its own picture.
+    // them as soon as it is free of its own pictures.
     void MapTogether(SharedMapping* mapping) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -144,18 +145,28 @@ public:
     }
 
 private:
+    struct Job {
+        const std::string* path = nullptr;
+        PictureAhead* picture = nullptr;  // null when there is nothing (more) to do
+    };
+
+    void WaitUntilDone(const Job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&job] { return job.picture == nullptr; });
+    }
+
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return quit_ || picture_ || offered_; });
+            changed_.wait(lock, [this] { return quit_ || convert_.picture || read_.picture || offered_; });
             if (quit_) return;
-            if (picture_) {
-                const std::string& path = *path_;
-                PictureAhead* picture = picture_;
+            if (convert_.picture || read_.picture) {
+                Job& job = convert_.picture ? convert_ : read_;
+                Job taken = job;
                 lock.unlock();
-                ConvertAhead(path, *matcher_, picture);
+                ConvertAhead(*taken.path, &job == &convert_ ? matcher_.get() : nullptr, taken.picture);
                 lock.lock();
-                picture_ = nullptr;
+                job.picture = nullptr;
             } else {
                 SharedMapping* mapping = offered_;
                 offered_ = nullptr;
@@ -172,10 +183,10 @@ private:
     std::shared_ptr<PaletteMatcher> matcher_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    const std::string* path_ = nullptr;
-    PictureAhead* picture_ = nullptr;      // the picture being converted, null when there is none
-    SharedMapping* offered_ = nullptr;     // pixels the main thread is mapping, not yet taken up
-    bool helping_ = false;                 // mapping some of them
+    Job convert_;                      // first
+    Job read_;                         // then
+    SharedMapping* offered_ = nullptr;  // pixels the main thread is mapping, not yet taken up
+    bool helping_ = false;              // mapping some of them
     bool quit_ = false;
     std::thread thread_;  // last: it starts once everything else is set
 };
@@ -241,21 +252,44 @@ void ConvertOne(const std::string& inputPath, const std::string& destinationFold
     WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), ahead);
 }
 
-// Two pictures at once: the second read and mapped ahead, both written and
-// reported in order.
-void ConvertPair(const std::string& first, const std::string& second, const std::string& destinationFolder,
-                 AheadThread& ahead) {
-    PictureAhead picture;
-    ahead.Start(second, &picture);
-    ConvertOne(first, destinationFolder, &ahead);
-    ahead.WaitUntilDone();
+// Writes a picture the second thread read or converted, or, when it could
+// not, converts it the usual way, reporting what is wrong in its turn.
+void WriteAhead(PictureAhead& picture, const std::string& inputPath, const std::string& destinationFolder,
+                AheadThread& ahead) {
     if (picture.ready) {
         WritePicture(picture.input, picture.indices.empty() ? nullptr : picture.indices.data(),
-                     OutputPath(second, destinationFolder), &ahead);
+                     OutputPath(inputPath, destinationFolder), &ahead);
     } else {
         FreeBMP(&picture.input);
-        ConvertOne(second, destinationFolder, &ahead);
+        ConvertOne(inputPath, destinationFolder, &ahead);
     }
+    picture = PictureAhead{};
+}
+
+// The pictures two at a time: the second read and mapped on the second
+// thread, which then reads the first of the next two; all written and
+// reported in order. Returns how many were converted.
+size_t ConvertPairs(const std::vector<std::string>& pictures, const std::string& destinationFolder,
+                    AheadThread& ahead) {
+    PictureAhead second, firsts[2];  // a first picture read ahead, and the next one
+    size_t next = 0;
+    for (size_t pair = 0; next + 1 < pictures.size(); ++pair, next += 2) {
+        PictureAhead& first = firsts[pair % 2];
+        PictureAhead& nextFirst = firsts[(pair + 1) % 2];
+        bool readNext = next + 3 < pictures.size();
+        ahead.WaitUntilRead();
+        ahead.Start(pictures[next + 1], &second, readNext ? pictures[next + 2] : pictures[next],
+                    readNext ? &nextFirst : nullptr);
+        if (pair == 0) {
+            ConvertOne(pictures[next], destinationFolder, &ahead);
+        } else {
+            WriteAhead(first, pictures[next], destinationFolder, ahead);
+        }
+        ahead.WaitUntilConverted();
+        WriteAhead(second, pictures[next + 1], destinationFolder, ahead);
+    }
+    ahead.WaitUntilRead();
+    return next;
 }
 
 }  // namespace
@@ -288,8 +322,7 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
         // Lives on this frame, not in the process's state: the second thread
         // may still be using it while a fatal error ends the process.
         AheadThread ahead(palfit.matcher);
-        for (; ahead.Running() && next + 1 < pictures.size(); next += 2)
-            ConvertPair(pictures[next], pictures[next + 1], destinationFolder, ahead);
+        if (ahead.Running()) next = ConvertPairs(pictures, destinationFolder, ahead);
     }
     for (; next < pictures.size(); ++next) ConvertImage(pictures[next], destinationFolder);
 }
