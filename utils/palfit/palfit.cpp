@@ -118,16 +118,10 @@ public:
     AheadThread& operator=(const AheadThread&) = delete;
 
     bool Running() const { return thread_.joinable(); }
-    // Hands over a picture to read and map, then (when readPicture is given)
-    // one to read only.
-    void Start(const std::string& path, PictureAhead* picture, const std::string& readPath, PictureAhead* readPicture) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            convert_ = {&path, picture};
-            read_ = {&readPath, readPicture};
-        }
-        changed_.notify_all();
-    }
+    // Hands over a picture to read and map.
+    void Convert(const std::string& path, PictureAhead* picture) { Hand(convert_, path, picture); }
+    // Hands over a picture to read only, after the one to convert.
+    void Read(const std::string& path, PictureAhead* picture) { Hand(read_, path, picture); }
     void WaitUntilConverted() { WaitUntilDone(convert_); }
     void WaitUntilRead() { WaitUntilDone(read_); }
     // Maps the pixels on the main thread, the second thread taking runs of
@@ -150,6 +144,13 @@ private:
         PictureAhead* picture = nullptr;  // null when there is nothing (more) to do
     };
 
+    void Hand(Job& job, const std::string& path, PictureAhead* picture) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job = {&path, picture};
+        }
+        changed_.notify_all();
+    }
     void WaitUntilDone(const Job& job) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&job] { return job.picture == nullptr; });
@@ -276,10 +277,9 @@ size_t ConvertPairs(const std::vector<std::string>& pictures, const std::string&
     for (size_t pair = 0; next + 1 < pictures.size(); ++pair, next += 2) {
         PictureAhead& first = firsts[pair % 2];
         PictureAhead& nextFirst = firsts[(pair + 1) % 2];
-        bool readNext = next + 3 < pictures.size();
         ahead.WaitUntilRead();
-        ahead.Start(pictures[next + 1], &second, readNext ? pictures[next + 2] : pictures[next],
-                    readNext ? &nextFirst : nullptr);
+        ahead.Convert(pictures[next + 1], &second);
+        if (next + 3 < pictures.size()) ahead.Read(pictures[next + 2], &nextFirst);
         if (pair == 0) {
             ConvertOne(pictures[next], destinationFolder, &ahead);
         } else {
