@@ -83,12 +83,12 @@ namespace {
 // entries (the ties).
 std::vector<std::array<int, 3>> ProbeColours(const Palette768& palette, std::mt19937& random, int count) {
     std::vector<std::array<int, 3>> colours;
-    std::uniform_int_distribution<int> any(0, 255), corner(0, 63);
+    std::uniform_int_distribution<int> any(0, 255), cell(0, 31), lowOrHigh(0, 1);
     for (int i = 0; i < count; ++i) {
         std::array<int, 3> c;
         for (int& channel : c) channel = any(random);
         if (i % 3 == 0) {
-            for (int& channel : c) channel = corner(random) * 4 % 256 / 8 * 8 + (random() % 2) * 7;
+            for (int& channel : c) channel = cell(random) * 8 + lowOrHigh(random) * 7;
         } else if (i % 3 == 1) {
             int a = random() % 256, b = random() % 256;
             for (int k = 0; k < 3; ++k) c[k] = (palette[a * 3 + k] + palette[b * 3 + k] + int(random() % 2)) / 2;
