@@ -1,10 +1,13 @@
 #include "palfit/palfit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <new>
-#include <optional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,14 +46,158 @@ void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* i
     }
 }
 
-// The second half of the pixels on a thread of its own, with a matcher of
-// its own (a matcher fills its cells as it goes); false when no thread could
-// be started.
+// The pixels of one picture in runs that two threads take one by one, so
+// that the thread with less else to do maps more of them.
+class SharedMapping {
+public:
+    SharedMapping(const std::uint8_t* rgb, std::uint8_t* indices, size_t count)
+        : rgb_(rgb), indices_(indices), count_(count) {}
+    // Maps runs until none is left.
+    void TakeRuns(PaletteMatcher& matcher) {
+        size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
+        for (size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
+            size_t first = run * kRunPixels;
+            MapPixels(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
+        }
+    }
+
+private:
+    static constexpr size_t kRunPixels = 4096;
+    const std::uint8_t* rgb_;
+    std::uint8_t* indices_;
+    size_t count_;
+    std::atomic<size_t> nextRun_{0};
+};
+
+// A picture read (and mapped, when asked) on the second thread while the
+// main thread converts the one before it. It touches nothing but what it is
+// given, so the main thread may end the process meanwhile. Not ready: the
+// main thread converts the picture the usual way in its turn, and so reports
+// whatever is wrong with it in file order.
+struct PictureAhead {
+    bool ready = false;
+    BMPImage input;
+    std::vector<std::uint8_t> indices;  // a 24-bit picture's pixels, mapped
+};
+
+// Reads a picture and maps its pixels with the matcher, if one is given.
+void ConvertAhead(const std::string& inputPath, PaletteMatcher* matcher, PictureAhead* ahead) {
+    try {
+        if (!TryReadBMP(inputPath, &ahead->input)) return;
+        if (matcher && ahead->input.bits == 24) {
+            ahead->indices.resize(size_t(ahead->input.width) * size_t(ahead->input.height));
+            MapPixels(*matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
+        }
+        ahead->ready = true;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// A thread of its own that reads and maps the pictures handed to it, reads
+// the next one for the main thread, and between them helps the main thread
+// map its own; one thread for the whole folder, since starting a thread costs
+// about as much as mapping a small picture.
+class AheadThread {
+public:
+    explicit AheadThread(std::shared_ptr<PaletteMatcher> matcher) : matcher_(std::move(matcher)) {
+        try {
+            thread_ = std::thread(&AheadThread::Run, this);
+        } catch (const std::system_error&) {
+        }
+    }
+    ~AheadThread() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    AheadThread(const AheadThread&) = delete;
+    AheadThread& operator=(const AheadThread&) = delete;
+
+    bool Running() const { return thread_.joinable(); }
+    // Hands over a picture to read and map.
+    void Convert(const std::string& path, PictureAhead* picture) { Hand(convert_, path, picture); }
+    // Hands over a picture to read only, after the one to convert.
+    void Read(const std::string& path, PictureAhead* picture) { Hand(read_, path, picture); }
+    void WaitUntilConverted() { WaitUntilDone(convert_); }
+    void WaitUntilRead() { WaitUntilDone(read_); }
+    // Maps the pixels on the main thread, the second thread taking runs of
+    // them as soon as it is free of its own pictures.
+    void MapTogether(SharedMapping* mapping) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            offered_ = mapping;
+        }
+        changed_.notify_all();
+        mapping->TakeRuns(*matcher_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        offered_ = nullptr;
+        changed_.wait(lock, [this] { return !helping_; });
+    }
+
+private:
+    struct Job {
+        const std::string* path = nullptr;
+        PictureAhead* picture = nullptr;  // null when there is nothing (more) to do
+    };
+
+    void Hand(Job& job, const std::string& path, PictureAhead* picture) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job = {&path, picture};
+        }
+        changed_.notify_all();
+    }
+    void WaitUntilDone(const Job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&job] { return job.picture == nullptr; });
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return quit_ || convert_.picture || read_.picture || offered_; });
+            if (quit_) return;
+            if (convert_.picture || read_.picture) {
+                Job& job = convert_.picture ? convert_ : read_;
+                Job taken = job;
+                lock.unlock();
+                ConvertAhead(*taken.path, &job == &convert_ ? matcher_.get() : nullptr, taken.picture);
+                lock.lock();
+                job.picture = nullptr;
+            } else {
+                SharedMapping* mapping = offered_;
+                offered_ = nullptr;
+                helping_ = true;
+                lock.unlock();
+                mapping->TakeRuns(*matcher_);
+                lock.lock();
+                helping_ = false;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::shared_ptr<PaletteMatcher> matcher_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Job convert_;                      // first
+    Job read_;                         // then
+    SharedMapping* offered_ = nullptr;  // pixels the main thread is mapping, not yet taken up
+    bool helping_ = false;              // mapping some of them
+    bool quit_ = false;
+    std::thread thread_;  // last: it starts once everything else is set
+};
+
+// The second half of the pixels on a thread of its own; false when no
+// thread could be started.
 bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
-    if (!palfit.helperMatcher) palfit.helperMatcher.emplace(palfit.palette);
     size_t half = count / 2;
     try {
-        *helper = std::thread(MapPixels, std::ref(*palfit.helperMatcher), input.pixels + 3 * half,
+        *helper = std::thread(MapPixels, std::ref(*palfit.matcher), input.pixels + 3 * half,
                               output->pixels + half, count - half);
     } catch (const std::system_error&) {
         return false;
@@ -58,10 +205,17 @@ bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, s
     return true;
 }
 
-void MapToPalette(const BMPImage& input, BMPImage* output, bool mayUseSecondCore) {
+// The second core's part: the second thread's help when there is one, else
+// (when the core is free) a thread for half of a large picture.
+void MapToPalette(const BMPImage& input, BMPImage* output, AheadThread* ahead) {
     size_t count = size_t(input.width) * size_t(input.height);
+    if (ahead) {
+        SharedMapping mapping(input.pixels, output->pixels, count);
+        ahead->MapTogether(&mapping);
+        return;
+    }
     std::thread helper;
-    bool split = mayUseSecondCore && count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
+    bool split = count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
                  MapSecondHalfAside(input, output, count, &helper);
     MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
     if (split) helper.join();
@@ -69,7 +223,7 @@ void MapToPalette(const BMPImage& input, BMPImage* output, bool mayUseSecondCore
 
 // Writes the 8-bit form of a picture read from a source folder and says so;
 // indices, when given, are its pixels mapped already. Frees input.
-void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, bool mayUseSecondCore) {
+void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, AheadThread* ahead) {
     if (input.bits == 24) {
         BMPImage output;
         NewBMP(input.width, input.height, 8, &output);
@@ -77,7 +231,7 @@ void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::strin
         if (indices) {
             std::copy_n(indices, size_t(input.width) * size_t(input.height), output.pixels);
         } else {
-            MapToPalette(input, &output, mayUseSecondCore);
+            MapToPalette(input, &output, ahead);
         }
         WriteBMP(outputPath, &output);
         FreeBMP(&output);
@@ -93,54 +247,49 @@ std::string OutputPath(const std::string& inputPath, const std::string& destinat
     return destinationFolder + "/" + sys::BaseName(inputPath);
 }
 
-void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, bool mayUseSecondCore) {
+void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, AheadThread* ahead) {
     BMPImage input;
     ReadBMP(inputPath, &input);
-    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), mayUseSecondCore);
+    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), ahead);
 }
 
-// A picture read and mapped on the second thread while the main thread
-// converts the one before it. It touches nothing but what it is given, so
-// the main thread may end the process meanwhile. Not ready: the main thread
-// converts the picture the usual way in its turn, and so reports whatever
-// is wrong with it in file order.
-struct PictureAhead {
-    bool ready = false;
-    BMPImage input;
-    std::vector<std::uint8_t> indices;  // a 24-bit picture's pixels, mapped
-};
-
-void ConvertAhead(const std::string& inputPath, PaletteMatcher& matcher, PictureAhead* ahead) {
-    try {
-        if (!TryReadBMP(inputPath, &ahead->input)) return;
-        if (ahead->input.bits == 24) {
-            ahead->indices.resize(size_t(ahead->input.width) * size_t(ahead->input.height));
-            MapPixels(matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
-        }
-        ahead->ready = true;
-    } catch (const std::bad_alloc&) {
-    }
-}
-
-// Two pictures at once: the second read and mapped on a thread of its own
-// (with a matcher of its own), both written and reported in order.
-void ConvertPair(const std::string& first, const std::string& second, const std::string& destinationFolder,
-                 PaletteMatcher& secondMatcher) {
-    PictureAhead ahead;
-    std::thread helper;
-    try {
-        helper = std::thread(ConvertAhead, std::cref(second), std::ref(secondMatcher), &ahead);
-    } catch (const std::system_error&) {
-    }
-    ConvertOne(first, destinationFolder, !helper.joinable());
-    if (helper.joinable()) helper.join();
-    if (ahead.ready) {
-        WritePicture(ahead.input, ahead.indices.empty() ? nullptr : ahead.indices.data(),
-                     OutputPath(second, destinationFolder), true);
+// Writes a picture the second thread read or converted, or, when it could
+// not, converts it the usual way, reporting what is wrong in its turn.
+void WriteAhead(PictureAhead& picture, const std::string& inputPath, const std::string& destinationFolder,
+                AheadThread& ahead) {
+    if (picture.ready) {
+        WritePicture(picture.input, picture.indices.empty() ? nullptr : picture.indices.data(),
+                     OutputPath(inputPath, destinationFolder), &ahead);
     } else {
-        FreeBMP(&ahead.input);
-        ConvertOne(second, destinationFolder, true);
+        FreeBMP(&picture.input);
+        ConvertOne(inputPath, destinationFolder, &ahead);
     }
+    picture = PictureAhead{};
+}
+
+// The pictures two at a time: the second read and mapped on the second
+// thread, which then reads the first of the next two; all written and
+// reported in order. Returns how many were converted.
+size_t ConvertPairs(const std::vector<std::string>& pictures, const std::string& destinationFolder,
+                    AheadThread& ahead) {
+    PictureAhead second, firsts[2];  // a first picture read ahead, and the next one
+    size_t next = 0;
+    for (size_t pair = 0; next + 1 < pictures.size(); ++pair, next += 2) {
+        PictureAhead& first = firsts[pair % 2];
+        PictureAhead& nextFirst = firsts[(pair + 1) % 2];
+        ahead.WaitUntilRead();
+        ahead.Convert(pictures[next + 1], &second);
+        if (next + 3 < pictures.size()) ahead.Read(pictures[next + 2], &nextFirst);
+        if (pair == 0) {
+            ConvertOne(pictures[next], destinationFolder, &ahead);
+        } else {
+            WriteAhead(first, pictures[next], destinationFolder, ahead);
+        }
+        ahead.WaitUntilConverted();
+        WriteAhead(second, pictures[next + 1], destinationFolder, ahead);
+    }
+    ahead.WaitUntilRead();
+    return next;
 }
 
 }  // namespace
@@ -157,8 +306,7 @@ void LoadPalette(const std::string& sourceFolder) {
         std::copy_n(colormap.palette, palfit.palette.size(), palfit.palette.begin());
         FreeBMP(&colormap);
     }
-    palfit.matcher.emplace(palfit.palette);
-    palfit.helperMatcher.reset();
+    palfit.matcher = std::make_shared<PaletteMatcher>(palfit.palette);
 }
 
 void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
@@ -169,20 +317,18 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
     for (const sys::FolderEntry& entry : *names) {
         if (!sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) pictures.push_back(sourceFolder + "/" + entry.name);
     }
-    // Lives on this frame, not in the process's state: the second thread may
-    // still be using it while a fatal error ends the process.
-    std::optional<PaletteMatcher> secondMatcher;
-    bool twoCores = std::thread::hardware_concurrency() > 1;
     size_t next = 0;
-    for (; twoCores && next + 1 < pictures.size(); next += 2) {
-        if (!secondMatcher) secondMatcher.emplace(palfit.palette);
-        ConvertPair(pictures[next], pictures[next + 1], destinationFolder, *secondMatcher);
+    if (std::thread::hardware_concurrency() > 1 && pictures.size() > 1) {
+        // Lives on this frame, not in the process's state: the second thread
+        // may still be using it while a fatal error ends the process.
+        AheadThread ahead(palfit.matcher);
+        if (ahead.Running()) next = ConvertPairs(pictures, destinationFolder, ahead);
     }
     for (; next < pictures.size(); ++next) ConvertImage(pictures[next], destinationFolder);
 }
 
 void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    ConvertOne(inputPath, destinationFolder, true);
+    ConvertOne(inputPath, destinationFolder, nullptr);
 }
 
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {

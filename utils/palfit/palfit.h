@@ -2,7 +2,7 @@
 // one 256-colour palette, taken from palette.act or colormap.bmp.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,9 @@
 
 struct PalfitState {
     Palette768 palette{};                   // the working palette, all black until loaded
-    std::optional<PaletteMatcher> matcher;  // built from the palette once it is loaded
-    std::optional<PaletteMatcher> helperMatcher;  // the same, for the thread that maps half of a large picture
+    // Built from the palette once it is loaded; shared with the second thread,
+    // which keeps it alive while a fatal error ends the process.
+    std::shared_ptr<PaletteMatcher> matcher;
     sys::Console console;                   // where the messages go
 };
 

@@ -208,20 +208,21 @@ TEST_F(Palfit, FatalErrors) {
     }
 }
 
-// Pictures are converted two at a time; whichever of a pair is unreadable,
-// the run reports in file order and stops there.
+// Pictures are converted two at a time, the first of the next two read
+// ahead; whichever picture is unreadable, the run reports in file order and
+// stops there.
 TEST_F(Palfit, AnUnreadablePictureAnywhereStopsTheRunInFileOrder) {
     const std::string good24 = Bmp24({{{0, 0, 200}, {100, 100, 100}}});
     const std::string good8 = Bmp8(TiePalette(), {{1, 2}});
-    for (int bad = 0; bad < 5; ++bad) {
+    for (int bad = 0; bad < 7; ++bad) {
         SCOPED_TRACE(bad);
         TempDir scratch;
         fs::create_directories(scratch.path() / "gfx");
         WriteFile(scratch.path() / "gfx/palette.act", Act(TiePalette()));
         std::string expected = kBanner;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 7; ++i) {
             std::string name = "p" + std::to_string(i) + ".bmp";
-            bool eightBit = i % 2 == 1;
+            bool eightBit = i % 3 == 1;  // p1 (a second) and p4 (a first read ahead)
             WriteFile(scratch.path() / "gfx" / name, i == bad ? "XX is not a picture at all" : eightBit ? good8 : good24);
             if (i < bad) expected += (eightBit ? "THE FILE gfx8/" + name + " is 8 bit\n" : "") + "Wrote gfx8/" + name + "\n";
         }
