@@ -157,6 +157,11 @@ void Color_AddTuple2(ColorList* list, int index, float red, float green, float b
     Color_Append(list, n);
 }
 
+void Color_AppendCounted(ColorList* list, const CountedColors& colors) {
+    for (const CountedColor& c : colors)
+        Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, std::int32_t(c.weight));
+}
+
 void Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight) {
     for (ColorNode* n = list->head; n; n = n->next) {
         if (n->red == red && n->green == green && n->blue == blue) {

@@ -36,6 +36,20 @@ Colour ColourOfKey(std::uint32_t key) {
     return {float(Compact3(key)), float(Compact3(key >> 1)), float(Compact3(key >> 2))};
 }
 
+// The colour of each of the 64 leaves of a block, in the two lower bits of
+// each channel.
+struct LeafColours {
+    std::uint8_t red[kLeavesPerBlock], green[kLeavesPerBlock], blue[kLeavesPerBlock];
+    constexpr LeafColours() : red(), green(), blue() {
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) {
+            red[leaf] = std::uint8_t((leaf & 1) | (leaf >> 3 & 1) << 1);
+            green[leaf] = std::uint8_t((leaf >> 1 & 1) | (leaf >> 4 & 1) << 1);
+            blue[leaf] = std::uint8_t((leaf >> 2 & 1) | (leaf >> 5 & 1) << 1);
+        }
+    }
+};
+constexpr LeafColours kLeafColours;
+
 bool IsWhole(float v) { return std::floor(v) == v; }
 
 bool InsideRoot(float v) { return v > -1.0f && v < 256.0f; }
@@ -93,6 +107,8 @@ struct ColorTree {
         if (!block) block = NewBlock();
         return block + (key & kLeafMask);
     }
+
+    std::size_t BlocksMade() const { return chunks.size() * kBlocksPerChunk - blocksLeft; }
 
     Colour StoredColour(std::uint32_t key) const {
         auto odd = oddColours.find(key);
@@ -185,6 +201,29 @@ void Octree_GetColors(ColorList* list, const ColorTree* tree) {
         Colour c = tree->StoredColour(key);
         Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, TruncateWeight(weight));
     });
+}
+
+bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
+    colors->clear();
+    if (!tree || !tree->top) return true;
+    if (!tree->wholeWeights || !tree->oddColours.empty()) return false;
+    // Room for every leaf of every block: pages that are not written cost nothing.
+    colors->reserve(tree->BlocksMade() * kLeavesPerBlock);
+    for (std::size_t cell = 0; cell < kTopCells; ++cell) {
+        const float* block = tree->top[cell];
+        if (!block) continue;
+        // The upper six bits of each channel come from the cell.
+        std::uint32_t upper = std::uint32_t(cell) << kLeafBits;
+        auto red = std::uint8_t(Compact3(upper)), green = std::uint8_t(Compact3(upper >> 1));
+        auto blue = std::uint8_t(Compact3(upper >> 2));
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) {
+            if (block[leaf] == 0) continue;
+            colors->push_back({std::uint8_t(red | kLeafColours.red[leaf]), std::uint8_t(green | kLeafColours.green[leaf]),
+                               std::uint8_t(blue | kLeafColours.blue[leaf]),
+                               std::uint32_t(TruncateWeight(block[leaf]))});
+        }
+    }
+    return true;
 }
 
 void Octree_AddTree(ColorTree* into, const ColorTree* from) {
