@@ -68,42 +68,51 @@ std::uint8_t ChannelOf(const CountedColor& c, int channel) {
     return channel == 0 ? c.red : channel == 1 ? c.green : c.blue;
 }
 
-// What the entries of a box add up to: their number, their summed weight
-// (exactly), their smallest and largest value and their weight per value on
-// each channel. The weights per value are kept only between the bounds of
-// the box the entries come from.
-struct BoxStats {
+// The number, summed weight (exactly) and smallest and largest values of
+// entries.
+struct Tally {
     std::uint64_t count = 0, total = 0;
-    int lo[3], hi[3];
-    std::uint64_t weightAt[3][kChannelValues];
+    int lo[3] = {kChannelValues, kChannelValues, kChannelValues}, hi[3] = {-1, -1, -1};
 
-    // Empty, within the span of values of outer.
-    void ClearWithin(const BoxStats& outer) {
-        count = total = 0;
-        for (int c = 0; c < 3; ++c) std::fill(weightAt[c] + outer.lo[c], weightAt[c] + outer.hi[c] + 1, 0);
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = kChannelValues;
-            hi[c] = -1;
-        }
-    }
-    void ClearAll() {
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = 0;
-            hi[c] = kChannelValues - 1;
-        }
-        ClearWithin(*this);
-    }
     void Add(int red, int green, int blue, std::uint64_t weight) {
         ++count;
         total += weight;
         int v[3] = {red, green, blue};
         for (int c = 0; c < 3; ++c) {
-            weightAt[c][v[c]] += weight;
             lo[c] = std::min(lo[c], v[c]);
             hi[c] = std::max(hi[c], v[c]);
         }
     }
-    void Add(const CountedColor& c) { Add(c.red, c.green, c.blue, c.weight); }
+};
+
+// What the entries of a box add up to: their tally and their weight per
+// value on each channel. The weights per value are kept only between the
+// bounds of the box the entries come from.
+struct BoxStats : Tally {
+    std::uint64_t weightAt[3][kChannelValues];
+
+    // Empty, within the span of values of outer.
+    void ClearWithin(const Tally& outer) {
+        for (int c = 0; c < 3; ++c) std::fill(weightAt[c] + outer.lo[c], weightAt[c] + outer.hi[c] + 1, 0);
+        static_cast<Tally&>(*this) = Tally();
+    }
+    void ClearAll() {
+        Tally all;
+        for (int c = 0; c < 3; ++c) {
+            all.lo[c] = 0;
+            all.hi[c] = kChannelValues - 1;
+        }
+        ClearWithin(all);
+    }
+    void Add(int red, int green, int blue, std::uint64_t weight) {
+        Tally::Add(red, green, blue, weight);
+        AddWeights(red, green, blue, weight);
+    }
+    void AddWeights(int red, int green, int blue, std::uint64_t weight) {
+        weightAt[0][red] += weight;
+        weightAt[1][green] += weight;
+        weightAt[2][blue] += weight;
+    }
 };
 
 // A list of the recursion: a range of one of two buffers. Moving entries
@@ -141,7 +150,13 @@ public:
         whole->ClearAll();
         for (const ColorNode* n = list_->head; n; n = n->next)
             whole->Add(int(n->red), int(n->green), int(n->blue), std::uint64_t(n->weight));
-        for (const CountedColor& c : buffers_[0]) whole->Add(c);
+        // The tally in a local, apart from the weights, for the compiler to keep in registers.
+        Tally tally = *whole;
+        for (const CountedColor& c : buffers_[0]) {
+            tally.Add(c.red, c.green, c.blue, c.weight);
+            whole->AddWeights(c.red, c.green, c.blue, c.weight);
+        }
+        static_cast<Tally&>(*whole) = tally;
         Part part(&out_, depth_);
         Cut(part, {0, 0, buffers_[0].size(), false}, *whole, 0);
     }
@@ -294,16 +309,21 @@ private:
         const CountedColor* from = buffers_[range.side].data();
         CountedColor* to = buffers_[1 - range.side].data();
         std::size_t front = range.lo, back = range.hi;
+        Tally first, second;  // locals, for the compiler to keep in registers
         for (std::size_t i = range.lo; i < range.hi; ++i) {
             const CountedColor c = from[i];
             if (ChannelOf(c, kChannel) < split) {
                 to[front++] = c;
-                halves[0].Add(c);
+                first.Add(c.red, c.green, c.blue, c.weight);
+                halves[0].AddWeights(c.red, c.green, c.blue, c.weight);
             } else {
                 to[--back] = c;
-                halves[1].Add(c);
+                second.Add(c.red, c.green, c.blue, c.weight);
+                halves[1].AddWeights(c.red, c.green, c.blue, c.weight);
             }
         }
+        static_cast<Tally&>(halves[0]) = first;
+        static_cast<Tally&>(halves[1]) = second;
         return front;
     }
 
