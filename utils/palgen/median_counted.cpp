@@ -68,50 +68,51 @@ std::uint8_t ChannelOf(const CountedColor& c, int channel) {
     return channel == 0 ? c.red : channel == 1 ? c.green : c.blue;
 }
 
-// The number, summed weight (exactly) and smallest and largest values of
-// entries.
-struct Tally {
+// What the entries of a box add up to: their number, their summed weight
+// (exactly), the smallest and largest value on each channel, and one bin per
+// value of each channel holding the number of entries of that value in its
+// low 32 bits and their summed weight in its high 32 bits. (The weights of a
+// bin are exact while the box weighs less than 2^32 and only read when it
+// weighs at most 2^24; they never spill into the numbers.) Bins are kept
+// only between the bounds of the box the entries come from.
+struct BoxStats {
     std::uint64_t count = 0, total = 0;
-    int lo[3] = {kChannelValues, kChannelValues, kChannelValues}, hi[3] = {-1, -1, -1};
+    int lo[3], hi[3];
+    std::uint64_t bins[3][kChannelValues];
 
+    static std::uint64_t BinStep(std::uint64_t weight) { return weight << 32 | 1; }
+    std::uint64_t WeightAt(int channel, int value) const { return bins[channel][value] >> 32; }
+    bool Holds(int channel, int value) const { return std::uint32_t(bins[channel][value]) != 0; }
+
+    // Empty, with bins within the bounds of outer.
+    void ClearWithin(const BoxStats& outer) {
+        for (int c = 0; c < 3; ++c) std::fill(bins[c] + outer.lo[c], bins[c] + outer.hi[c] + 1, 0);
+        count = total = 0;
+    }
+    void ClearAll() {
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = 0;
+            hi[c] = kChannelValues - 1;
+        }
+        ClearWithin(*this);
+    }
     void Add(int red, int green, int blue, std::uint64_t weight) {
         ++count;
         total += weight;
-        int v[3] = {red, green, blue};
+        std::uint64_t step = BinStep(weight);
+        bins[0][red] += step;
+        bins[1][green] += step;
+        bins[2][blue] += step;
+    }
+    // The bounds, from the bins within those of outer.
+    void FindBounds(const BoxStats& outer) {
         for (int c = 0; c < 3; ++c) {
-            lo[c] = std::min(lo[c], v[c]);
-            hi[c] = std::max(hi[c], v[c]);
+            lo[c] = outer.lo[c];
+            hi[c] = outer.hi[c];
+            if (count == 0) continue;
+            while (!Holds(c, lo[c])) ++lo[c];
+            while (!Holds(c, hi[c])) --hi[c];
         }
-    }
-};
-
-// What the entries of a box add up to: their tally and their weight per
-// value on each channel. The weights per value are kept only between the
-// bounds of the box the entries come from.
-struct BoxStats : Tally {
-    std::uint64_t weightAt[3][kChannelValues];
-
-    // Empty, within the span of values of outer.
-    void ClearWithin(const Tally& outer) {
-        for (int c = 0; c < 3; ++c) std::fill(weightAt[c] + outer.lo[c], weightAt[c] + outer.hi[c] + 1, 0);
-        static_cast<Tally&>(*this) = Tally();
-    }
-    void ClearAll() {
-        Tally all;
-        for (int c = 0; c < 3; ++c) {
-            all.lo[c] = 0;
-            all.hi[c] = kChannelValues - 1;
-        }
-        ClearWithin(all);
-    }
-    void Add(int red, int green, int blue, std::uint64_t weight) {
-        Tally::Add(red, green, blue, weight);
-        AddWeights(red, green, blue, weight);
-    }
-    void AddWeights(int red, int green, int blue, std::uint64_t weight) {
-        weightAt[0][red] += weight;
-        weightAt[1][green] += weight;
-        weightAt[2][blue] += weight;
     }
 };
 
@@ -150,13 +151,8 @@ public:
         whole->ClearAll();
         for (const ColorNode* n = list_->head; n; n = n->next)
             whole->Add(int(n->red), int(n->green), int(n->blue), std::uint64_t(n->weight));
-        // The tally in a local, apart from the weights, for the compiler to keep in registers.
-        Tally tally = *whole;
-        for (const CountedColor& c : buffers_[0]) {
-            tally.Add(c.red, c.green, c.blue, c.weight);
-            whole->AddWeights(c.red, c.green, c.blue, c.weight);
-        }
-        static_cast<Tally&>(*whole) = tally;
+        for (const CountedColor& c : buffers_[0]) whole->Add(c.red, c.green, c.blue, c.weight);
+        whole->FindBounds(*whole);
         Part part(&out_, depth_);
         Cut(part, {0, 0, buffers_[0].size(), false}, *whole, 0);
     }
@@ -224,7 +220,7 @@ private:
         if (stats.total == 0) return float(start);
         std::uint64_t below = 0;
         for (int v = start; v < end; ++v) {
-            below += stats.weightAt[channel][v];
+            below += stats.WeightAt(channel, v);
             if (2 * below >= stats.total) return points_.After(start, v, end);
         }
         return points_.Last(start, end);
@@ -296,6 +292,8 @@ private:
             case 1: end1 = MoveOn<1>(range, split, halves); break;
             default: end1 = MoveOn<2>(range, split, halves); break;
         }
+        halves[0].FindBounds(stats);
+        halves[1].FindBounds(stats);
         int to = 1 - range.side;
         *first = {to, range.lo, end1, !range.reversed};
         *second = {to, end1, range.hi, range.reversed};
@@ -309,21 +307,27 @@ private:
         const CountedColor* from = buffers_[range.side].data();
         CountedColor* to = buffers_[1 - range.side].data();
         std::size_t front = range.lo, back = range.hi;
-        Tally first, second;  // locals, for the compiler to keep in registers
+        std::uint64_t(*bins[2])[kChannelValues] = {halves[0].bins, halves[1].bins};
+        std::uint64_t total1 = 0, total2 = 0;
+        // Without branches: which half an entry goes to follows no pattern.
         for (std::size_t i = range.lo; i < range.hi; ++i) {
             const CountedColor c = from[i];
-            if (ChannelOf(c, kChannel) < split) {
-                to[front++] = c;
-                first.Add(c.red, c.green, c.blue, c.weight);
-                halves[0].AddWeights(c.red, c.green, c.blue, c.weight);
-            } else {
-                to[--back] = c;
-                second.Add(c.red, c.green, c.blue, c.weight);
-                halves[1].AddWeights(c.red, c.green, c.blue, c.weight);
-            }
+            bool low = ChannelOf(c, kChannel) < split;
+            to[low ? front : back - 1] = c;
+            front += low;
+            back -= !low;
+            std::uint64_t weight = c.weight, step = BoxStats::BinStep(weight);
+            total1 += low ? weight : 0;
+            total2 += low ? 0 : weight;
+            std::uint64_t(*bin)[kChannelValues] = bins[!low];
+            bin[0][c.red] += step;
+            bin[1][c.green] += step;
+            bin[2][c.blue] += step;
         }
-        static_cast<Tally&>(halves[0]) = first;
-        static_cast<Tally&>(halves[1]) = second;
+        halves[0].count = front - range.lo;
+        halves[0].total = total1;
+        halves[1].count = range.hi - front;
+        halves[1].total = total2;
         return front;
     }
 
