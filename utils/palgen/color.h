@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "sys/large_memory.h"
+
 constexpr std::uint32_t COLOR_PERM = 1;   // pinned: never merged or moved, keeps its index
 constexpr std::uint32_t COLOR_FIXED = 2;  // its column of the shade table is not darkened
 constexpr int kUnplacedIndex = 500;
@@ -44,7 +46,7 @@ struct CountedColor {
     std::uint8_t red, green, blue;
     std::uint32_t weight;  // 0 to 2^31 - 1
 };
-using CountedColors = std::vector<CountedColor>;
+using CountedColors = std::vector<CountedColor, sys::LargeAllocator<CountedColor>>;
 
 void Color_InitList(ColorList* list);
 void Color_FreeList(ColorList* list);

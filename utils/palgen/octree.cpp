@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmpimage/bmpimage.h"
+#include "sys/large_memory.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ constexpr int kLeafBits = 6;  // the lower two bits of each channel
 constexpr std::uint32_t kLeavesPerBlock = 1u << kLeafBits;
 constexpr std::uint32_t kLeafMask = kLeavesPerBlock - 1;
 constexpr std::size_t kTopCells = std::size_t(1) << (24 - kLeafBits);
-constexpr std::size_t kBlocksPerChunk = 1024;   // 256 KB of weights per allocation
+constexpr std::size_t kBlocksPerChunk = 8192;  // 2 MB of weights per allocation
+constexpr std::size_t kChunkBytes = kBlocksPerChunk * kLeavesPerBlock * sizeof(float);
+constexpr std::size_t kTopBytes = kTopCells * sizeof(float*);
 constexpr std::size_t kKeysPerBatch = 1024;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24: whole numbers up to here are exact floats
 
@@ -85,13 +88,13 @@ struct ColorTree {
 
     void EnsureTop() {
         if (top) return;
-        top = static_cast<float**>(std::calloc(kTopCells, sizeof(float*)));
+        top = static_cast<float**>(sys::AllocateLarge(kTopBytes));
         if (!top) NoTreeMemory();
     }
 
     float* NewBlock() {
         if (blocksLeft == 0) {
-            nextBlock = static_cast<float*>(std::calloc(kBlocksPerChunk * kLeavesPerBlock, sizeof(float)));
+            nextBlock = static_cast<float*>(sys::AllocateLarge(kChunkBytes));
             if (!nextBlock) NoTreeMemory();
             chunks.push_back(nextBlock);
             blocksLeft = kBlocksPerChunk;
@@ -108,6 +111,7 @@ struct ColorTree {
         return block + (key & kLeafMask);
     }
 
+    // At least the number of blocks in use.
     std::size_t BlocksMade() const { return chunks.size() * kBlocksPerChunk - blocksLeft; }
 
     Colour StoredColour(std::uint32_t key) const {
@@ -130,9 +134,9 @@ struct ColorTree {
     }
 
     void Clear() {
-        for (float* chunk : chunks) std::free(chunk);
+        for (float* chunk : chunks) sys::FreeLarge(chunk, kChunkBytes);
         chunks.clear();
-        std::free(top);
+        sys::FreeLarge(top, kTopBytes);
         top = nullptr;
         nextBlock = nullptr;
         blocksLeft = 0;
@@ -226,12 +230,26 @@ bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
     return true;
 }
 
-void Octree_AddTree(ColorTree* into, const ColorTree* from) {
+void Octree_AddTree(ColorTree* into, ColorTree* from) {
     if (!into) NoTreeMemory();
     if (!from || !from->top) return;
     into->EnsureTop();
     into->wholeWeights = into->wholeWeights && from->wholeWeights;
-    from->ForEachColour([&](std::uint32_t key, float weight) { *into->Leaf(key) += weight; });
+    for (std::size_t cell = 0; cell < kTopCells; ++cell) {
+        float* block = from->top[cell];
+        if (!block) continue;
+        float*& own = into->top[cell];
+        if (!own) {
+            // 0 + w is w: the block is taken over as it is.
+            own = block;
+            continue;
+        }
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) own[leaf] += block[leaf];
+    }
+    // The blocks of from now belong to into.
+    into->chunks.insert(into->chunks.end(), from->chunks.begin(), from->chunks.end());
+    from->chunks.clear();
+    from->Clear();
 }
 
 bool Octree_IsEmpty(const ColorTree* tree) { return !tree || (tree->chunks.empty() && tree->oddColours.empty()); }

@@ -33,8 +33,9 @@ void Octree_GetColors(ColorList* list, const ColorTree* tree);
 // Octree_ColorNode can store one).
 bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree);
 // Adds the weight of every colour of from to the same colour of into, one
-// float addition each. from holds colours of pixels only.
-void Octree_AddTree(ColorTree* into, const ColorTree* from);
+// float addition each, and empties from (whose memory into may take over).
+// from holds colours of pixels only.
+void Octree_AddTree(ColorTree* into, ColorTree* from);
 // Whether the tree holds no colour and never held one.
 bool Octree_IsEmpty(const ColorTree* tree);
 // Empties the tree (the root stays).
