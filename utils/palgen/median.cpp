@@ -15,16 +15,40 @@ namespace {
 constexpr double kStep = 0.1;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24
 
-// The cut points min, min + 0.1, ... below max, each step added in double
-// precision and stored back as a float. (Channels stay below 256, where a
-// step always moves t; the check only keeps a broken box from looping.)
-void CutPoints(float min, float max, std::vector<float>& points) {
+float NextCutPoint(float t) { return float(double(t) + kStep); }
+
+}  // namespace
+
+void Median_CutPoints(float min, float max, std::vector<float>& points) {
     points.clear();
-    for (float t = min; t < max; t = float(double(t) + kStep)) {
-        if (!points.empty() && points.back() == t) break;
-        points.push_back(t);
+    float t = min;
+    while (t < max) {
+        int exponent = 0;
+        std::frexp(t, &exponent);
+        double binadeEnd = std::ldexp(1.0, exponent);  // t lies in [binadeEnd / 2, binadeEnd)
+        float next = NextCutPoint(t);
+        if (!(t > 0 && t < 256.0f) || next >= binadeEnd) {
+            // (Channels stay below 256, where a step always moves t; the
+            // check only keeps a broken box from looping.)
+            if (!points.empty() && points.back() == t) break;
+            points.push_back(t);
+            t = next;
+            continue;
+        }
+        // Between 0 and 256 a step moves every float of one binade by the
+        // same amount (checked for each of them), so the points of the
+        // binade are t + k * step, each exact in a double and a float.
+        double step = double(next) - double(t), end = std::min(binadeEnd, double(max));
+        double point = t;
+        for (int k = 1; point < end; ++k) {
+            points.push_back(float(point));
+            point = double(t) + k * step;
+        }
+        t = NextCutPoint(points.back());
     }
 }
+
+namespace {
 
 // The position of the first cut point above v: the first cut whose lower
 // part holds v. points.size() when there is none.
@@ -59,7 +83,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
     thread_local std::vector<float> points;
     thread_local std::vector<std::size_t> bucket;
     thread_local std::vector<double> atCut;
-    CutPoints(min, max, points);
+    Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     // Nothing lies below the first point, so its lower weight is 0.
     if (0.0 >= half) return points[0];
@@ -130,7 +154,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
 
 float Median_FindCutByValue(const double* weightAt, float min, float max, double half) {
     thread_local std::vector<float> points;
-    CutPoints(min, max, points);
+    Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     if (0.0 >= half) return points[0];
     // The weight below a cut is the weight of the values under it, so the cut

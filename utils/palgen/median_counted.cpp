@@ -46,8 +46,7 @@ private:
     WholeCutPoints() : firstAbove_(kChannelValues * kRow), lastBelow_(kChannelValues * kRow) {
         std::vector<float> points;
         for (int start = 0; start < kChannelValues; ++start) {
-            points.clear();
-            for (float t = float(start); t < float(kChannelValues + 1); t = float(double(t) + 0.1)) points.push_back(t);
+            Median_CutPoints(float(start), float(kChannelValues + 1), points);
             std::size_t k = 0;
             for (int value = start; value < kChannelValues; ++value) {
                 while (points[k] <= float(value)) ++k;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "literal.h"
 #include "palgen/median.h"
 #include "palgen/median_counted.h"
@@ -199,6 +202,31 @@ TEST(Median, CutSearchEqualsTheStepwiseScan) {
             }
         }
         Color_FreeList(&list);
+    }
+}
+
+TEST(Median, CutPointsAreTheSteppedSequence) {
+    // Starts anywhere, near the powers of two where a step changes, at 0 and
+    // below, and ends anywhere up to past 256.
+    std::mt19937 random(19);
+    std::vector<float> starts = {0.0f, -0.0f, 1e-30f, 0.05f, -3.5f, 255.95f, 256.0f, 300.0f};
+    for (float power = 0.125f; power <= 256; power *= 2) {
+        for (float s = power, i = 0; i < 3; ++i, s = std::nextafter(s, 0.0f)) starts.push_back(s);
+        starts.push_back(std::nextafter(power, 1000.0f));
+        starts.push_back(power - 0.1f);
+    }
+    for (int i = 0; i < 300; ++i) starts.push_back(std::uniform_real_distribution<float>(0, 256)(random));
+    std::vector<float> points;
+    for (float start : starts) {
+        for (float end : {start + 0.05f, start + 1.0f, std::uniform_real_distribution<float>(start, 257)(random), 257.0f,
+                          std::floor(start) + 2.0f}) {
+            std::vector<float> stepped;
+            for (float t = start; t < end; t = float(double(t) + 0.1)) stepped.push_back(t);
+            Median_CutPoints(start, end, points);
+            ASSERT_TRUE(points.size() == stepped.size() &&
+                        std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0)
+                << "from " << start << " to " << end;
+        }
     }
 }
 
