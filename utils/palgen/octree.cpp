@@ -19,6 +19,7 @@ constexpr std::size_t kBlocksPerChunk = 8192;  // 2 MB of weights per allocation
 constexpr std::size_t kChunkBytes = kBlocksPerChunk * kLeavesPerBlock * sizeof(float);
 constexpr std::size_t kTopBytes = kTopCells * sizeof(float*);
 constexpr std::size_t kKeysPerBatch = 1024;
+constexpr std::size_t kRunGroup = 16;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24: whole numbers up to here are exact floats
 
 struct Colour {
@@ -178,14 +179,20 @@ void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t coun
     }
     tree->EnsureTop();
     tree->NoteWeight(weight);
+    // Runs of one colour are looked for a group of pixels at a time: a test
+    // per pixel would cost noisy pictures more than it saves flat ones.
     std::size_t i = 0;
-    while (i < count) {
+    for (; i + kRunGroup <= count; i += kRunGroup) {
         std::uint32_t key = keys[i];
-        std::size_t run = 1;
-        while (i + run < count && keys[i + run] == key) ++run;
-        AddRun(tree->Leaf(key), weight, run, tree->wholeWeights);
-        i += run;
+        bool oneColour = true;
+        for (std::size_t k = 1; k < kRunGroup; ++k) oneColour &= keys[i + k] == key;
+        if (oneColour) {
+            AddRun(tree->Leaf(key), weight, kRunGroup, tree->wholeWeights);
+            continue;
+        }
+        for (std::size_t k = 0; k < kRunGroup; ++k) *tree->Leaf(keys[i + k]) += weight;
     }
+    for (; i < count; ++i) *tree->Leaf(keys[i]) += weight;
 }
 
 void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight) {
