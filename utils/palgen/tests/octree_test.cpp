@@ -79,10 +79,13 @@ TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
             std::uniform_int_distribution<int> channel(0, levels - 1);
             std::vector<std::uint8_t> rgb;
             for (int i = 0; i < 3000; ++i) {
-                // Runs of equal pixels, as textures have.
+                // Runs of equal pixels, as textures have: short ones, and in
+                // every other round long ones too.
                 std::uint8_t c[3] = {std::uint8_t(channel(random) * 255 / std::max(1, levels - 1)),
                                      std::uint8_t(channel(random)), std::uint8_t(channel(random))};
-                for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k) rgb.insert(rgb.end(), c, c + 3);
+                int longest = round % 2 && i % 3 == 0 ? 60 : 4;
+                for (int k = std::uniform_int_distribution<int>(1, longest)(random); k > 0; --k)
+                    rgb.insert(rgb.end(), c, c + 3);
             }
             float weight = float(std::uniform_int_distribution<int>(0, 9)(random));
             if (weight != 0) Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
