@@ -9,6 +9,7 @@
 
 #include "bmpimage/bmpimage.h"
 #include "palgen/state.h"
+#include "sys/large_memory.h"
 
 namespace {
 
@@ -79,12 +80,16 @@ struct NodePool {
         Slot* nextFree;
         alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
     };
+    struct FreeBlock {
+        void operator()(Slot* block) const { sys::FreeLarge(block, kNodesPerBlock * sizeof(Slot)); }
+    };
     Slot* freeList = nullptr;
-    std::vector<std::unique_ptr<Slot[]>> blocks;
+    std::vector<std::unique_ptr<Slot[], FreeBlock>> blocks;
 
     void* Take() {
         if (!freeList) {
-            Slot* block = new (std::nothrow) Slot[kNodesPerBlock];
+            // Large, zeroed memory: a slot is plain bytes until it holds an entry.
+            auto* block = static_cast<Slot*>(sys::AllocateLarge(kNodesPerBlock * sizeof(Slot)));
             if (!block) return nullptr;
             blocks.emplace_back(block);
             for (std::size_t i = 0; i < kNodesPerBlock; ++i) {

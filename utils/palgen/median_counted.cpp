@@ -129,10 +129,12 @@ struct Range {
 // The scratch of one thread of the recursion, and where its results go.
 struct Part {
     MedianOutput* out;
-    std::vector<BoxStats> halves;  // two for each level: the boxes its cut makes
+    // Two for each level: the boxes its cut makes. Left uninitialised: a
+    // cut clears the bins it uses.
+    std::unique_ptr<BoxStats[]> halves;
     std::vector<float> values, weights;
 
-    Part(MedianOutput* output, int depth) : out(output), halves(2 * std::size_t(depth)) {}
+    Part(MedianOutput* output, int depth) : out(output), halves(new BoxStats[2 * std::size_t(depth)]) {}
 };
 
 class CountedPass {
