@@ -1,6 +1,7 @@
 #include "palgen/octree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -227,8 +228,12 @@ bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
         std::uint32_t upper = std::uint32_t(cell) << kLeafBits;
         auto red = std::uint8_t(Compact3(upper)), green = std::uint8_t(Compact3(upper >> 1));
         auto blue = std::uint8_t(Compact3(upper >> 2));
-        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) {
-            if (block[leaf] == 0) continue;
+        // The leaves in use as bits, then those bits in order: a test per
+        // leaf would go either way at random.
+        std::uint64_t used = 0;
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) used |= std::uint64_t(block[leaf] != 0) << leaf;
+        for (; used != 0; used &= used - 1) {
+            int leaf = std::countr_zero(used);
             colors->push_back({std::uint8_t(red | kLeafColours.red[leaf]), std::uint8_t(green | kLeafColours.green[leaf]),
                                std::uint8_t(blue | kLeafColours.blue[leaf]),
                                std::uint32_t(TruncateWeight(block[leaf]))});
