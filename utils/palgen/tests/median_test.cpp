@@ -218,13 +218,13 @@ TEST(Median, CutPointsAreTheSteppedSequence) {
     for (int i = 0; i < 300; ++i) starts.push_back(std::uniform_real_distribution<float>(0, 256)(random));
     std::vector<float> points;
     for (float start : starts) {
-        for (float end : {start + 0.05f, start + 1.0f, std::uniform_real_distribution<float>(start, 257)(random), 257.0f,
-                          std::floor(start) + 2.0f}) {
+        float anywhere = std::uniform_real_distribution<float>(start, std::max(start, 257.0f))(random);
+        for (float end : {start + 0.05f, start + 1.0f, anywhere, 257.0f, std::floor(start) + 2.0f, start}) {
             std::vector<float> stepped;
             for (float t = start; t < end; t = float(double(t) + 0.1)) stepped.push_back(t);
             Median_CutPoints(start, end, points);
             ASSERT_TRUE(points.size() == stepped.size() &&
-                        std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0)
+                        (points.empty() || std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0))
                 << "from " << start << " to " << end;
         }
     }
