@@ -75,11 +75,13 @@ int IndexOf(const ColorNode* n) { return n->index; }
 // Free entries, linked through their first bytes; blocks are kept for the
 // process's lifetime and their entries reused.
 struct NodePool {
-    static constexpr std::size_t kNodesPerBlock = 1 << 14;
     union Slot {
         Slot* nextFree;
         alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
     };
+    // As many as fill one large page: lists of millions of entries take
+    // hundreds of blocks.
+    static constexpr std::size_t kNodesPerBlock = sys::kLargePageBytes / sizeof(Slot);
     struct FreeBlock {
         void operator()(Slot* block) const { sys::FreeLarge(block, kNodesPerBlock * sizeof(Slot)); }
     };

@@ -9,6 +9,10 @@
 
 namespace sys {
 
+// The unit in which the system may map large tables: sizes that are whole
+// multiples of it waste nothing.
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+
 // Zeroed memory of at least the given size, aligned to 4096 bytes or more;
 // none when the system has none to give.
 void* AllocateLarge(std::size_t bytes);
