@@ -24,7 +24,9 @@
 #include "bmpimage/bmpimage.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
+#include "palgen/driver.h"
 #include "palgen/median.h"
+#include "palgen/median_counted.h"
 #include "palgen/octree.h"
 #include "palgen/state.h"
 #include "palgen/tests/literal.h"
@@ -129,45 +131,43 @@ struct StageTimes {
     double Total() const { return load + collect + expand + median + brute + colormap; }
 };
 
-// The stages of a run in this process, as the driver calls them.
-StageTimes RunStages(const fs::path& folder, bool full, bool literal) {
+// The stages of a run in this process, as the driver calls them: the fast
+// ones keep the counted colours for the first median pass where the driver
+// does.
+StageTimes RunStages(const fs::path& folder, bool full, const PalgenStages& stages) {
     StageTimes t;
     std::FILE* sink = std::fopen("/dev/null", "w");
     ResetPalgen({"palgen", folder.string()});
     g_palgen.console.out = sink;
+    g_palgen.ctree = Octree_New();
     ColorList* clist = &g_palgen.clist;
     Color_AddTuple2(clist, 255, 255, 0, 255, COLOR_PERM | COLOR_FIXED, 1);
-    if (!literal) {
-        ColorTree* tree = Octree_New();
-        t.load = Seconds([&] { ScanMiptexDir(tree, folder.string()); });
-        t.collect = Seconds([&] {
-            Octree_GetColors(clist, tree);
-            Octree_Delete(tree);
-        });
-    } else {
-        // The pointer octree, filled from the same pictures.
-        LiteralOctreeNode* root = Literal_Octree_New();
-        t.load = Seconds([&] { Literal_ScanMiptexDir(root, folder.string()); });
-        t.collect = Seconds([&] {
-            Literal_Octree_GetColors(clist, root);
-            Literal_Octree_Delete(root);
-        });
-    }
-    t.colors = clist->count;
+    t.load = Seconds([&] { stages.countTextures(folder.string()); });
+    CountedColors counted;
+    bool keepCounted = false;
+    t.collect = Seconds([&] {
+        keepCounted = !full && stages.collectCounted && stages.collectCounted(&counted);
+        if (!keepCounted) stages.collectColors(clist);
+    });
+    t.colors = clist->count + int(counted.size());
     if (full) t.expand = Seconds([&] { Color_ExpandShades(clist); });
-    t.expanded = clist->count;
+    t.expanded = clist->count + int(counted.size());
     t.median = Seconds([&] {
-        for (int depth = 14; clist->count > 1200; --depth) {
+        int depth = 14;
+        if (keepCounted && t.expanded > 1200 && Median_CanPassCounted(clist, depth)) {
             Color_ProgressOn();
-            if (literal) Literal_Median_Pass(clist, depth);
-            else Median_Pass(clist, depth);
+            stages.medianPassCounted(clist, std::move(counted), depth--);
+            Color_ProgressOff();
+        } else {
+            Color_AppendCounted(clist, counted);
+        }
+        for (; clist->count > 1200; --depth) {
+            Color_ProgressOn();
+            stages.medianPass(clist, depth);
             Color_ProgressOff();
         }
     });
-    t.brute = Seconds([&] {
-        if (literal) Literal_Brute_Reduce(clist, 256);
-        else Brute_Reduce(clist, 256);
-    });
+    t.brute = Seconds([&] { stages.bruteReduce(clist, 256); });
     g_palgen.colormapPath = (folder.parent_path() / "colormap.bmp").string();
     t.colormap = Seconds([&] { MakeColormap(clist); });
     ResetPalgen();
@@ -286,12 +286,12 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nStages in process:\n");
-    PrintStages((std::to_string(pictures) + " pictures").c_str(), RunStages(big, false, false));
-    PrintStages((std::to_string(fullPictures) + " pictures, -full").c_str(), RunStages(full, true, false));
+    PrintStages((std::to_string(pictures) + " pictures").c_str(), RunStages(big, false, FastStages()));
+    PrintStages((std::to_string(fullPictures) + " pictures, -full").c_str(), RunStages(full, true, FastStages()));
 
     std::printf("\nAgainst the straightforward stages, on the first %d pictures:\n", comparison);
-    StageTimes fast = RunStages(small, false, false);
-    StageTimes literal = RunStages(small, false, true);
+    StageTimes fast = RunStages(small, false, FastStages());
+    StageTimes literal = RunStages(small, false, LiteralStages(false));
     PrintStages("fast", fast);
     PrintStages("straightforward", literal);
     std::printf("  ratio (straightforward / fast, whole run): %.1fx\n", literal.Total() / fast.Total());

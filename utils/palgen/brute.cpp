@@ -18,11 +18,18 @@ float CandidateDistance(const ColorNode* x, const ColorNode* e) {
 // first candidate in list order of least (float) distance, so taking away a
 // candidate that did not win changes nothing. After a merge an entry keeps its
 // neighbour unless that was one of the pair; the merged entry takes over when
-// it is now nearer, or as near and earlier in the list.
+// it is now nearer, or as near and earlier in the list. The colours are held
+// side by side, apart from the entries, for the many distances.
 class NeighbourTable {
 public:
     explicit NeighbourTable(ColorList* list) {
-        for (ColorNode* n = list->head; n; n = n->next) nodes_.push_back(n);
+        for (ColorNode* n = list->head; n; n = n->next) {
+            nodes_.push_back(n);
+            red_.push_back(n->red);
+            green_.push_back(n->green);
+            blue_.push_back(n->blue);
+            candidate_.push_back((n->flags & COLOR_PERM) == 0);
+        }
         closest_.assign(nodes_.size(), kNone);
         dist_.assign(nodes_.size(), kFarAway);
         alive_.assign(nodes_.size(), true);
@@ -49,15 +56,19 @@ public:
 
     // Call after a's colour has changed and b has left the list.
     void AfterMerge(std::size_t a, std::size_t b) {
-        alive_[b] = false;
+        alive_[b] = 0;
+        candidate_[b] = 0;
         closest_[b] = kNone;
+        red_[a] = nodes_[a]->red;
+        green_[a] = nodes_[a]->green;
+        blue_[a] = nodes_[a]->blue;
         for (std::size_t x = 0; x < nodes_.size(); ++x) {
-            if (!alive_[x] || Pinned(x)) continue;
+            if (!candidate_[x]) continue;
             if (x == a || closest_[x] == a || closest_[x] == b || closest_[x] == kNone) {
                 Search(x);
                 continue;
             }
-            float toA = CandidateDistance(nodes_[a], nodes_[x]);
+            float toA = Distance(a, x);
             if (toA < dist_[x] || (toA == dist_[x] && a < closest_[x])) {
                 closest_[x] = a;
                 dist_[x] = toA;
@@ -70,23 +81,26 @@ public:
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             if (!alive_[i]) continue;
             nodes_[i]->closest = closest_[i] == kNone ? nullptr : nodes_[closest_[i]];
-            if (!Pinned(i)) nodes_[i]->dist = dist_[i];
+            if (candidate_[i]) nodes_[i]->dist = dist_[i];
         }
     }
 
 private:
     static constexpr std::size_t kNone = ~std::size_t(0);
 
-    bool Pinned(std::size_t i) const { return (nodes_[i]->flags & COLOR_PERM) != 0; }
+    // The squared distance that e's search measures to candidate x.
+    float Distance(std::size_t x, std::size_t e) const {
+        return float(DistanceGBFirst(red_[x], green_[x], blue_[x], red_[e], green_[e], blue_[e]));
+    }
 
     // Brute_Closest over the live entries.
     void Search(std::size_t e) {
         closest_[e] = kNone;
-        if (Pinned(e)) return;
+        if (!candidate_[e]) return;
         float best = kFarAway;
         for (std::size_t x = 0; x < nodes_.size(); ++x) {
-            if (x == e || !alive_[x] || Pinned(x)) continue;
-            float d = CandidateDistance(nodes_[x], nodes_[e]);
+            if (x == e || !candidate_[x]) continue;
+            float d = Distance(x, e);
             if (d < best) {
                 best = d;
                 closest_[e] = x;
@@ -96,9 +110,11 @@ private:
     }
 
     std::vector<ColorNode*> nodes_;
+    std::vector<float> red_, green_, blue_;
+    std::vector<char> candidate_;  // alive and not pinned
     std::vector<std::size_t> closest_;
     std::vector<float> dist_;
-    std::vector<bool> alive_;
+    std::vector<char> alive_;
 };
 
 }  // namespace

@@ -24,6 +24,56 @@ std::uint8_t LowByte(long long v) { return std::uint8_t(v & 0xFF); }
 std::uint8_t Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)v) : 0; }
 std::uint8_t Floored(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)std::floor(v)) : 0; }
 
+// Color_FindNearest for every cell of the table: the colours held side by
+// side, and each column's last answer kept, since the full-bright rows of a
+// column ask for one colour again and again.
+class NearestIndex {
+public:
+    NearestIndex(const ColorList* list, int columns) : last_(std::size_t(columns)) {
+        for (const ColorNode* n = list->head; n; n = n->next) {
+            red_.push_back(n->red);
+            green_.push_back(n->green);
+            blue_.push_back(n->blue);
+            index_.push_back(n->index);
+        }
+    }
+
+    int Find(int column, const CmapCell& cell) {
+        Answer& last = last_[std::size_t(column)];
+        if (last.known && last.cell.red == cell.red && last.cell.green == cell.green && last.cell.blue == cell.blue)
+            return last.index;
+        last = {true, cell, index_[Nearest(cell)]};
+        return last.index;
+    }
+
+private:
+    struct Answer {
+        bool known = false;
+        CmapCell cell;
+        int index = 0;
+    };
+
+    std::size_t Nearest(const CmapCell& cell) const {
+        float best = 9999999.0f;
+        std::size_t found = kNone;
+        for (std::size_t i = 0; i < red_.size(); ++i) {
+            float d = float(DistanceRGFirst(red_[i], green_[i], blue_[i], cell.red, cell.green, cell.blue));
+            if (d == 0) return i;
+            if (d < best) {
+                best = d;
+                found = i;
+            }
+        }
+        if (found == kNone) FatalError("Cmap_Draw8: no colour near (%g, %g, %g).", cell.red, cell.green, cell.blue);
+        return found;
+    }
+
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    std::vector<float> red_, green_, blue_;
+    std::vector<int> index_;
+    std::vector<Answer> last_;
+};
+
 }  // namespace
 
 void Cmap_New(Cmap* cmap, int rows, int cols) {
@@ -97,11 +147,11 @@ void Cmap_Draw8(const ColorList* list, const Cmap* cmap, const std::string& path
         image.palette[3 * i + 1] = Floored(e->green);
         image.palette[3 * i + 2] = Floored(e->blue);
     }
+    NearestIndex nearest(list, cmap->cols);
     for (int r = 0; r < cmap->rows; ++r) {
         for (int c = 0; c < cmap->cols; ++c) {
             const CmapCell& cell = cmap->colors[size_t(r)][size_t(c)];
-            const ColorNode* nearest = Color_FindNearest(list, cell.red, cell.green, cell.blue);
-            image.pixels[size_t(r) * size_t(cmap->cols) + size_t(c)] = LowByte(nearest->index);
+            image.pixels[size_t(r) * size_t(cmap->cols) + size_t(c)] = LowByte(nearest.Find(c, cell));
         }
     }
     WriteBMP(path, &image);

@@ -9,6 +9,7 @@
 
 #include "bmpimage/bmpimage.h"
 #include "palgen/state.h"
+#include "sys/large_memory.h"
 
 namespace {
 
@@ -74,17 +75,23 @@ int IndexOf(const ColorNode* n) { return n->index; }
 // Free entries, linked through their first bytes; blocks are kept for the
 // process's lifetime and their entries reused.
 struct NodePool {
-    static constexpr std::size_t kNodesPerBlock = 1 << 14;
     union Slot {
         Slot* nextFree;
         alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
     };
+    // As many as fill one large page: lists of millions of entries take
+    // hundreds of blocks.
+    static constexpr std::size_t kNodesPerBlock = sys::kLargePageBytes / sizeof(Slot);
+    struct FreeBlock {
+        void operator()(Slot* block) const { sys::FreeLarge(block, kNodesPerBlock * sizeof(Slot)); }
+    };
     Slot* freeList = nullptr;
-    std::vector<std::unique_ptr<Slot[]>> blocks;
+    std::vector<std::unique_ptr<Slot[], FreeBlock>> blocks;
 
     void* Take() {
         if (!freeList) {
-            Slot* block = new (std::nothrow) Slot[kNodesPerBlock];
+            // Large, zeroed memory: a slot is plain bytes until it holds an entry.
+            auto* block = static_cast<Slot*>(sys::AllocateLarge(kNodesPerBlock * sizeof(Slot)));
             if (!block) return nullptr;
             blocks.emplace_back(block);
             for (std::size_t i = 0; i < kNodesPerBlock; ++i) {
@@ -155,6 +162,11 @@ void Color_AddTuple2(ColorList* list, int index, float red, float green, float b
     n->index = index;
     n->flags = flags;
     Color_Append(list, n);
+}
+
+void Color_AppendCounted(ColorList* list, const CountedColors& colors) {
+    for (const CountedColor& c : colors)
+        Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, std::int32_t(c.weight));
 }
 
 void Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight) {

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
+
+#include "sys/large_memory.h"
 
 constexpr std::uint32_t COLOR_PERM = 1;   // pinned: never merged or moved, keeps its index
 constexpr std::uint32_t COLOR_FIXED = 2;  // its column of the shade table is not darkened
@@ -35,10 +38,22 @@ struct ColorList {
     ColorNode* tail = nullptr;
 };
 
+// A texture colour as counting leaves it, before it becomes an entry: whole
+// channels and a whole weight (the entry's weight is the float of it). The
+// colours of a large texture set are held so until the first median pass,
+// which reads them without making an entry of each.
+struct CountedColor {
+    std::uint8_t red, green, blue;
+    std::uint32_t weight;  // 0 to 2^31 - 1
+};
+using CountedColors = std::vector<CountedColor, sys::LargeAllocator<CountedColor>>;
+
 void Color_InitList(ColorList* list);
 void Color_FreeList(ColorList* list);
 void Color_AddTuple2(ColorList* list, int index, float red, float green, float blue, std::uint32_t flags,
                      std::int32_t weight);
+// Color_AddTuple2 of each colour in turn, with index 500 and flags 0.
+void Color_AppendCounted(ColorList* list, const CountedColors& colors);
 void Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight);
 ColorNode* Color_DupNode(const ColorNode* node);
 void Color_Append(ColorList* list, ColorNode* node);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "bmpimage/palette.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
 #include "palgen/median.h"
+#include "palgen/median_counted.h"
 #include "palgen/octree.h"
 #include "palgen/state.h"
 #include "palgen/texture.h"
@@ -77,6 +79,27 @@ void CollectFromTree(ColorList* list) {
     Octree_Free(g_palgen.ctree);
 }
 
+bool CollectCountedFromTree(CountedColors* colors) {
+    if (!Octree_GetCounted(colors, g_palgen.ctree)) return false;
+    Octree_Free(g_palgen.ctree);
+    return true;
+}
+
+// The colours stay counted colours for the first median pass when nothing
+// before it needs them as entries: the shades of -full and the pictures of
+// -bmp do.
+bool KeepCounted(const PalgenStages& stages, CountedColors* colors) {
+    return stages.collectCounted && stages.medianPassCounted && !FindArg("-full") && !FindArg("-bmp") &&
+           stages.collectCounted(colors);
+}
+
+void MedianPassReported(ColorList* list, const std::function<void()>& pass) {
+    Color_ProgressOn();
+    pass();
+    Color_ProgressOff();
+    Print("Reduced to %d colors.\n", list->count);
+}
+
 }  // namespace
 
 int ReadCount(const std::string& text) {
@@ -119,18 +142,27 @@ void LoadAct(ColorList* list, const std::string& file, int count) {
 }
 
 const PalgenStages& FastStages() {
-    static const PalgenStages stages{CountIntoTree, CollectFromTree, Median_Pass, Brute_Reduce, Color_SortByWeight};
+    static const PalgenStages stages{CountIntoTree,       CollectFromTree,       Median_Pass,       Brute_Reduce,
+                                     Color_SortByWeight, CollectCountedFromTree, Median_PassCounted};
     return stages;
 }
 
-void ReduceColors(ColorList* list, const PalgenStages& stages) {
-    DrawIfAsked(list, "colors.bmp", stages);
-    for (int depth = kFirstMedianDepth; list->count > kMedianLimit; --depth) {
-        Color_ProgressOn();
-        stages.medianPass(list, depth);
-        Color_ProgressOff();
-        Print("Reduced to %d colors.\n", list->count);
+void ReduceColors(ColorList* list, const PalgenStages& stages, CountedColors* counted) {
+    int depth = kFirstMedianDepth;
+    if (counted) {
+        // The pictures of -bmp need every colour as an entry before any cut.
+        bool cut = std::int64_t(list->count) + std::int64_t(counted->size()) > kMedianLimit && !FindArg("-bmp");
+        if (cut && Median_CanPassCounted(list, depth)) {
+            MedianPassReported(list, [&] { stages.medianPassCounted(list, std::move(*counted), depth); });
+            --depth;
+        } else {
+            Color_AppendCounted(list, *counted);
+        }
+        counted->clear();
     }
+    DrawIfAsked(list, "colors.bmp", stages);
+    for (; list->count > kMedianLimit; --depth)
+        MedianPassReported(list, [&] { stages.medianPass(list, depth); });
     DrawIfAsked(list, "medianw.bmp", stages);
     stages.bruteReduce(list, kPaletteSize);
     DrawIfAsked(list, "brutew.bmp", stages);
@@ -161,13 +193,15 @@ int PalgenMain(const std::vector<std::string>& args, sys::Console& console, cons
 
     stages.countTextures(folder);
     g_palgen.colormapPath = folder + "\\colormap.bmp";
-    stages.collectColors(clist);
-    Print("Loaded %d colors\n", clist->count);
+    CountedColors counted;
+    bool keepCounted = KeepCounted(stages, &counted);
+    if (!keepCounted) stages.collectColors(clist);
+    Print("Loaded %d colors\n", clist->count + int(counted.size()));
     if (FindArg("-full")) {
         Color_ExpandShades(clist);
         Print("Expanded to %d colors\n", clist->count);
     }
-    ReduceColors(clist, stages);
+    ReduceColors(clist, stages, keepCounted ? &counted : nullptr);
     MakeColormap(clist);
     Shutdown(nullptr);
 }

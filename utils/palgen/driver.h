@@ -18,6 +18,12 @@ struct PalgenStages {
     void (*medianPass)(ColorList* list, int depth);
     void (*bruteReduce)(ColorList* list, int target);
     void (*sortByWeight)(ColorList* list);
+    // Optional, both or neither. collectCounted gives the counted colours in
+    // octree order as plain values and lets the counts go, or gives false
+    // (and keeps the counts) when it cannot; medianPassCounted is the first
+    // median pass over the list followed by those colours (Median_PassCounted).
+    bool (*collectCounted)(CountedColors* colors) = nullptr;
+    void (*medianPassCounted)(ColorList* list, CountedColors colors, int depth) = nullptr;
 };
 
 const PalgenStages& FastStages();
@@ -28,7 +34,8 @@ const PalgenStages& FastStages();
 int PalgenMain(const std::vector<std::string>& args, sys::Console& console,
                const PalgenStages& stages = FastStages());
 
-void ReduceColors(ColorList* list, const PalgenStages& stages = FastStages());
+// With counted, the list is followed by those colours (which it takes).
+void ReduceColors(ColorList* list, const PalgenStages& stages = FastStages(), CountedColors* counted = nullptr);
 void LoadAct(ColorList* list, const std::string& file, int count);
 // Ends the run: with a message (printf format) as a failure, status 1; with
 // none as a completed run, status 0. Releases the lists first.

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "bmpimage/bmpimage.h"
+#include "palgen/median_output.h"
 #include "palgen/state.h"
 
 namespace {
@@ -16,16 +15,40 @@ namespace {
 constexpr double kStep = 0.1;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24
 
-// The cut points min, min + 0.1, ... below max, each step added in double
-// precision and stored back as a float. (Channels stay below 256, where a
-// step always moves t; the check only keeps a broken box from looping.)
-void CutPoints(float min, float max, std::vector<float>& points) {
+float NextCutPoint(float t) { return float(double(t) + kStep); }
+
+}  // namespace
+
+void Median_CutPoints(float min, float max, std::vector<float>& points) {
     points.clear();
-    for (float t = min; t < max; t = float(double(t) + kStep)) {
-        if (!points.empty() && points.back() == t) break;
-        points.push_back(t);
+    float t = min;
+    while (t < max) {
+        int exponent = 0;
+        std::frexp(t, &exponent);
+        double binadeEnd = std::ldexp(1.0, exponent);  // t lies in [binadeEnd / 2, binadeEnd)
+        float next = NextCutPoint(t);
+        if (!(t > 0 && t < 256.0f) || next >= binadeEnd) {
+            // (Channels stay below 256, where a step always moves t; the
+            // check only keeps a broken box from looping.)
+            if (!points.empty() && points.back() == t) break;
+            points.push_back(t);
+            t = next;
+            continue;
+        }
+        // Between 0 and 256 a step moves every float of one binade by the
+        // same amount (checked for each of them), so the points of the
+        // binade are t + k * step, each exact in a double and a float.
+        double step = double(next) - double(t), end = std::min(binadeEnd, double(max));
+        double point = t;
+        for (int k = 1; point < end; ++k) {
+            points.push_back(float(point));
+            point = double(t) + k * step;
+        }
+        t = NextCutPoint(points.back());
     }
 }
+
+namespace {
 
 // The position of the first cut point above v: the first cut whose lower
 // part holds v. points.size() when there is none.
@@ -60,7 +83,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
     thread_local std::vector<float> points;
     thread_local std::vector<std::size_t> bucket;
     thread_local std::vector<double> atCut;
-    CutPoints(min, max, points);
+    Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     // Nothing lies below the first point, so its lower weight is 0.
     if (0.0 >= half) return points[0];
@@ -131,7 +154,7 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
 
 float Median_FindCutByValue(const double* weightAt, float min, float max, double half) {
     thread_local std::vector<float> points;
-    CutPoints(min, max, points);
+    Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     if (0.0 >= half) return points[0];
     // The weight below a cut is the weight of the values under it, so the cut
@@ -154,48 +177,6 @@ struct Entry {
 };
 
 bool Inside(const Box& box, const Entry& e) { return Box_Contains(box, e.c[0], e.c[1], e.c[2]); }
-
-// Color_MergeTuple for a list that only grows through it: finds the equal
-// colour through a hash of the channel bits instead of a walk.
-class MergingList {
-public:
-    explicit MergingList(ColorList* list) : list_(list) {}
-
-    void Merge(float red, float green, float blue) {
-        bool hashable = !std::isnan(red) && !std::isnan(green) && !std::isnan(blue);
-        Key key{Bits(red), Bits(green), Bits(blue)};
-        if (hashable) {
-            auto found = nodes_.find(key);
-            if (found != nodes_.end()) {
-                found->second->weight += 1.0f;
-                return;
-            }
-        }
-        Color_AddTuple2(list_, kUnplacedIndex, red, green, blue, 0, 1);
-        if (hashable) nodes_.emplace(key, list_->tail);
-    }
-
-private:
-    struct Key {
-        std::uint32_t r, g, b;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::size_t(k.r) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.g) * 0xC2B2AE3D27D4EB4Full ^ k.b;
-        }
-    };
-    // Equal floats get equal bits once -0 is turned into +0.
-    static std::uint32_t Bits(float v) {
-        v += 0.0f;
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return bits;
-    }
-
-    ColorList* list_;
-    std::unordered_map<Key, ColorNode*, KeyHash> nodes_;
-};
 
 // The smallest and largest values of the entries inside a box, as the box
 // shrinks to them; empty while no entry has been seen.
@@ -221,19 +202,10 @@ struct Bounds {
     }
 };
 
-// What a part of the recursion gives, in its order: progress steps and box
-// means. A part that runs on a second thread records them, and they are
-// played after the part before it, as if it had run after that part.
-struct PartEvent {
-    enum class Kind { Steps, Mean, NodesLeft } kind;
-    long long count;  // progress insertions, or entries left in a list
-    float mean[3];
-};
-
 // The scratch of one thread of the recursion, and where its results go.
 struct Part {
     std::vector<float> values, weights;
-    std::vector<PartEvent>* recorded = nullptr;  // none: straight to the list and the console
+    MedianOutput* out;
 };
 
 // Below this many entries the second half of the first cut is cut on the
@@ -249,7 +221,7 @@ constexpr std::size_t kTwoThreadsFrom = 1 << 16;
 class MedianPass {
 public:
     MedianPass(const ColorList* source, ColorList* out, int depth)
-        : outList_(out), out_(out), depth_(depth), verbose_(FindArg("-v") != 0) {
+        : result_(out), out_(&result_), depth_(depth) {
         buffers_[0].reserve(size_t(source->count));
         for (const ColorNode* n = source->head; n; n = n->next)
             buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
@@ -258,7 +230,7 @@ public:
     }
 
     void Run() {
-        Part part;
+        Part part{{}, {}, &out_};
         std::size_t n = buffers_[0].size();
         if (depth_ == 0) {
             AddMean(part, 0, 0, n, kWholeCube);
@@ -283,8 +255,8 @@ private:
         std::size_t n1, n2, left;
         MoveInBoxes(side, lo, hi, box1, box2, &n1, &n2, &left, &bounds1, &bounds2);
         // The dots of the moves come before the warning of what was left.
-        Step(part, (long long)(n1 + n2));
-        if (left > 0) WarnNodesLeft(part, (long long)left);
+        part.out->Step((long long)(n1 + n2));
+        if (left > 0) part.out->NodesLeft((long long)left);
         if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
         int next = 1 - side;
         if (level + 1 == depth_) {
@@ -302,46 +274,20 @@ private:
     bool CutSecondAside(int side, std::size_t lo, std::size_t n1, std::size_t n2, const Bounds& bounds1,
                         const Bounds& bounds2, int level) {
         if (std::thread::hardware_concurrency() < 2) return false;
-        std::vector<PartEvent> events;
-        Part aside;
-        aside.recorded = &events;
+        std::vector<MedianEvent> events;
+        MedianOutput record(&events);
+        Part aside{{}, {}, &record};
         std::thread second;
         try {
             second = std::thread([&] { Cut(aside, side, lo + n1, lo + n1 + n2, bounds2, level + 1); });
         } catch (const std::system_error&) {
             return false;
         }
-        Part first;
+        Part first{{}, {}, &out_};
         Cut(first, side, lo, lo + n1, bounds1, level + 1);
         second.join();
-        Part live;
-        for (const PartEvent& event : events) {
-            switch (event.kind) {
-                case PartEvent::Kind::Steps: Step(live, event.count); break;
-                case PartEvent::Kind::Mean: Emit(live, event.mean); break;
-                case PartEvent::Kind::NodesLeft: WarnNodesLeft(live, event.count); break;
-            }
-        }
+        out_.Play(events);
         return true;
-    }
-
-    void Step(Part& part, long long insertions) {
-        if (part.recorded) part.recorded->push_back({PartEvent::Kind::Steps, insertions, {}});
-        else Color_ProgressStep(insertions);
-    }
-
-    void WarnNodesLeft(Part& part, long long left) {
-        if (part.recorded) part.recorded->push_back({PartEvent::Kind::NodesLeft, left, {}});
-        else Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
-    }
-
-    void Emit(Part& part, const float mean[3]) {
-        if (part.recorded) {
-            part.recorded->push_back({PartEvent::Kind::Mean, 0, {mean[0], mean[1], mean[2]}});
-            return;
-        }
-        out_.Merge(mean[0], mean[1], mean[2]);
-        if (verbose_) Print("Median: Added %d colors.\n", outList_->count);
     }
 
     void AddMean(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box) {
@@ -354,7 +300,7 @@ private:
         }
         if (weight == 0) return;
         float mean[3] = {sum[0] / weight, sum[1] / weight, sum[2] / weight};
-        Emit(part, mean);
+        part.out->Mean(mean);
     }
 
     void Split(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box, Box* box1, Box* box2) {
@@ -447,10 +393,9 @@ private:
     }
 
     std::vector<Entry> buffers_[2];
-    const ColorList* outList_;
-    MergingList out_;
+    MergingList result_;
+    MedianOutput out_;
     int depth_;
-    bool verbose_;
     bool countByValue_;
 };
 

@@ -3,6 +3,8 @@
 // mean. Pinned entries pass through unchanged.
 #pragma once
 
+#include <vector>
+
 #include "palgen/color.h"
 
 // Minimum red, green, blue, then maximum red, green, blue; maxima exclusive.
@@ -25,6 +27,10 @@ void Median_Pass(ColorList* list, int depth);
 // values and weights are in list order; values lie in [min, max).
 float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
                      double half);
+
+// The cut points min, min + 0.1, min + 0.2, ... below max: each step added in
+// double precision and stored as a float.
+void Median_CutPoints(float min, float max, std::vector<float>& points);
 
 // The number of values a channel of 8-bit colours can take.
 constexpr int kChannelValues = 256;

@@ -1,12 +1,14 @@
 #include "palgen/octree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "bmpimage/bmpimage.h"
+#include "sys/large_memory.h"
 
 namespace {
 
@@ -14,8 +16,11 @@ constexpr int kLeafBits = 6;  // the lower two bits of each channel
 constexpr std::uint32_t kLeavesPerBlock = 1u << kLeafBits;
 constexpr std::uint32_t kLeafMask = kLeavesPerBlock - 1;
 constexpr std::size_t kTopCells = std::size_t(1) << (24 - kLeafBits);
-constexpr std::size_t kBlocksPerChunk = 1024;   // 256 KB of weights per allocation
+constexpr std::size_t kBlocksPerChunk = 8192;  // 2 MB of weights per allocation
+constexpr std::size_t kChunkBytes = kBlocksPerChunk * kLeavesPerBlock * sizeof(float);
+constexpr std::size_t kTopBytes = kTopCells * sizeof(float*);
 constexpr std::size_t kKeysPerBatch = 1024;
+constexpr std::size_t kRunGroup = 16;
 constexpr double kExactFloatLimit = 16777216.0;  // 2^24: whole numbers up to here are exact floats
 
 struct Colour {
@@ -35,6 +40,20 @@ int Compact3(std::uint32_t key) {
 Colour ColourOfKey(std::uint32_t key) {
     return {float(Compact3(key)), float(Compact3(key >> 1)), float(Compact3(key >> 2))};
 }
+
+// The colour of each of the 64 leaves of a block, in the two lower bits of
+// each channel.
+struct LeafColours {
+    std::uint8_t red[kLeavesPerBlock], green[kLeavesPerBlock], blue[kLeavesPerBlock];
+    constexpr LeafColours() : red(), green(), blue() {
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) {
+            red[leaf] = std::uint8_t((leaf & 1) | (leaf >> 3 & 1) << 1);
+            green[leaf] = std::uint8_t((leaf >> 1 & 1) | (leaf >> 4 & 1) << 1);
+            blue[leaf] = std::uint8_t((leaf >> 2 & 1) | (leaf >> 5 & 1) << 1);
+        }
+    }
+};
+constexpr LeafColours kLeafColours;
 
 bool IsWhole(float v) { return std::floor(v) == v; }
 
@@ -71,13 +90,13 @@ struct ColorTree {
 
     void EnsureTop() {
         if (top) return;
-        top = static_cast<float**>(std::calloc(kTopCells, sizeof(float*)));
+        top = static_cast<float**>(sys::AllocateLarge(kTopBytes));
         if (!top) NoTreeMemory();
     }
 
     float* NewBlock() {
         if (blocksLeft == 0) {
-            nextBlock = static_cast<float*>(std::calloc(kBlocksPerChunk * kLeavesPerBlock, sizeof(float)));
+            nextBlock = static_cast<float*>(sys::AllocateLarge(kChunkBytes));
             if (!nextBlock) NoTreeMemory();
             chunks.push_back(nextBlock);
             blocksLeft = kBlocksPerChunk;
@@ -93,6 +112,9 @@ struct ColorTree {
         if (!block) block = NewBlock();
         return block + (key & kLeafMask);
     }
+
+    // At least the number of blocks in use.
+    std::size_t BlocksMade() const { return chunks.size() * kBlocksPerChunk - blocksLeft; }
 
     Colour StoredColour(std::uint32_t key) const {
         auto odd = oddColours.find(key);
@@ -114,9 +136,9 @@ struct ColorTree {
     }
 
     void Clear() {
-        for (float* chunk : chunks) std::free(chunk);
+        for (float* chunk : chunks) sys::FreeLarge(chunk, kChunkBytes);
         chunks.clear();
-        std::free(top);
+        sys::FreeLarge(top, kTopBytes);
         top = nullptr;
         nextBlock = nullptr;
         blocksLeft = 0;
@@ -158,14 +180,20 @@ void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t coun
     }
     tree->EnsureTop();
     tree->NoteWeight(weight);
+    // Runs of one colour are looked for a group of pixels at a time: a test
+    // per pixel would cost noisy pictures more than it saves flat ones.
     std::size_t i = 0;
-    while (i < count) {
+    for (; i + kRunGroup <= count; i += kRunGroup) {
         std::uint32_t key = keys[i];
-        std::size_t run = 1;
-        while (i + run < count && keys[i + run] == key) ++run;
-        AddRun(tree->Leaf(key), weight, run, tree->wholeWeights);
-        i += run;
+        bool oneColour = true;
+        for (std::size_t k = 1; k < kRunGroup; ++k) oneColour &= keys[i + k] == key;
+        if (oneColour) {
+            AddRun(tree->Leaf(key), weight, kRunGroup, tree->wholeWeights);
+            continue;
+        }
+        for (std::size_t k = 0; k < kRunGroup; ++k) *tree->Leaf(keys[i + k]) += weight;
     }
+    for (; i < count; ++i) *tree->Leaf(keys[i]) += weight;
 }
 
 void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight) {
@@ -187,12 +215,53 @@ void Octree_GetColors(ColorList* list, const ColorTree* tree) {
     });
 }
 
-void Octree_AddTree(ColorTree* into, const ColorTree* from) {
+bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
+    colors->clear();
+    if (!tree || !tree->top) return true;
+    if (!tree->wholeWeights || !tree->oddColours.empty()) return false;
+    // Room for every leaf of every block: pages that are not written cost nothing.
+    colors->reserve(tree->BlocksMade() * kLeavesPerBlock);
+    for (std::size_t cell = 0; cell < kTopCells; ++cell) {
+        const float* block = tree->top[cell];
+        if (!block) continue;
+        // The upper six bits of each channel come from the cell.
+        std::uint32_t upper = std::uint32_t(cell) << kLeafBits;
+        auto red = std::uint8_t(Compact3(upper)), green = std::uint8_t(Compact3(upper >> 1));
+        auto blue = std::uint8_t(Compact3(upper >> 2));
+        // The leaves in use as bits, then those bits in order: a test per
+        // leaf would go either way at random.
+        std::uint64_t used = 0;
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) used |= std::uint64_t(block[leaf] != 0) << leaf;
+        for (; used != 0; used &= used - 1) {
+            int leaf = std::countr_zero(used);
+            colors->push_back({std::uint8_t(red | kLeafColours.red[leaf]), std::uint8_t(green | kLeafColours.green[leaf]),
+                               std::uint8_t(blue | kLeafColours.blue[leaf]),
+                               std::uint32_t(TruncateWeight(block[leaf]))});
+        }
+    }
+    return true;
+}
+
+void Octree_AddTree(ColorTree* into, ColorTree* from) {
     if (!into) NoTreeMemory();
     if (!from || !from->top) return;
     into->EnsureTop();
     into->wholeWeights = into->wholeWeights && from->wholeWeights;
-    from->ForEachColour([&](std::uint32_t key, float weight) { *into->Leaf(key) += weight; });
+    for (std::size_t cell = 0; cell < kTopCells; ++cell) {
+        float* block = from->top[cell];
+        if (!block) continue;
+        float*& own = into->top[cell];
+        if (!own) {
+            // 0 + w is w: the block is taken over as it is.
+            own = block;
+            continue;
+        }
+        for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) own[leaf] += block[leaf];
+    }
+    // The blocks of from now belong to into.
+    into->chunks.insert(into->chunks.end(), from->chunks.begin(), from->chunks.end());
+    from->chunks.clear();
+    from->Clear();
 }
 
 bool Octree_IsEmpty(const ColorTree* tree) { return !tree || (tree->chunks.empty() && tree->oddColours.empty()); }

@@ -27,9 +27,15 @@ void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t coun
 void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight);
 // Appends every colour of weight other than 0 to list in octree order.
 void Octree_GetColors(ColorList* list, const ColorTree* tree);
+// The same colours as Octree_GetColors, in the same order, as counted
+// colours (weights truncated as Octree_GetColors truncates them); false, and
+// nothing given, when a colour or weight is not a whole number (only
+// Octree_ColorNode can store one).
+bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree);
 // Adds the weight of every colour of from to the same colour of into, one
-// float addition each. from holds colours of pixels only.
-void Octree_AddTree(ColorTree* into, const ColorTree* from);
+// float addition each, and empties from (whose memory into may take over).
+// from holds colours of pixels only.
+void Octree_AddTree(ColorTree* into, ColorTree* from);
 // Whether the tree holds no colour and never held one.
 bool Octree_IsEmpty(const ColorTree* tree);
 // Empties the tree (the root stays).

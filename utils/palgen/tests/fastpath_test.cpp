@@ -186,7 +186,7 @@ TEST(FastPath, WholeRunsWriteWhatTheStraightforwardPalgenWrites) {
         int pictures, maxLevels;
         std::vector<std::vector<std::string>> options;
     } cases[] = {
-        {60, 24, {{}}},
+        {60, 24, {{}, {"-bl", "3", "-v"}}},
         {12, 5, {{}, {"-v"}, {"-bl", "3"}, {"-act", "pal.act", "5"}, {"-bmp", "-t"}}},
         {3, 3, {{"-full"}, {"-full", "-v", "-bmp"}}},
     };

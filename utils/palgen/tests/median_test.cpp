@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "literal.h"
 #include "palgen/median.h"
+#include "palgen/median_counted.h"
 #include "palgen/state.h"
 #include "palgen_test_util.h"
 
@@ -19,6 +23,75 @@ std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::stri
     else Median_Pass(list, depth);
     Color_ProgressOff();
     return capture.Text();
+}
+
+// A texture set as counting leaves it: the pinned entries a run starts with
+// (the magenta key, forced blacks, palette colours; weight 1) and colours
+// with whole channels, in ranges narrow enough for many ties when asked,
+// repeated now and then, with weights of 1 to 9 or heavy enough for a box
+// to pass 2^24.
+struct CountedSet {
+    std::vector<Entry> pinned;
+    CountedColors colors;
+};
+
+CountedSet GeneratedCountedSet(std::mt19937& random, int count, bool narrow, bool heavy, int pinned) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    CountedSet set;
+    for (int i = 0; i < pinned; ++i) {
+        if (i == 0) set.pinned.push_back({255, 0, 255, 1, 255, COLOR_PERM | COLOR_FIXED});
+        else if (i % 2) set.pinned.push_back({0, 0, 0, 1, 1 + i, COLOR_PERM | COLOR_FIXED});
+        else set.pinned.push_back({float(pick(0, 255)), float(pick(0, 255)), float(pick(0, 255)), 1, i, COLOR_PERM});
+    }
+    int low[3], span[3];
+    for (int c = 0; c < 3; ++c) {
+        span[c] = narrow ? pick(1, 6) : 256;
+        low[c] = pick(0, 256 - span[c]);
+    }
+    while (int(set.colors.size()) < count) {
+        CountedColor c;
+        if (!set.colors.empty() && pick(0, 9) == 0) {
+            c = set.colors[std::size_t(pick(0, int(set.colors.size()) - 1))];
+        } else {
+            c.red = std::uint8_t(low[0] + pick(0, span[0] - 1));
+            c.green = std::uint8_t(low[1] + pick(0, span[1] - 1));
+            c.blue = std::uint8_t(low[2] + pick(0, span[2] - 1));
+        }
+        c.weight = std::uint32_t(heavy && pick(0, 3) == 0 ? pick(1, 1 << 23) : pick(1, 9));
+        set.colors.push_back(c);
+    }
+    return set;
+}
+
+struct PassResult {
+    std::string text;
+    std::vector<Entry> entries;
+};
+
+// The counted pass, or the literal pass over the list the set stands for,
+// with progress on as the driver runs them.
+PassResult CountedPass(const CountedSet& set, int depth, const std::vector<std::string>& args, bool literal) {
+    ColorList list = MakeList(set.pinned);
+    if (literal) Color_AppendCounted(&list, set.colors);
+    OutputCapture capture;
+    g_palgen.args = args;
+    Color_ProgressOn();
+    if (!literal) Median_PassCounted(&list, set.colors, depth);
+    else if (set.colors.size() > 400) Literal_Median_PassBisected(&list, depth);
+    else Literal_Median_Pass(&list, depth);
+    Color_ProgressOff();
+    PassResult result{capture.Text(), Contents(list)};
+    Color_FreeList(&list);
+    return result;
+}
+
+::testing::AssertionResult SamePass(const PassResult& fast, const PassResult& literal) {
+    if (fast.text != literal.text) return ::testing::AssertionFailure() << "text\n" << fast.text << "\nvs\n" << literal.text;
+    ColorList a = MakeList(fast.entries), b = MakeList(literal.entries);
+    ::testing::AssertionResult same = SameEntries(a, b);
+    Color_FreeList(&a);
+    Color_FreeList(&b);
+    return same;
 }
 
 }  // namespace
@@ -132,6 +205,31 @@ TEST(Median, CutSearchEqualsTheStepwiseScan) {
     }
 }
 
+TEST(Median, CutPointsAreTheSteppedSequence) {
+    // Starts anywhere, near the powers of two where a step changes, at 0 and
+    // below, and ends anywhere up to past 256.
+    std::mt19937 random(19);
+    std::vector<float> starts = {0.0f, -0.0f, 1e-30f, 0.05f, -3.5f, 255.95f, 256.0f, 300.0f};
+    for (float power = 0.125f; power <= 256; power *= 2) {
+        for (float s = power, i = 0; i < 3; ++i, s = std::nextafter(s, 0.0f)) starts.push_back(s);
+        starts.push_back(std::nextafter(power, 1000.0f));
+        starts.push_back(power - 0.1f);
+    }
+    for (int i = 0; i < 300; ++i) starts.push_back(std::uniform_real_distribution<float>(0, 256)(random));
+    std::vector<float> points;
+    for (float start : starts) {
+        float anywhere = std::uniform_real_distribution<float>(start, std::max(start, 257.0f))(random);
+        for (float end : {start + 0.05f, start + 1.0f, anywhere, 257.0f, std::floor(start) + 2.0f, start}) {
+            std::vector<float> stepped;
+            for (float t = start; t < end; t = float(double(t) + 0.1)) stepped.push_back(t);
+            Median_CutPoints(start, end, points);
+            ASSERT_TRUE(points.size() == stepped.size() &&
+                        (points.empty() || std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0))
+                << "from " << start << " to " << end;
+        }
+    }
+}
+
 TEST(Median, CutCountedByValueEqualsTheStepwiseScan) {
     // Whole channels in narrow ranges, so that many entries share a value and
     // the running weight often reaches half exactly at a value.
@@ -211,6 +309,72 @@ TEST(Median, PassOnTwoThreadsEqualsTheLiteralPass) {
         ASSERT_EQ(fastText, literalText) << whole;
         Color_FreeList(&fast);
         Color_FreeList(&literal);
+    }
+}
+
+TEST(Median, CountedPassEqualsTheLiteralPassOverTheListItStandsFor) {
+    std::mt19937 random(41);
+    for (int round = 0; round < 60; ++round) {
+        int count = std::uniform_int_distribution<int>(1, round % 4 == 0 ? 300 : 3000)(random);
+        bool narrow = round % 3 == 1, heavy = round % 5 == 2;
+        CountedSet set = GeneratedCountedSet(random, count, narrow, heavy, round % 4);
+        int depth = round < 6 ? 1 + round % 2 : std::uniform_int_distribution<int>(1, 14)(random);
+        std::vector<std::string> args = {"palgen"};
+        if (round % 2) args.push_back("-v");
+        ASSERT_TRUE(SamePass(CountedPass(set, depth, args, false), CountedPass(set, depth, args, true)))
+            << "round " << round << " depth " << depth;
+    }
+}
+
+TEST(Median, CountedPassOnTwoThreadsEqualsTheLiteralPass) {
+    // Sets large enough for the halves of the first cut to be cut on two
+    // threads, one of them with boxes heavier than 2^24.
+    std::mt19937 random(43);
+    for (bool heavy : {false, true}) {
+        CountedSet set = GeneratedCountedSet(random, 90000, false, heavy, 3);
+        std::vector<std::string> args = {"palgen", "-v"};
+        ASSERT_TRUE(SamePass(CountedPass(set, 7, args, false), CountedPass(set, 7, args, true))) << heavy;
+    }
+}
+
+TEST(Median, CountedPassSumsHeavyBoxesInListOrder) {
+    // Past 2^24 a float sum depends on its order: 2^24 + 1 + 1 stays 2^24,
+    // 1 + 1 + 2^24 does not. Here that decides whether red is cut after 10
+    // or after 20, in the first box (depth 1) and, after a cut on green, in
+    // a sub-list, which holds its entries in the reverse of the list's order
+    // (depth 2).
+    const CountedColors gadget = {{10, 0, 0, 1u << 24}, {10, 0, 0, 1}, {10, 0, 0, 1}, {20, 0, 0, (1u << 24) + 4}};
+    CountedColors reversed(gadget.rbegin(), gadget.rend());
+    for (const CountedColors& colors : {gadget, reversed}) {
+        for (int depth : {1, 2}) {
+            CountedSet set{{}, colors};
+            if (depth == 2) set.colors.push_back({15, 200, 0, 1u << 25});
+            std::vector<std::string> args = {"palgen", "-v"};
+            ASSERT_TRUE(SamePass(CountedPass(set, depth, args, false), CountedPass(set, depth, args, true)))
+                << "depth " << depth;
+        }
+    }
+}
+
+TEST(Median, CountedPassStartsOnlyFromWholePinnedEntries) {
+    const struct {
+        Entry entry;
+        int depth;
+        bool can;
+    } cases[] = {
+        {{255, 0, 255, 1, 255, COLOR_PERM | COLOR_FIXED}, 1, true},
+        {{255, 0, 255, 1, 255, COLOR_PERM | COLOR_FIXED}, 0, false},
+        {{1, 2, 3, 1, 500, 0}, 14, false},
+        {{1.5f, 2, 3, 1, 0, COLOR_PERM}, 14, false},
+        {{1, 256, 3, 1, 0, COLOR_PERM}, 14, false},
+        {{1, 2, 3, 0.5f, 0, COLOR_PERM}, 14, false},
+        {{1, 2, 3, -1, 0, COLOR_PERM}, 14, false},
+        {{1, 2, 3, 0, 0, COLOR_PERM}, 14, true},
+    };
+    for (const auto& c : cases) {
+        ColorList list = MakeList({c.entry});
+        EXPECT_EQ(Median_CanPassCounted(&list, c.depth), c.can) << c.entry.red << " " << c.entry.weight;
+        Color_FreeList(&list);
     }
 }
 

@@ -4,6 +4,22 @@
 #include "palgen/octree.h"
 #include "palgen_test_util.h"
 
+namespace {
+
+// The counted colours of the tree, made entries, are the colours the pointer
+// octree collects.
+::testing::AssertionResult CountedAsCollected(const ColorTree* tree, const ColorList& collected) {
+    CountedColors counted;
+    if (!Octree_GetCounted(&counted, tree)) return ::testing::AssertionFailure() << "no counted colours";
+    ColorList list;
+    Color_AppendCounted(&list, counted);
+    ::testing::AssertionResult same = SameEntries(list, collected);
+    Color_FreeList(&list);
+    return same;
+}
+
+}  // namespace
+
 TEST(Octree, WeightsOfOneColourAddUp) {
     OutputCapture capture;
     ColorTree* tree = Octree_New();
@@ -63,10 +79,13 @@ TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
             std::uniform_int_distribution<int> channel(0, levels - 1);
             std::vector<std::uint8_t> rgb;
             for (int i = 0; i < 3000; ++i) {
-                // Runs of equal pixels, as textures have.
+                // Runs of equal pixels, as textures have: short ones, and in
+                // every other round long ones too.
                 std::uint8_t c[3] = {std::uint8_t(channel(random) * 255 / std::max(1, levels - 1)),
                                      std::uint8_t(channel(random)), std::uint8_t(channel(random))};
-                for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k) rgb.insert(rgb.end(), c, c + 3);
+                int longest = round % 2 && i % 3 == 0 ? 60 : 4;
+                for (int k = std::uniform_int_distribution<int>(1, longest)(random); k > 0; --k)
+                    rgb.insert(rgb.end(), c, c + 3);
             }
             float weight = float(std::uniform_int_distribution<int>(0, 9)(random));
             if (weight != 0) Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
@@ -77,6 +96,7 @@ TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
         Octree_GetColors(&fast, tree);
         Literal_Octree_GetColors(&slow, literal);
         ASSERT_TRUE(SameEntries(fast, slow)) << round;
+        ASSERT_TRUE(CountedAsCollected(tree, slow)) << round;
         Color_FreeList(&fast);
         Color_FreeList(&slow);
         Octree_Delete(tree);
@@ -98,6 +118,7 @@ TEST(Octree, WeightsPastFloatPrecisionRoundAsSingleAdditions) {
     Octree_GetColors(&fast, tree);
     Literal_Octree_GetColors(&slow, literal);
     EXPECT_TRUE(SameEntries(fast, slow));
+    EXPECT_TRUE(CountedAsCollected(tree, slow));
     EXPECT_NE(fast.head->weight, 38000000.0f);  // rounded, as the single additions are
     Color_FreeList(&fast);
     Color_FreeList(&slow);
@@ -165,6 +186,9 @@ TEST(Octree, PixelsAfterColoursOfTheirOwnMatchThePointerOctree) {
         Literal_Octree_GetColors(&slow, literal);
         EXPECT_TRUE(SameEntries(fast, slow));
         EXPECT_EQ(fast.count, c.weight == 0 ? 2 : 3);
+        // A colour of its own cannot be given as a counted colour.
+        CountedColors counted;
+        EXPECT_EQ(Octree_GetCounted(&counted, tree), c.weight == 0);
         Color_FreeList(&fast);
         Color_FreeList(&slow);
         Octree_Delete(tree);
