@@ -70,10 +70,10 @@ bool BeatsEverywhere(const Entry& winner, const Entry& loser, const Box& box) {
 }
 
 // The entries of `from` that can be nearest to some colour of the box, each
-// with its squared distance to the box's nearest colour, nearest first.
+// with its squared distance to the box's nearest colour. An entry whose
+// nearest colour of the box is farther than another entry's farthest one
+// never wins there, not even a tie.
 void PossibleWinners(const Entry* from, size_t count, const Box& box, std::vector<std::pair<int, Entry>>* out) {
-    // An entry whose nearest colour of the box is farther than another
-    // entry's farthest one never wins there, not even a tie.
     int bound = INT_MAX;
     for (size_t i = 0; i < count; ++i) bound = std::min(bound, FarthestSquared(from[i], box));
     out->clear();
@@ -81,11 +81,16 @@ void PossibleWinners(const Entry* from, size_t count, const Box& box, std::vecto
         int nearest = NearestSquared(from[i], box);
         if (nearest <= bound) out->push_back({nearest, from[i]});
     }
+}
+
+// Sorts the possible winners nearest first and drops those that an entry
+// kept before them beats everywhere (the nearest entries beat most; some
+// that could go may stay). Worth it for the cells searched, whose lists are
+// short; on the larger lists of coarser cells it costs more than it saves.
+void DropBeaten(const Box& box, std::vector<std::pair<int, Entry>>* out) {
     std::sort(out->begin(), out->end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.index < b.second.index;
     });
-    // Of the rest, those that an entry kept before them beats everywhere go
-    // too (the nearest entries beat most); some that could go may stay.
     size_t kept = 0;
     for (size_t i = 0; i < out->size(); ++i) {
         const Entry& entry = (*out)[i].second;
@@ -149,7 +154,9 @@ PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green,
     if (kind != kNotBuilt) return kind;
     size_t parentCount = 0;
     const Entry* parent = ListOf(levels_.size() - 1, red, green, blue, &parentCount);
-    PossibleWinners(parent, parentCount, CellAround(red, green, blue, kCellShift), &scratch_);
+    Box box = CellAround(red, green, blue, kCellShift);
+    PossibleWinners(parent, parentCount, box, &scratch_);
+    DropBeaten(box, &scratch_);
     auto groupFrom = [&](size_t first) {
         Group group;
         for (size_t k = 0; k < 4; ++k) group.candidate[k] = Packed(scratch_[std::min(first + k, scratch_.size() - 1)].second);

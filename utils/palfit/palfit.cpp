@@ -32,6 +32,9 @@ constexpr const char* kUsage =
 // Pictures of this many pixels or more are mapped on two threads, half the
 // pixels each; below it starting a thread costs more than it saves.
 constexpr size_t kSplitPixels = size_t(1) << 14;
+// A folder's pictures are converted two at a time, on two threads, from
+// this many bytes of picture files on.
+constexpr std::uint64_t kSecondThreadBytes = std::uint64_t(256) << 10;
 
 void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, size_t count) {
     // Textures repeat colours from one pixel to the next; the last answer is kept.
@@ -292,6 +295,17 @@ size_t ConvertPairs(const std::vector<std::string>& pictures, const std::string&
     return next;
 }
 
+// Whether the pictures hold enough to pay for the second thread: handing
+// small pictures over costs more than mapping them.
+bool WorthASecondThread(const std::vector<std::string>& pictures) {
+    std::uint64_t bytes = 0;
+    for (const std::string& picture : pictures) {
+        bytes += sys::Stat(picture).size;
+        if (bytes >= kSecondThreadBytes) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void LoadPalette(const std::string& sourceFolder) {
@@ -318,7 +332,7 @@ void ConvertFolder(const std::string& sourceFolder, const std::string& destinati
         if (!sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) pictures.push_back(sourceFolder + "/" + entry.name);
     }
     size_t next = 0;
-    if (std::thread::hardware_concurrency() > 1 && pictures.size() > 1) {
+    if (std::thread::hardware_concurrency() > 1 && pictures.size() > 1 && WorthASecondThread(pictures)) {
         // Lives on this frame, not in the process's state: the second thread
         // may still be using it while a fatal error ends the process.
         AheadThread ahead(palfit.matcher);

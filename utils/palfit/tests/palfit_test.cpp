@@ -210,9 +210,12 @@ TEST_F(Palfit, FatalErrors) {
 
 // Pictures are converted two at a time, the first of the next two read
 // ahead; whichever picture is unreadable, the run reports in file order and
-// stops there.
+// stops there. The 24-bit pictures are large enough together for palfit to
+// use its second thread.
 TEST_F(Palfit, AnUnreadablePictureAnywhereStopsTheRunInFileOrder) {
-    const std::string good24 = Bmp24({{{0, 0, 200}, {100, 100, 100}}});
+    std::vector<std::vector<Rgb>> rows(150, std::vector<Rgb>(150, Rgb{100, 100, 100}));
+    rows[0][0] = {0, 0, 200};
+    const std::string good24 = Bmp24(rows);
     const std::string good8 = Bmp8(TiePalette(), {{1, 2}});
     for (int bad = 0; bad < 7; ++bad) {
         SCOPED_TRACE(bad);
