@@ -98,19 +98,21 @@ void CompressAhead::FreeSlot(std::size_t index) {
     changed_.notify_all();
 }
 
+void CompressAhead::WorkOnNextOrWait(std::unique_lock<std::mutex>& lock) {
+    std::optional<std::size_t> claimed = Claim();
+    if (!claimed) {
+        changed_.wait(lock);
+        return;
+    }
+    lock.unlock();
+    Work(*claimed);
+    lock.lock();
+    Finish(*claimed);
+}
+
 void CompressAhead::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_ && next_ < files_.size()) {
-        std::optional<std::size_t> claimed = Claim();
-        if (!claimed) {
-            changed_.wait(lock);
-            continue;
-        }
-        lock.unlock();
-        Work(*claimed);
-        lock.lock();
-        Finish(*claimed);
-    }
+    while (!stopping_ && next_ < files_.size()) WorkOnNextOrWait(lock);
 }
 
 std::optional<FileAhead> CompressAhead::Take(const WalkedFile& file) {
@@ -122,17 +124,7 @@ std::optional<FileAhead> CompressAhead::Take(const WalkedFile& file) {
     wanted_ = index + 1;
     // Every file before it is done, so the next one claimed is this one
     // when nobody has started on it; otherwise a later one.
-    while (state_[index] != State::Ready) {
-        std::optional<std::size_t> claimed = Claim();
-        if (!claimed) {
-            changed_.wait(lock);
-            continue;
-        }
-        lock.unlock();
-        Work(*claimed);
-        lock.lock();
-        Finish(*claimed);
-    }
+    while (state_[index] != State::Ready) WorkOnNextOrWait(lock);
     Slot& slot = slots_[std::size_t(slotOf_[index])];
     state_[index] = State::Done;
     FileAhead taken;

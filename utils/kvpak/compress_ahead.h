@@ -89,6 +89,9 @@ private:
     };
 
     void Run();
+    // Works on the next file nobody has started on, or, when there is none
+    // or no slot is free, waits for a change; lock is held before and after.
+    void WorkOnNextOrWait(std::unique_lock<std::mutex>& lock);
     std::optional<std::size_t> Claim();  // with the lock held
     void Work(std::size_t index);        // without it
     void Finish(std::size_t index);      // with it
