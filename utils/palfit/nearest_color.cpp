@@ -114,7 +114,7 @@ constexpr int kListShifts[] = {6, 5, 4};
 }  // namespace
 
 PaletteMatcher::PaletteMatcher(const Palette768& palette)
-    : cellKinds_(new std::atomic<CellKind>[kCells]()), cellGroups_(new Group[kCells]) {
+    : cellKinds_(new std::atomic<CellKind>[kCells]()), groupOf_(new std::uint16_t[kCells]), groups_(new Group[kCells]) {
     // A later entry of the same colour always ties with an earlier one and
     // so can never be chosen.
     for (int i = 0; i < 256; ++i) {
@@ -148,6 +148,7 @@ const PaletteMatcher::Entry* PaletteMatcher::ListOf(size_t level, int red, int g
 
 PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green, int blue) {
     static_assert(sizeof(const SeveralGroups*) <= sizeof(Group));
+    static_assert(kCells <= 65536, "a cell's place in groups_ is 16 bits");
     std::lock_guard<std::mutex> lock(building_);
     // Another thread may have built it meanwhile.
     CellKind kind = cellKinds_[cell].load(std::memory_order_relaxed);
@@ -163,7 +164,7 @@ PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green,
         return group;
     };
     if (scratch_.size() <= 4) {
-        cellGroups_[cell] = groupFrom(0);
+        groups_[groupsUsed_] = groupFrom(0);
         kind = kOneGroup;
     } else {
         auto several = std::make_unique<SeveralGroups>();
@@ -172,10 +173,11 @@ PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green,
             several->nearest.push_back(scratch_[first].first);
         }
         const SeveralGroups* where = several.get();
-        std::memcpy(&cellGroups_[cell], &where, sizeof where);
+        std::memcpy(&groups_[groupsUsed_], &where, sizeof where);
         severalGroups_.push_back(std::move(several));
         kind = kSeveralGroups;
     }
+    groupOf_[cell] = groupsUsed_++;
     cellKinds_[cell].store(kind, std::memory_order_release);
     return kind;
 }

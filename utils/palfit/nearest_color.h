@@ -63,8 +63,8 @@ private:
     static constexpr int kCells = kCellsPerSide * kCellsPerSide * kCellsPerSide;
     enum CellKind : std::uint8_t {
         kNotBuilt,
-        kOneGroup,       // its group is in cellGroups_
-        kSeveralGroups,  // cellGroups_ holds a pointer to its SeveralGroups
+        kOneGroup,       // its group is in groups_
+        kSeveralGroups,  // groups_ holds a pointer to its SeveralGroups
     };
     // Allocated one by one, so that they stay in place while others are added.
     struct SeveralGroups {
@@ -80,13 +80,18 @@ private:
     int SearchGroups(const Group& where, int red, int green, int blue) const;
 
     std::vector<Entry> distinct_;  // lowest index of each colour, in index order
-    // A cell's group is written before its kind, which is read first.
+    // A cell's group and place are written before its kind, which is read first.
     std::unique_ptr<std::atomic<CellKind>[]> cellKinds_;
-    std::unique_ptr<Group[]> cellGroups_;  // not cleared: a cell's group is written when it is built
+    // Each built cell's place in groups_, which holds the groups in the order
+    // the cells were built: a picture of few colours touches few pages.
+    // Neither is cleared: a cell's place and group are written as it is built.
+    std::unique_ptr<std::uint16_t[]> groupOf_;
+    std::unique_ptr<Group[]> groups_;
     std::mutex building_;                  // guards what follows
     std::vector<ListLevel> levels_;
     std::vector<std::unique_ptr<SeveralGroups>> severalGroups_;
     std::vector<std::pair<int, Entry>> scratch_;
+    std::uint16_t groupsUsed_ = 0;
 };
 
 #ifdef KV_NEAREST_SSE2
@@ -128,8 +133,9 @@ inline int PaletteMatcher::Nearest(int red, int green, int blue) {
     int cell = ((red >> kCellShift) * kCellsPerSide + (green >> kCellShift)) * kCellsPerSide + (blue >> kCellShift);
     CellKind kind = cellKinds_[cell].load(std::memory_order_acquire);
     if (kind == kNotBuilt) kind = BuildCell(cell, red, green, blue);
-    if (kind == kOneGroup) return BestKeyOf(cellGroups_[cell], red, green, blue) & 0xFF;
-    return SearchGroups(cellGroups_[cell], red, green, blue);
+    const Group& group = groups_[groupOf_[cell]];
+    if (kind == kOneGroup) return BestKeyOf(group, red, green, blue) & 0xFF;
+    return SearchGroups(group, red, green, blue);
 }
 
 // Groups in order of their nearest distance to the cell, until no further
