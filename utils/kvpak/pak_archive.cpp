@@ -61,11 +61,16 @@ std::string Formatted(const char* format, const std::string& path) {
     return text;
 }
 
+// Whether the file's extension is on the archive's list.
+bool IsListed(const std::string& path) {
+    const std::vector<std::string>& texts = Pak().list.extensions;
+    return std::find(texts.begin(), texts.end(), Extension(path)) != texts.end();
+}
+
 // Prints the list's verdict; true when the file is for this archive.
 bool PassesList(const std::string& path) {
     PakBuilder& pak = Pak();
-    const std::vector<std::string>& texts = pak.list.extensions;
-    bool listed = std::find(texts.begin(), texts.end(), Extension(path)) != texts.end();
+    bool listed = IsListed(path);
     if (pak.list.mode == ExtensionList::Mode::Allow) {
         if (listed) std::fprintf(pak.console.out, "File Allowed - %s\n", path.c_str());
         return listed;
@@ -203,9 +208,7 @@ void FilesToCompress(const std::string& walkRoot, const std::string& excludeText
     WalkTree(
         walkRoot, "*.*", excludeText,
         [&](const WalkedFile& file) {
-            const std::vector<std::string>& texts = pak.list.extensions;
-            bool listed = std::find(texts.begin(), texts.end(), Extension(file.path)) != texts.end();
-            bool taken = listed == (pak.list.mode == ExtensionList::Mode::Allow);
+            bool taken = IsListed(file.path) == (pak.list.mode == ExtensionList::Mode::Allow);
             if (taken && IsCompressible(file.path) && !IsTheArchiveItself(file)) {
                 files->push_back(file);
                 *total += std::int64_t(sys::Stat(file.diskPath).size);
