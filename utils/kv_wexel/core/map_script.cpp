@@ -12,7 +12,7 @@ const char* const kBannerRule = "echo //========================================
 
 Outcome CheckCompilablePath(const std::string& mapFile) {
     if (LastSeparator(mapFile) == std::string::npos || mapFile.find('.') == std::string::npos) {
-        return Outcome::Failure("The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
+        return Outcome::Fail("The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
     }
     return Outcome::Success();
 }
@@ -170,9 +170,9 @@ std::string TargetFolderOf(const CompileSettings& settings) {
 }
 
 Result<std::string> buildMapCompileScript(const CompileSettings& settings) {
-    if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Failure(path.why());
+    if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.why());
     Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
-    if (!carriable) return Result<std::string>::Failure(carriable.why());
+    if (!carriable) return Result<std::string>::Fail(carriable.why());
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);
     text += BspLine(settings, flags);

@@ -20,7 +20,7 @@ public:
         if (problem_.empty() && arguments_.action.empty() && !arguments_.help && !arguments_.onlyWindowOptions) {
             problem_ = "no action given";
         }
-        if (!problem_.empty()) return Result<RunArguments>::Failure(problem_);
+        if (!problem_.empty()) return Result<RunArguments>::Fail(problem_);
         return arguments_;
     }
 
@@ -87,7 +87,7 @@ bool OpensWindow(const Result<RunArguments>& arguments) {
 
 Outcome CheckWorkingFolder(const std::string& folder) {
     if (folder.size() <= kMaxToolDirLength) return Outcome::Success();
-    return Outcome::Failure("the working folder is longer than " + std::to_string(kMaxToolDirLength) +
+    return Outcome::Fail("the working folder is longer than " + std::to_string(kMaxToolDirLength) +
                             " characters: " + folder);
 }
 

@@ -26,12 +26,12 @@ bool CanCarryInScript(std::string_view path) {
 Outcome CheckCarriable(std::initializer_list<std::string_view> paths, const ScriptEncoding& encoding) {
     for (std::string_view path : paths) {
         if (!CanCarryInScript(path)) {
-            return Outcome::Failure("The path\n" + sys::Printable(path) +
+            return Outcome::Fail("The path\n" + sys::Printable(path) +
                                     "\nholds a double quote or a control character,\n"
                                     "which a batch file cannot carry safely.\nPlease rename the folder or file.");
         }
         if (!encoding.encode(path)) {
-            return Outcome::Failure("The path\n" + sys::Printable(path) + "\nholds a character that " + encoding.name +
+            return Outcome::Fail("The path\n" + sys::Printable(path) + "\nholds a character that " + encoding.name +
                                     " cannot hold,\nso a batch file cannot carry it.\n"
                                     "Please rename the folder or file.");
         }

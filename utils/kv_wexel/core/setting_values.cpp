@@ -73,13 +73,13 @@ std::string FormatSettingValue(const CompileSettings& settings, const SettingFie
 Outcome ApplySetting(CompileSettings& settings, const std::string& assignment) {
     std::size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0) {
-        return Outcome::Failure("--set needs NAME=VALUE, not \"" + assignment + "\"");
+        return Outcome::Fail("--set needs NAME=VALUE, not \"" + assignment + "\"");
     }
     const std::string name = assignment.substr(0, equals);
     const SettingField* field = FindField(name);
-    if (!field) return Outcome::Failure("there is no setting named \"" + name + "\"");
+    if (!field) return Outcome::Fail("there is no setting named \"" + name + "\"");
     std::string problem = ApplyValue(settings, *field, assignment.substr(equals + 1));
-    if (!problem.empty()) return Outcome::Failure("--set " + assignment + ": " + problem);
+    if (!problem.empty()) return Outcome::Fail("--set " + assignment + ": " + problem);
     return Outcome::Success();
 }
 

@@ -26,13 +26,13 @@ Outcome StartDetached(const std::string& program, const std::vector<std::string>
                           const std::string& workingFolder) {
     std::vector<char*> argv = sys::PointerList(arguments);
     sys::ExecReport report;
-    if (!report.Open()) return Outcome::Failure(std::strerror(errno));
+    if (!report.Open()) return Outcome::Fail(std::strerror(errno));
     std::fflush(nullptr);
     // The middle child ends at once, so the program is adopted by init and
     // never waits as a zombie of ours; its own session keeps it apart from
     // our terminal's signals.
     pid_t middle = fork();
-    if (middle < 0) return Outcome::Failure(std::strerror(errno));
+    if (middle < 0) return Outcome::Fail(std::strerror(errno));
     if (middle == 0) {
         setsid();
         pid_t programPid = fork();
@@ -42,8 +42,8 @@ Outcome StartDetached(const std::string& program, const std::vector<std::string>
     int status = 0;
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
-    if (int childError = report.WaitForExec()) return Outcome::Failure(std::strerror(childError));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Failure("could not start a process");
+    if (int childError = report.WaitForExec()) return Outcome::Fail(std::strerror(childError));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Fail("could not start a process");
     return Outcome::Success();
 }
 

@@ -15,10 +15,10 @@ public:
     Outcome Check(bool forSaving) const override {
         switch (file_.State()) {
         case StoreFileState::Unreadable:
-            return Outcome::Failure("cannot read the settings file " + file_.Path());
+            return Outcome::Fail("cannot read the settings file " + file_.Path());
         case StoreFileState::Foreign:
             if (!forSaving) return Outcome::Success();
-            return Outcome::Failure(file_.Path() +
+            return Outcome::Fail(file_.Path() +
                                     " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
                                     "would replace it; nothing was done. Move it away or give --settings another file");
         default:

@@ -38,32 +38,32 @@ std::optional<std::string> FindTerminal() {
 Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder) {
     std::optional<std::string> terminal = FindTerminal();
     if (!terminal) {
-        return Outcome::Failure("No terminal program was found to run " + scriptPath +
+        return Outcome::Fail("No terminal program was found to run " + scriptPath +
                                 " (neither x-terminal-emulator nor xterm).\nPlease install the package \"xterm\".");
     }
     std::optional<std::string> kvbat = FindKvbat();
-    if (!kvbat) return Outcome::Failure(std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + ".");
+    if (!kvbat) return Outcome::Fail(std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + ".");
     // Both terminals take the program and its arguments as separate words after -e.
     std::vector<std::string> arguments = {*terminal, "-e", *kvbat, AbsoluteNativePath(scriptPath)};
     Outcome started = StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
-    if (!started) return Outcome::Failure("Couldn't start " + *terminal + ": " + started.why());
+    if (!started) return Outcome::Fail("Couldn't start " + *terminal + ": " + started.why());
     return started;
 }
 
 Outcome OpenFolderOnDesktop(const std::string& folder) {
     std::optional<std::string> opener = sys::FindOnPath("xdg-open");
     if (!opener) {
-        return Outcome::Failure("Couldn't open " + folder +
+        return Outcome::Fail("Couldn't open " + folder +
                                 ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     }
     Outcome started = StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
-    if (!started) return Outcome::Failure("Couldn't start " + *opener + ": " + started.why());
+    if (!started) return Outcome::Fail("Couldn't start " + *opener + ": " + started.why());
     return started;
 }
 
 Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError) {
     std::optional<std::string> kvbat = FindKvbat();
-    if (!kvbat) return Result<int>::Failure(kNoKvbat);
+    if (!kvbat) return Result<int>::Fail(kNoKvbat);
     sys::ProcessRequest request;
     request.program = *kvbat;
     request.arguments = {*kvbat};
@@ -72,7 +72,7 @@ Result<int> RunScriptHere(const std::string& scriptPath, const std::string& work
     request.workingFolder = AbsoluteNativePath(workingFolder);
     request.environment = sys::CurrentEnvironment();
     sys::ProcessResult result = sys::RunProcess(request);
-    if (!result.started) return Result<int>::Failure("Couldn't start " + *kvbat + ": " + result.startError);
+    if (!result.started) return Result<int>::Fail("Couldn't start " + *kvbat + ": " + result.startError);
     return result.exitStatus;
 }
 

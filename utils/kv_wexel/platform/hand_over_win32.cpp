@@ -46,7 +46,7 @@ Outcome OpenFolderOnDesktop(const std::string& folder) {
     const DWORD error = GetLastError();
     if (SUCCEEDED(com)) CoUninitialize();
     if (result > 32) return Outcome::Success();
-    return Outcome::Failure("Couldn't open " + folder + ": " + sys::SystemErrorText(error));
+    return Outcome::Fail("Couldn't open " + folder + ": " + sys::SystemErrorText(error));
 }
 
 // The interpreter is given the script's bare name, ".\NAME", in the
@@ -54,7 +54,7 @@ Outcome OpenFolderOnDesktop(const std::string& folder) {
 // with '&', '%' or '(' would be taken apart by it.
 Result<int> RunScriptHere(const std::string& scriptPath, const std::string&, bool haltOnError) {
     if (haltOnError) {
-        return Result<int>::Failure("--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always "
+        return Result<int>::Fail("--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always "
                                     "runs a script to its end.");
     }
     const std::string script = AbsoluteNativePath(scriptPath);
@@ -64,7 +64,7 @@ Result<int> RunScriptHere(const std::string& scriptPath, const std::string&, boo
     request.workingFolder = BeforeLastSeparator(script, PathRule::Windows);
     request.environment = sys::CurrentEnvironment();
     sys::ProcessResult result = sys::RunProcess(request);
-    if (!result.started) return Result<int>::Failure("Couldn't start " + request.program + ": " + result.startError);
+    if (!result.started) return Result<int>::Fail("Couldn't start " + request.program + ": " + result.startError);
     return result.exitStatus;
 }
 

@@ -50,7 +50,7 @@ public:
         WriteCounter counter(registry_);
         saveSettings(counter, settings);
         if (counter.Failures() == 0) return Outcome::Success();
-        return Outcome::Failure("The settings could not be saved to the registry key " + Place() + " (" +
+        return Outcome::Fail("The settings could not be saved to the registry key " + Place() + " (" +
                                 std::to_string(counter.Failures()) + " of its values were not written).");
     }
 

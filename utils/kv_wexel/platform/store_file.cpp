@@ -137,7 +137,7 @@ Outcome SaveSettingsToFile(StoreFile& store, const CompileSettings& settings) {
     store.BeginUpdate();
     saveSettings(store, settings);
     if (store.EndUpdate()) return Outcome::Success();
-    return Outcome::Failure(SaveRefusal(store.Path(), store.State()));
+    return Outcome::Fail(SaveRefusal(store.Path(), store.State()));
 }
 
 void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings) {

@@ -323,7 +323,7 @@ private slots:
         });
         int result = RunMainWindow(*h.window, [&](const CompileSettings& s) {
             attempts.push_back(s.GameDir);
-            return Outcome::Failure("The settings were not saved: why.");
+            return Outcome::Fail("The settings were not saved: why.");
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(attempts, std::vector<std::string>{"C:\\Typed"});

@@ -444,7 +444,7 @@ TEST(MainWindowModel, OkClosesOnlyWhenTheRecordWasSaved) {
     std::vector<std::string> offered;  // GameDir of each record offered for saving
     w.model.saveOnOk = [&](const CompileSettings& s) {
         offered.push_back(s.GameDir);
-        return offered.size() == 1 ? Outcome::Failure("The settings were not saved: why.") : Outcome::Success();
+        return offered.size() == 1 ? Outcome::Fail("The settings were not saved: why.") : Outcome::Success();
     };
     w.user.retype(GameDir, "C:\\Typed");
     w.user.click(kOkButton);
