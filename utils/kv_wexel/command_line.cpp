@@ -63,7 +63,7 @@ std::string FromWorkingFolder(const std::string& text) { return AbsoluteUserPath
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
 std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store, const sys::Console& console) {
     if (Outcome usable = store.Check(request.save); !usable) {
-        Fail(console, usable.why());
+        Fail(console, usable.Why());
         return std::nullopt;
     }
     if (std::string warning = store.Warning(); !warning.empty()) Fail(console, "warning: " + warning);
@@ -81,7 +81,7 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunSto
         assignments.push_back(field + FromWorkingFolder(*request.target));
     }
     if (Outcome applied = ApplySettings(settings, assignments); !applied) {
-        Fail(console, applied.why());
+        Fail(console, applied.Why());
         return std::nullopt;
     }
     return settings;
@@ -129,13 +129,13 @@ int Perform(const RunArguments& request, const CompileSettings& settings, const 
 }  // namespace
 
 int KvWexelCommandLine(const Result<RunArguments>& arguments, sys::Console& console) {
-    if (!arguments) return UsageError(console, arguments.why());
+    if (!arguments) return UsageError(console, arguments.Why());
     const RunArguments& request = *arguments;
     if (request.help) {
         std::fputs(Usage().c_str(), console.out);
         return 0;
     }
-    if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.why());
+    if (Outcome folder = CheckWorkingFolder(sys::CurrentFolder()); !folder) return Fail(console, folder.Why());
     std::unique_ptr<RunStore> store = OpenRunStore(request.settingsFile);
     std::optional<CompileSettings> settings = SettingsOfRun(request, *store, console);
     if (!settings) return 1;

@@ -45,7 +45,7 @@ void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::s
     std::fflush(console_.out);
     Result<int> run = RunScriptHere(scriptPath, workingFolder, haltOnError_);
     if (!run) {
-        ShowMessage("Error", run.why(), MessageIcon::Error);
+        ShowMessage("Error", run.Why(), MessageIcon::Error);
         status_ = 1;
         return;
     }
@@ -58,7 +58,7 @@ void ConsoleUserInterface::OpenFolder(const std::string& folder) {
         return;
     }
     if (Outcome opened = OpenFolderOnDesktop(folder); !opened) {
-        ShowMessage("Error", opened.why(), MessageIcon::Error);
+        ShowMessage("Error", opened.Why(), MessageIcon::Error);
         status_ = 1;
     }
 }

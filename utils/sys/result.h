@@ -27,8 +27,8 @@ public:
     explicit Failure(std::string message, FailureKind kind = FailureKind::Error)
         : message_(std::move(message)), kind_(kind) {}
 
-    const std::string& message() const { return message_; }
-    FailureKind kind() const { return kind_; }
+    const std::string& Message() const { return message_; }
+    FailureKind Kind() const { return kind_; }
 
 private:
     std::string message_;
@@ -49,12 +49,12 @@ public:
     static Outcome Success() { return Outcome(); }
     static Outcome Fail(std::string why) { return Outcome(sys::Failure(std::move(why))); }
 
-    bool succeeded() const { return !failure_.has_value(); }
-    explicit operator bool() const { return succeeded(); }
+    bool Succeeded() const { return !failure_.has_value(); }
+    explicit operator bool() const { return Succeeded(); }
     // Only after a failure.
-    const sys::Failure& failure() const { return *failure_; }
+    const sys::Failure& Error() const { return *failure_; }
     // Why it failed; empty after a success.
-    const std::string& why() const { return failure_ ? failure_->message() : NoReason(); }
+    const std::string& Why() const { return failure_ ? failure_->Message() : NoReason(); }
 
 private:
     static const std::string& NoReason() {
@@ -74,8 +74,8 @@ public:
 
     static Result Fail(std::string why) { return Result(sys::Failure(std::move(why))); }
 
-    bool succeeded() const { return state_.index() == 0; }
-    explicit operator bool() const { return succeeded(); }
+    bool Succeeded() const { return state_.index() == 0; }
+    explicit operator bool() const { return Succeeded(); }
 
     // Only after a success.
     const Value& operator*() const& { return std::get<0>(state_); }
@@ -85,14 +85,14 @@ public:
     Value* operator->() { return &std::get<0>(state_); }
 
     // Only after a failure.
-    const sys::Failure& failure() const { return std::get<1>(state_); }
+    const sys::Failure& Error() const { return std::get<1>(state_); }
     // Why it failed; empty after a success.
-    const std::string& why() const {
+    const std::string& Why() const {
         static const std::string none;
-        return succeeded() ? none : failure().message();
+        return Succeeded() ? none : Error().Message();
     }
     // The failure as an Outcome, or success: for a caller that passes it on.
-    Outcome outcome() const { return succeeded() ? Outcome() : Outcome(failure()); }
+    Outcome AsOutcome() const { return Succeeded() ? Outcome() : Outcome(Error()); }
 
 private:
     std::variant<Value, sys::Failure> state_;

@@ -19,7 +19,7 @@ namespace {
 std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scriptPath,
                                        const Result<std::string>& built) {
     if (!built) {
-        ui.ShowMessage("Error", built.why(), MessageIcon::Error);
+        ui.ShowMessage("Error", built.Why(), MessageIcon::Error);
         return std::nullopt;
     }
     // The paths were checked one by one; this is the whole text's turn.

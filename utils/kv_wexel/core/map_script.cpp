@@ -170,9 +170,9 @@ std::string TargetFolderOf(const CompileSettings& settings) {
 }
 
 Result<std::string> buildMapCompileScript(const CompileSettings& settings) {
-    if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.why());
+    if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.Why());
     Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
-    if (!carriable) return Result<std::string>::Fail(carriable.why());
+    if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);
     text += BspLine(settings, flags);

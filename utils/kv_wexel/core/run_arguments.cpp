@@ -92,10 +92,10 @@ Outcome CheckWorkingFolder(const std::string& folder) {
 }
 
 std::optional<WindowStartRefusal> CheckWindowStart(const RunArguments& arguments, const std::string& toolDir) {
-    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) return WindowStartRefusal{1, folder.why()};
+    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) return WindowStartRefusal{1, folder.Why()};
     CompileSettings scratch;
     if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied)
-        return WindowStartRefusal{2, applied.why()};
+        return WindowStartRefusal{2, applied.Why()};
     return std::nullopt;
 }
 

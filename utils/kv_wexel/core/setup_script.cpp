@@ -75,7 +75,7 @@ std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kv
 
 Result<std::string> buildSetupScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
-    if (!carriable) return Result<std::string>::Fail(carriable.why());
+    if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string gameRoot = GameRootOf(settings.GameDir);
     const PathVariable gameDir{"GAMEDIR", gameRoot + "\\data"};
     const PathVariable dllsDir{"DLLSDIR", gameRoot + "\\dlls"};

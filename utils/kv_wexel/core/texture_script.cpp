@@ -14,7 +14,7 @@ std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder +
 
 Result<std::string> buildTextureScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
-    if (!carriable) return Result<std::string>::Fail(carriable.why());
+    if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string& mapFolder = settings.MapFolder;
     const std::string setName = SetNameOf(mapFolder);
     const std::string setFolder = TargetFolderOf(settings) + "\\textures\\" + setName;

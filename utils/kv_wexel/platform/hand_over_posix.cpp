@@ -46,7 +46,7 @@ Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& wo
     // Both terminals take the program and its arguments as separate words after -e.
     std::vector<std::string> arguments = {*terminal, "-e", *kvbat, AbsoluteNativePath(scriptPath)};
     Outcome started = StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
-    if (!started) return Outcome::Fail("Couldn't start " + *terminal + ": " + started.why());
+    if (!started) return Outcome::Fail("Couldn't start " + *terminal + ": " + started.Why());
     return started;
 }
 
@@ -57,7 +57,7 @@ Outcome OpenFolderOnDesktop(const std::string& folder) {
                                 ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     }
     Outcome started = StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
-    if (!started) return Outcome::Fail("Couldn't start " + *opener + ": " + started.why());
+    if (!started) return Outcome::Fail("Couldn't start " + *opener + ": " + started.Why());
     return started;
 }
 

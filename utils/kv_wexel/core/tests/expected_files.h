@@ -19,7 +19,7 @@ inline void ExpectMatchesFile(const std::string& name, const std::string& actual
 // A script writer's text, or "refused: " and why, so that a refusal shows in
 // a comparison instead of ending the test.
 inline std::string ScriptText(const kvwexel::Result<std::string>& built) {
-    return built ? *built : "refused: " + built.why();
+    return built ? *built : "refused: " + built.Why();
 }
 
 // The line of a script text that starts with the given words, without its

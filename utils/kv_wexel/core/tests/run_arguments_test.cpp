@@ -41,9 +41,9 @@ TEST(RunArguments, OptionsGoBeforeOrAfterTheActionAndDashDashEndsThem) {
     Result<RunArguments> parsed = ParseRunArguments(
         {"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--", "-maps", "--halt-on-error"});
     ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.why(), "too many arguments for make-wals: --halt-on-error");
+    EXPECT_EQ(parsed.Why(), "too many arguments for make-wals: --halt-on-error");
     parsed = ParseRunArguments({"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--halt-on-error", "--", "-maps"});
-    ASSERT_TRUE(parsed) << parsed.why();
+    ASSERT_TRUE(parsed) << parsed.Why();
     EXPECT_EQ(parsed->action, "make-wals");
     EXPECT_EQ(parsed->target, "-maps");
     EXPECT_EQ(parsed->toolDir, "/t");
@@ -65,7 +65,7 @@ TEST(RunArguments, UsageErrorsSayWhatIsWrong) {
     for (const auto& c : cases) {
         Result<RunArguments> parsed = ParseRunArguments(c.args);
         EXPECT_FALSE(parsed);
-        EXPECT_EQ(parsed.why(), c.why) << testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.Why(), c.why) << testing::PrintToString(c.args);
     }
 }
 

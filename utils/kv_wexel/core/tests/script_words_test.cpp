@@ -54,7 +54,7 @@ TEST(ScriptWords, QuotesAndControlCharactersCannotBeCarried) {
     EXPECT_FALSE(CanCarryInScript(std::string("a\0b", 3)));
     EXPECT_TRUE(CheckCarriable({"/maps/fine", "C:\\x y"}));
     Outcome refused = CheckCarriable({"/maps/fine", "/maps/\x1b[2Jx\"y"});  // the path refused is named
-    EXPECT_EQ(refused.why(),
+    EXPECT_EQ(refused.Why(),
               "The path\n/maps/?[2Jx\"y\nholds a double quote or a control character,\n"
               "which a batch file cannot carry safely.\nPlease rename the folder or file.");
 }
@@ -69,7 +69,7 @@ TEST(ScriptWords, APathTheCodePageCannotHoldIsRefusedByName) {
                                }};
     EXPECT_TRUE(CheckCarriable({"C:\\maps & 50%", "C:\\x y"}, ascii));
     Outcome refused = CheckCarriable({"C:\\maps", "C:\\\xCE\xA9mega"}, ascii);
-    EXPECT_EQ(refused.why(),
+    EXPECT_EQ(refused.Why(),
               "The path\nC:\\\xCE\xA9mega\nholds a character that the test's code page cannot hold,\n"
               "so a batch file cannot carry it.\nPlease rename the folder or file.");
 }

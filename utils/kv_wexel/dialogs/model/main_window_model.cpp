@@ -240,7 +240,7 @@ void MainWindowModel::ok() {
     }
     if (saveOnOk) {
         if (Outcome saved = saveOnOk(settings_); !saved) {
-            ui_.ShowMessage("Error", saved.why(), MessageIcon::Error);
+            ui_.ShowMessage("Error", saved.Why(), MessageIcon::Error);
             return;
         }
     }

@@ -60,7 +60,7 @@ TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
     AddStandIn("kvbat");
     const std::string script = (work_ / "kvwexel_tex.bat").string();
     Outcome result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
-    ASSERT_TRUE(result) << result.why();
+    ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "x-terminal-emulator\n  cwd: " + work_.string() + "\n  [-e]\n  [" +
                               (dir_.path() / "bin/kvbat").string() + "]\n  [" + script + "]\n");
     EXPECT_FALSE(fs::exists(work_ / "pwned"));
@@ -74,7 +74,7 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
         kvtest::InFolder in(dir_.path());
         return RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
     }();
-    ASSERT_TRUE(result) << result.why();
+    ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
                               "]\n  [" + (work_ / "kvwexel_map.bat").string() + "]\n");
 }
@@ -83,14 +83,14 @@ TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     AddStandIn("kvbat");
     Outcome noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noTerminal);
-    EXPECT_EQ(noTerminal.why(),
+    EXPECT_EQ(noTerminal.Why(),
               "No terminal program was found to run /x/kvwexel_dir.bat (neither x-terminal-emulator nor xterm).\n"
               "Please install the package \"xterm\".");
     fs::remove(dir_.path() / "bin/kvbat");
     AddStandIn("xterm");
     Outcome noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noKvbat);
-    EXPECT_EQ(noKvbat.why(),
+    EXPECT_EQ(noKvbat.Why(),
               "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
     EXPECT_FALSE(fs::exists(log()));
 }
@@ -98,7 +98,7 @@ TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
     Outcome missing = OpenFolderOnDesktop(work_.string());
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
+    EXPECT_EQ(missing.Why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     AddStandIn("xdg-open");
     // A relative name starting with '-' must not reach xdg-open as an option.
     fs::create_directories(work_ / "-gfx");
@@ -106,7 +106,7 @@ TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
         kvtest::InFolder in(work_);
         return OpenFolderOnDesktop("-gfx");
     }();
-    ASSERT_TRUE(opened) << opened.why();
+    ASSERT_TRUE(opened) << opened.Why();
     EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");
 }
 
@@ -114,14 +114,14 @@ TEST_F(HandOverTest, RunScriptHereWaitsForKvbatAndPassesHaltOnError) {
     fs::create_symlink(kvtest::ToolPath("kvbat"), dir_.path() / "bin/kvbat");
     kvtest::WriteFile(work_ / "s.bat", "@echo off\r\nnothere\r\nmkdir made\r\n");
     Result<int> halted = RunScriptHere((work_ / "s.bat").string(), work_.string(), true);
-    ASSERT_TRUE(halted) << halted.why();
+    ASSERT_TRUE(halted) << halted.Why();
     EXPECT_EQ(*halted, 1);
     EXPECT_FALSE(fs::exists(work_ / "made"));
     Result<int> missing = RunScriptHere("s.bat", work_.string(), false);  // relative to this folder: not found
-    ASSERT_TRUE(missing) << missing.why();
+    ASSERT_TRUE(missing) << missing.Why();
     EXPECT_EQ(*missing, 2);
     Result<int> whole = RunScriptHere((work_ / "s.bat").string(), work_.string(), false);
-    ASSERT_TRUE(whole) << whole.why();
+    ASSERT_TRUE(whole) << whole.Why();
     EXPECT_EQ(*whole, 1);
     EXPECT_TRUE(fs::is_directory(work_ / "made"));
     fs::remove(dir_.path() / "bin/kvbat");

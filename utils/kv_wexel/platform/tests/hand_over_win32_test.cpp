@@ -18,7 +18,7 @@ TEST(HandOverWin32Test, TheInterpreterRunsTheScriptInItsFolderAndItsStatusComesB
     fs::create_directories(folder);
     kvtest::WriteFile(folder / "kvwexel_map.bat", "@echo off\r\necho ran> ran.txt\r\nexit /b 3\r\n");
     Result<int> run = RunScriptHere((folder / "kvwexel_map.bat").string(), folder.string(), false);
-    ASSERT_TRUE(run) << run.why();
+    ASSERT_TRUE(run) << run.Why();
     EXPECT_EQ(*run, 3);
     EXPECT_EQ(kvtest::ReadFile(folder / "ran.txt"), "ran\r\n");
 }
@@ -28,7 +28,7 @@ TEST(HandOverWin32Test, HaltOnErrorIsRefusedBeforeTheScriptRuns) {
     kvtest::WriteFile(dir.path() / "s.bat", "echo ran> ran.txt\r\n");
     Result<int> run = RunScriptHere((dir.path() / "s.bat").string(), dir.path().string(), true);
     ASSERT_FALSE(run);
-    EXPECT_EQ(run.why(), "--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always runs a script "
+    EXPECT_EQ(run.Why(), "--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always runs a script "
                          "to its end.");
     EXPECT_FALSE(fs::exists(dir.path() / "ran.txt"));
 }

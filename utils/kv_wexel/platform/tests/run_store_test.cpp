@@ -54,7 +54,7 @@ TEST(RunStoreTest, AnUnreadableFileStopsTheRun) {
     std::filesystem::create_directory(dir.path() / "folder.reg");
     Outcome usable = OpenRunStore(dir / "folder.reg")->Check(false);
     ASSERT_FALSE(usable);
-    EXPECT_EQ(usable.why(), "cannot read the settings file " + (dir / "folder.reg"));
+    EXPECT_EQ(usable.Why(), "cannot read the settings file " + (dir / "folder.reg"));
 }
 
 }  // namespace

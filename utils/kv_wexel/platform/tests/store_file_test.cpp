@@ -208,7 +208,7 @@ TEST(StoreFileTest, AFileThatIsNoExportReadsAsMissingAndIsNeverReplaced) {
         EXPECT_FALSE(store.writeDword("bVerbose", 1));
         Outcome saved = SaveSettingsToFile(store, CompileSettings());
         ASSERT_FALSE(saved);
-        EXPECT_EQ(saved.why(), "The settings were not saved: " + (dir / "s.reg") +
+        EXPECT_EQ(saved.Why(), "The settings were not saved: " + (dir / "s.reg") +
                                    " is not a settings file (a REGEDIT4 or version 5 registry export), so it is left "
                                    "as it is.\nMove that file away, or choose another settings file, and save again.");
         EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), foreign);
