@@ -1,5 +1,6 @@
 // Text at the Win32 boundary: UTF-8 inside the tool set, UTF-16 at every
-// call of the wide-character API. For the Win32 source files only.
+// call of the wide-character API, converted by sys/unicode.h. For the Win32
+// source files only.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,11 @@
 
 namespace sys {
 
+// Both directions convert with the one converter. What it refuses (bytes
+// that are not UTF-8 going in, a lone surrogate coming out, which Windows
+// allows in a name) crosses as '?', one for each byte or unit: '?' is a
+// character no Windows file name may hold, so such a path fails every file
+// call, names no other file and is shown recognisably in a message.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 

@@ -1,10 +1,20 @@
-// Text for a given Windows code page: exact counterparts only.
+// Text at the Win32 boundary: exact counterparts only, and what the
+// converter refuses crosses as '?'.
 #include "sys/win32_text.h"
 
 #include <gtest/gtest.h>
 
 namespace sys {
 namespace {
+
+TEST(Win32TextTest, RefusedTextCrossesAsAQuestionMarkWhichNoFileNameHolds) {
+    EXPECT_EQ(Widen("caf\xC3\xA9"), L"caf\u00E9");
+    EXPECT_EQ(Widen("a\xE9" "b\xE8"), L"a?b?");  // Latin-1 bytes: two names stay two
+    EXPECT_EQ(Widen("\xF0\x9F\x98"), L"???");
+    EXPECT_EQ(Narrow(L"\U0001F600"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Narrow(std::wstring(L"a") + wchar_t(0xD800) + L"b"), "a?b");
+    EXPECT_EQ(Narrow(std::wstring(1, wchar_t(0xDC00))), "?");
+}
 
 TEST(ToCodePageTest, EveryCharacterMustHaveAnExactCounterpart) {
     struct Case {
