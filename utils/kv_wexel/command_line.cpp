@@ -7,7 +7,6 @@
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/core/user_paths.h"
 #include "kv_wexel/platform/hand_over.h"
 #include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
@@ -57,7 +56,7 @@ int UsageError(const sys::Console& console, const std::string& message) {
 
 // A path given on the command line, taken from the working folder when it
 // is relative: the scripts run in other folders.
-std::string FromWorkingFolder(const std::string& text) { return AbsoluteUserPath(text, sys::CurrentFolder()); }
+std::string FromWorkingFolder(const std::string& text) { return sys::AbsolutePathText(text, sys::CurrentFolder(), sys::SystemPathRule()); }
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sys/ascii_text.h"
+#include "sys/path_text.h"
 
 namespace sys {
 

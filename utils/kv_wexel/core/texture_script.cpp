@@ -2,13 +2,13 @@
 
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
 std::string GfxFolderOf(const std::string& mapFolder) { return mapFolder + "\\gfx"; }
 
-std::string SetNameOf(const std::string& mapFolder) { return AfterLastSeparator(mapFolder); }
+std::string SetNameOf(const std::string& mapFolder) { return sys::AfterLastSeparator(mapFolder, sys::SystemPathRule()); }
 
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 

@@ -6,7 +6,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "kv_wexel/core/user_paths.h"
 #include "sys/fs.h"
 #include "sys/process.h"
 #include "sys/win32_text.h"
@@ -34,7 +33,7 @@ ScriptRunnerHelp CommandLineScriptRunner() {
 }
 
 std::string AbsoluteNativePath(std::string_view pathText) {
-    return AbsoluteUserPath(pathText, sys::CurrentFolder(), PathRule::Windows);
+    return sys::AbsolutePathText(pathText, sys::CurrentFolder(), sys::PathRule::Windows);
 }
 
 Outcome OpenFolderOnDesktop(const std::string& folder) {
@@ -60,8 +59,8 @@ Result<int> RunScriptHere(const std::string& scriptPath, const std::string&, boo
     const std::string script = AbsoluteNativePath(scriptPath);
     sys::ProcessRequest request;
     request.program = CommandInterpreter();
-    request.arguments = {"cmd.exe", "/d", "/c", ".\\" + AfterLastSeparator(script, PathRule::Windows)};
-    request.workingFolder = BeforeLastSeparator(script, PathRule::Windows);
+    request.arguments = {"cmd.exe", "/d", "/c", ".\\" + sys::AfterLastSeparator(script, sys::PathRule::Windows)};
+    request.workingFolder = sys::BeforeLastSeparator(script, sys::PathRule::Windows);
     request.environment = sys::CurrentEnvironment();
     sys::ProcessResult result = sys::RunProcess(request);
     if (!result.started) return Result<int>::Fail("Couldn't start " + request.program + ": " + result.startError);

@@ -9,7 +9,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 #include "recording_ui.h"
 #include "test_support.h"
 
@@ -27,7 +27,7 @@ protected:
     CompileSettings settings;
     // The separator of the system's user-path rule, between the folders of
     // the paths the actions cut.
-    std::string sep = SystemPathRule() == PathRule::Windows ? "\\" : "/";
+    std::string sep = sys::SystemPathRule() == sys::PathRule::Windows ? "\\" : "/";
     std::string maps = temp / "maps";
     std::string setFolder = temp / "maps/my set";
 

@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -184,7 +184,7 @@ TEST(MapScript, RefusesAMapFileWithoutFolderOrExtension) {
 }
 
 TEST(MapScript, DerivedPaths) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     EXPECT_EQ(MapFolderOf(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset");
     EXPECT_EQ(MapScriptPath(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset\\kvwexel_map.bat");
     EXPECT_EQ(MapScriptPath("/home/u/maps/a.map"), "/home/u/maps\\kvwexel_map.bat");

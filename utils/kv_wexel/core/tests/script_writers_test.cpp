@@ -11,7 +11,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -77,7 +77,7 @@ CompileSettings PlainPaths() {
 }
 
 TEST(ScriptWriters, PathsWithBlanksAndSpecialCharactersStayOneWord) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         ExpectMatchesFile(writer.specialPathsFile, ScriptText(writer.build(writer.special.settings())));

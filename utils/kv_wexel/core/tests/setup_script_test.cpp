@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -27,7 +27,7 @@ TEST(SetupScript, TheExampleInstallation) {
 }
 
 TEST(SetupScript, TheGameRootComesFromTheGamePath) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     struct Case {
         const char* gameDir;
         const char* gameRoot;

@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -44,7 +44,7 @@ TEST(TextureScript, AModFolderReceivesTheTextures) {
 }
 
 TEST(TextureScript, LinuxFoldersCutAtSlashes) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     CompileSettings s;
     s.MapFolder = "/home/u/maps/work";
     s.GameDir = "/games/k/data";

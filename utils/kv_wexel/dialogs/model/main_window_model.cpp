@@ -5,11 +5,11 @@
 
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/settings_store.h"
-#include "kv_wexel/core/user_paths.h"
 #include "kv_wexel/dialogs/model/advanced_options_model.h"
 #include "kv_wexel/dialogs/model/control_ids.h"
 #include "kv_wexel/dialogs/model/number_text.h"
 #include "kv_wexel/dialogs/model/path_choosers.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -200,7 +200,7 @@ void MainWindowModel::browseMapFolder() {
 }
 
 void MainWindowModel::browseGameDir() {
-    if (takeChosenPath(choosers_.chooseFolder("Select the Korvane data folder:", ThroughLastSeparator(settings_.ToolDir)),
+    if (takeChosenPath(choosers_.chooseFolder("Select the Korvane data folder:", sys::ThroughLastSeparator(settings_.ToolDir, sys::SystemPathRule())),
                        &CompileSettings::GameDir)) {
         applySetupRule();
     }
@@ -208,7 +208,7 @@ void MainWindowModel::browseGameDir() {
 
 void MainWindowModel::browseModDir() {
     const std::string& base = settings_.GameDir.empty() ? settings_.ToolDir : settings_.GameDir;
-    takeChosenPath(choosers_.chooseFolder("Select the Korvane mod folder:", ThroughLastSeparator(base)),
+    takeChosenPath(choosers_.chooseFolder("Select the Korvane mod folder:", sys::ThroughLastSeparator(base, sys::SystemPathRule())),
                    &CompileSettings::ModDir);
 }
 
