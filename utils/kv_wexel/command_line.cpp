@@ -108,10 +108,10 @@ std::string Missing(const std::string& action, const CompileSettings& settings) 
 }
 
 ActionOutcome RunAction(const std::string& action, const CompileSettings& settings, UserInterface& ui) {
-    if (action == "compile") return runMapCompile(settings, ui);
-    if (action == "make-wals") return runTextureSet(settings, ui);
-    if (action == "open-gfx") return openTextureFolder(settings, ui);
-    return runSetup(settings, ui);
+    if (action == "compile") return RunMapCompile(settings, ui);
+    if (action == "make-wals") return RunTextureSet(settings, ui);
+    if (action == "open-gfx") return OpenTextureFolder(settings, ui);
+    return RunSetup(settings, ui);
 }
 
 int Perform(const RunArguments& request, const CompileSettings& settings, const sys::Console& console) {

@@ -38,31 +38,31 @@ std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scr
 
 }  // namespace
 
-ActionOutcome runMapCompile(const CompileSettings& settings, UserInterface& ui) {
+ActionOutcome RunMapCompile(const CompileSettings& settings, UserInterface& ui) {
     if (!CanStartCompile(settings.MapFile)) return ActionOutcome::NothingToDo;
     const std::string scriptPath = MapScriptPath(settings.MapFile);
-    const auto text = BuildScript(ui, scriptPath, buildMapCompileScript(settings));
+    const auto text = BuildScript(ui, scriptPath, BuildMapCompileScript(settings));
     if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
     ui.RunScript(scriptPath, MapFolderOf(settings.MapFile));
     return ActionOutcome::Started;
 }
 
-ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui) {
+ActionOutcome RunTextureSet(const CompileSettings& settings, UserInterface& ui) {
     if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
     // The text depends on the settings alone: a path no script can carry is
     // refused before the checks touch the disk.
     const std::string scriptPath = TextureScriptPath(settings.MapFolder);
-    const auto text = BuildScript(ui, scriptPath, buildTextureScript(settings));
+    const auto text = BuildScript(ui, scriptPath, BuildTextureScript(settings));
     if (!text) return ActionOutcome::Refused;
-    if (!checkTextureSet(ui, settings.ToolDir, settings.MapFolder)) return ActionOutcome::Refused;
+    if (!CheckTextureSet(ui, settings.ToolDir, settings.MapFolder)) return ActionOutcome::Refused;
     if (!WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
     ui.RunScript(scriptPath, settings.MapFolder);
     return ActionOutcome::Started;
 }
 
-ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& ui) {
+ActionOutcome OpenTextureFolder(const CompileSettings& settings, UserInterface& ui) {
     if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
-    switch (prepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
+    switch (PrepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
     case TextureFolderState::ClipMissing:
     case TextureFolderState::TextureFolderReady:
         ui.OpenFolder(GfxFolderOf(settings.MapFolder));
@@ -76,10 +76,10 @@ ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& 
     return ActionOutcome::Refused;
 }
 
-ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui) {
+ActionOutcome RunSetup(const CompileSettings& settings, UserInterface& ui) {
     if (!CanRunSetup(settings.GameDir, settings.MapsDir)) return ActionOutcome::NothingToDo;
     const std::string scriptPath = SetupScriptPath(settings.ToolDir);
-    const auto text = BuildScript(ui, scriptPath, buildSetupScript(settings));
+    const auto text = BuildScript(ui, scriptPath, BuildSetupScript(settings));
     if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
     ui.RunScript(scriptPath, settings.ToolDir);
     return ActionOutcome::Started;

@@ -13,18 +13,18 @@ enum class ActionOutcome {
 };
 
 // "Start!": writes kvwexel_map.bat into the map file's folder and runs it there.
-ActionOutcome runMapCompile(const CompileSettings& settings, UserInterface& ui);
+ActionOutcome RunMapCompile(const CompileSettings& settings, UserInterface& ui);
 
 // "Make WALs!": checks the texture set, writes kvwexel_tex.bat into the map
 // folder and runs it there.
-ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui);
+ActionOutcome RunTextureSet(const CompileSettings& settings, UserInterface& ui);
 
 // "Open in Explorer": prepares the gfx folder and opens it (or the map folder).
-ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& ui);
+ActionOutcome OpenTextureFolder(const CompileSettings& settings, UserInterface& ui);
 
 // "Configure and Copy Files": writes kvwexel_dir.bat into the tool folder and
 // runs it there.
-ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui);
+ActionOutcome RunSetup(const CompileSettings& settings, UserInterface& ui);
 
 // The enabling rules of the main window's action buttons.
 bool CanStartCompile(const std::string& mapFileText);

@@ -169,7 +169,7 @@ std::string TargetFolderOf(const CompileSettings& settings) {
     return settings.ModDir.empty() ? settings.GameDir : settings.ModDir;
 }
 
-Result<std::string> buildMapCompileScript(const CompileSettings& settings) {
+Result<std::string> BuildMapCompileScript(const CompileSettings& settings) {
     if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.Why());
     Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());

@@ -15,8 +15,8 @@ class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
 
-    Result<RunArguments> read() {
-        for (next_ = 0; next_ < args_.size() && problem_.empty();) take(args_[next_++]);
+    Result<RunArguments> Read() {
+        for (next_ = 0; next_ < args_.size() && problem_.empty();) Take(args_[next_++]);
         if (problem_.empty() && arguments_.action.empty() && !arguments_.help && !arguments_.onlyWindowOptions) {
             problem_ = "no action given";
         }
@@ -25,8 +25,8 @@ public:
     }
 
 private:
-    void take(const std::string& word) {
-        if (!optionsEnded_ && word.size() > 1 && word[0] == '-') return takeOption(word);
+    void Take(const std::string& word) {
+        if (!optionsEnded_ && word.size() > 1 && word[0] == '-') return TakeOption(word);
         arguments_.onlyWindowOptions = false;
         if (arguments_.action.empty()) {
             if (IsAction(word)) arguments_.action = word;
@@ -38,19 +38,19 @@ private:
         }
     }
 
-    void takeOption(const std::string& word) {
+    void TakeOption(const std::string& word) {
         if (word == "--set") {
-            if (std::optional<std::string> text = value(word)) arguments_.assignments.push_back(*text);
+            if (std::optional<std::string> text = Value(word)) arguments_.assignments.push_back(*text);
             return;
         }
         if (word == "--settings") {
-            arguments_.settingsFile = value(word);
+            arguments_.settingsFile = Value(word);
             return;
         }
         arguments_.onlyWindowOptions = false;
         if (word == "--") optionsEnded_ = true;
         else if (word == "--help") arguments_.help = true;
-        else if (word == "--tool-dir") arguments_.toolDir = value(word);
+        else if (word == "--tool-dir") arguments_.toolDir = Value(word);
         else if (word == "--write-only") arguments_.writeOnly = true;
         else if (word == "--save") arguments_.save = true;
         else if (word == "--halt-on-error") arguments_.haltOnError = true;
@@ -58,7 +58,7 @@ private:
     }
 
     // The word after an option, which it takes as its value.
-    std::optional<std::string> value(const std::string& option) {
+    std::optional<std::string> Value(const std::string& option) {
         if (next_ >= args_.size()) {
             problem_ = option + " needs a value";
             return std::nullopt;
@@ -79,7 +79,7 @@ bool TakesTarget(const std::string& action) {
     return action == "compile" || action == "make-wals" || action == "open-gfx";
 }
 
-Result<RunArguments> ParseRunArguments(const std::vector<std::string>& args) { return ArgumentReader(args).read(); }
+Result<RunArguments> ParseRunArguments(const std::vector<std::string>& args) { return ArgumentReader(args).Read(); }
 
 bool OpensWindow(const Result<RunArguments>& arguments) {
     return arguments && arguments->action.empty() && !arguments->help && arguments->onlyWindowOptions;

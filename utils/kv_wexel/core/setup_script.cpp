@@ -73,7 +73,7 @@ std::string DoubleBackslashes(const std::string& text) { return DoubleEvery(text
 
 std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kvwexel_dir.bat"; }
 
-Result<std::string> buildSetupScript(const CompileSettings& settings) {
+Result<std::string> BuildSetupScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string gameRoot = GameRootOf(settings.GameDir);

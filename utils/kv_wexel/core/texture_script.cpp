@@ -12,7 +12,7 @@ std::string SetNameOf(const std::string& mapFolder) { return sys::AfterLastSepar
 
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 
-Result<std::string> buildTextureScript(const CompileSettings& settings) {
+Result<std::string> BuildTextureScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string& mapFolder = settings.MapFolder;

@@ -38,7 +38,7 @@ public:
     virtual Outcome Save(const CompileSettings& settings) = 0;
 
     // Hands the six value operations to read, for code that loads with
-    // loadSettings itself (the windows' model); the store is read once for
+    // LoadSettings itself (the windows' model); the store is read once for
     // all the values read asks for.
     virtual void ReadValues(const std::function<void(SettingsStore&)>& read) = 0;
 };

@@ -50,18 +50,18 @@ protected:
 };
 
 TEST_F(Actions, StartWritesTheMapScriptAndRunsItInTheMapFolder) {
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(RunMapCompile(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, Events{"run " + maps + "\\kvwexel_map.bat in " + maps});
-    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), ScriptText(buildMapCompileScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), ScriptText(BuildMapCompileScript(settings)));
 }
 
 TEST_F(Actions, StartRefusals) {
     settings.MapFile.clear();
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunMapCompile(settings, ui), ActionOutcome::NothingToDo);
     EXPECT_TRUE(ui.events.empty());
 
     settings.MapFile = temp / "nowhere" + sep + "mymap.map";
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Refused);
+    EXPECT_EQ(RunMapCompile(settings, ui), ActionOutcome::Refused);
     ExpectError("Couldn't open batch file " + temp / "nowhere" + "\\kvwexel_map.bat for writing");
     EXPECT_EQ(ui.events, Events{"message Error"});
 }
@@ -82,7 +82,7 @@ TEST_F(Actions, StartRefusesBeforeWritingAnything) {
         CompileSettings s = settings;
         c.change(s);
         kvwexel_test::RecordingUi refusing;
-        EXPECT_EQ(runMapCompile(s, refusing), ActionOutcome::Refused) << c.name;
+        EXPECT_EQ(RunMapCompile(s, refusing), ActionOutcome::Refused) << c.name;
         ASSERT_EQ(refusing.events, Events{"message Error"}) << c.name;
         EXPECT_EQ(refusing.messages[0].icon, MessageIcon::Error);
         EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), "old") << c.name;
@@ -92,15 +92,15 @@ TEST_F(Actions, StartRefusesBeforeWritingAnything) {
 TEST_F(Actions, TheLongestScriptIsWritten) {
     CompileSettings s = settings;
     s.ModDir = "/m";
-    const std::size_t base = ScriptText(buildMapCompileScript(s)).size();
+    const std::size_t base = ScriptText(BuildMapCompileScript(s)).size();
     // The mod folder appears four times in the script.
     s.ModDir += std::string((16383 - base) / 4, 'x');
-    const std::size_t length = ScriptText(buildMapCompileScript(s)).size();
+    const std::size_t length = ScriptText(BuildMapCompileScript(s)).size();
     ASSERT_LE(length, 16383u);
     ASSERT_GT(length + 4, 16383u);
-    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Started);
+    EXPECT_EQ(RunMapCompile(s, ui), ActionOutcome::Started);
     s.ModDir += "xx";
-    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Refused);
+    EXPECT_EQ(RunMapCompile(s, ui), ActionOutcome::Refused);
     EXPECT_EQ(ui.messages.at(0).text, "The batch file " + maps + "\\kvwexel_map.bat would be " +
                                           std::to_string(length + 8) +
                                           " characters long;\nat most 16383 are allowed.\nPlease use shorter paths.");
@@ -108,63 +108,63 @@ TEST_F(Actions, TheLongestScriptIsWritten) {
 
 TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
     kvtest::WriteFile(setFolder + "/gfx/wide.bmp", kvtest::BmpHeadersOnly(48, 48, 24));
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(RunTextureSet(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, (Events{"message BMP files with non-power-of-2 dimensions",
                                  "run " + setFolder + "\\kvwexel_tex.bat in " + setFolder}));
-    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), ScriptText(buildTextureScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), ScriptText(BuildTextureScript(settings)));
 }
 
 TEST_F(Actions, MakeWalsStopsAtTheChecks) {
     kvtest::WriteFile(setFolder + "/gfx/eight.bmp", kvtest::BmpHeadersOnly(16, 16, 8));
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_EQ(RunTextureSet(settings, ui), ActionOutcome::Refused);
     EXPECT_EQ(ui.events, Events{"message BMP files in wrong format"});
     EXPECT_FALSE(fs::exists(setFolder + "/kvwexel_tex.bat"));
 
     settings.MapFolder.clear();
     kvwexel_test::RecordingUi idle;
-    EXPECT_EQ(runTextureSet(settings, idle), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunTextureSet(settings, idle), ActionOutcome::NothingToDo);
     EXPECT_TRUE(idle.events.empty());
 }
 
 TEST_F(Actions, MakeWalsRefusesAnUnsafePathBeforeTouchingTheDisk) {
     fs::remove_all(setFolder + "/gfx");
     settings.GameDir = "/games/\"k\"";
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_EQ(RunTextureSet(settings, ui), ActionOutcome::Refused);
     EXPECT_EQ(ui.events, Events{"message Error"});
     EXPECT_FALSE(fs::exists(setFolder + "/gfx"));
 }
 
 TEST_F(Actions, OpenInExplorerOpensWhatThePreparationLeft) {
-    EXPECT_EQ(openTextureFolder(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(OpenTextureFolder(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, Events{"open " + setFolder + "\\gfx"});
 
     // No clip.bmp anywhere: the message, then gfx all the same.
     fs::remove(setFolder + "/gfx/clip.bmp");
     kvwexel_test::RecordingUi noClip;
-    EXPECT_EQ(openTextureFolder(settings, noClip), ActionOutcome::Started);
+    EXPECT_EQ(OpenTextureFolder(settings, noClip), ActionOutcome::Started);
     EXPECT_EQ(noClip.events, (Events{"message Error", "open " + setFolder + "\\gfx"}));
 
     // gfx cannot be made: the map folder itself.
     settings.MapFolder = temp / "a_file";
     kvtest::WriteFile(settings.MapFolder, "");
     kvwexel_test::RecordingUi noGfx;
-    EXPECT_EQ(openTextureFolder(settings, noGfx), ActionOutcome::Started);
+    EXPECT_EQ(OpenTextureFolder(settings, noGfx), ActionOutcome::Started);
     EXPECT_EQ(noGfx.events, (Events{"message Error", "open " + settings.MapFolder}));
 
     settings.MapFolder = temp / "nowhere";
     kvwexel_test::RecordingUi missing;
-    EXPECT_EQ(openTextureFolder(settings, missing), ActionOutcome::Refused);
+    EXPECT_EQ(OpenTextureFolder(settings, missing), ActionOutcome::Refused);
     EXPECT_EQ(missing.events, Events{"message Error"});
 }
 
 TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
-    EXPECT_EQ(runSetup(settings, ui), ActionOutcome::Started);
+    EXPECT_EQ(RunSetup(settings, ui), ActionOutcome::Started);
     EXPECT_EQ(ui.events, Events{"run " + settings.ToolDir + "\\kvwexel_dir.bat in " + settings.ToolDir});
-    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(buildSetupScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(BuildSetupScript(settings)));
 
     settings.ToolDir = temp / "gone";
     kvwexel_test::RecordingUi unwritable;
-    EXPECT_EQ(runSetup(settings, unwritable), ActionOutcome::Refused);
+    EXPECT_EQ(RunSetup(settings, unwritable), ActionOutcome::Refused);
     EXPECT_EQ(unwritable.messages.at(0).text,
               "Couldn't open batch file " + settings.ToolDir + "\\kvwexel_dir.bat for writing");
 }
@@ -182,7 +182,7 @@ TEST(ActionRules, TheButtonsEnableOnTheirFields) {
     s.GameDir = "C:\\";
     s.MapsDir = "C:\\maps";
     kvwexel_test::RecordingUi ui;
-    EXPECT_EQ(runSetup(s, ui), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunSetup(s, ui), ActionOutcome::NothingToDo);
     EXPECT_TRUE(ui.events.empty());
 }
 

@@ -22,7 +22,7 @@ CompileSettings ExampleSettings() {
 }
 
 TEST(SetupScript, TheExampleInstallation) {
-    ExpectMatchesFile("setup_example.bat", ScriptText(buildSetupScript(ExampleSettings())));
+    ExpectMatchesFile("setup_example.bat", ScriptText(BuildSetupScript(ExampleSettings())));
     EXPECT_EQ(SetupScriptPath("C:\\KVtools"), "C:\\KVtools\\kvwexel_dir.bat");
 }
 
@@ -47,14 +47,14 @@ TEST(SetupScript, TheGameRootComesFromTheGamePath) {
         EXPECT_EQ(GameRootOf(c.gameDir), c.gameRoot) << c.gameDir;
         CompileSettings s = ExampleSettings();
         s.GameDir = c.gameDir;
-        EXPECT_EQ(LineStartingWith(ScriptText(buildSetupScript(s)), "SET GAMEDIR"), c.gameDirLine) << c.gameDir;
+        EXPECT_EQ(LineStartingWith(ScriptText(BuildSetupScript(s)), "SET GAMEDIR"), c.gameDirLine) << c.gameDir;
     }
 }
 
 TEST(SetupScript, AMapsFolderWithABlankReachesFilescanAsOneWord) {
     CompileSettings s = ExampleSettings();
     s.MapsDir = "C:\\My Maps";
-    const std::string script = ScriptText(buildSetupScript(s));
+    const std::string script = ScriptText(BuildSetupScript(s));
     EXPECT_EQ(LineStartingWith(script, "files\\filescan -f settings.prj"),
               "files\\filescan -f settings.prj -s MAPDIR -r \"C:\\\\My Maps\" -o settings.prj -fWrite > nul");
     EXPECT_EQ(LineStartingWith(script, "SET KVMAPS") + LineStartingWith(script, "SET \"KVMAPS"),

@@ -91,7 +91,7 @@ void MainWindowModel::showDefaults() { exchange_.refresh(); }
 void MainWindowModel::initialise(SettingsStore& store, const std::string& toolDir,
                                  const std::function<void(CompileSettings&)>& adjust) {
     settings_.ToolDir = toolDir;
-    loadSettings(store, settings_);
+    LoadSettings(store, settings_);
     if (adjust) {
         adjust(settings_);
     }
@@ -155,9 +155,9 @@ void MainWindowModel::clicked(ControlId button) {
     case BrowseModDir: browseModDir(); break;
     case BrowseMapsDir: browseMapsDir(); break;
     case Start: start(); break;
-    case MakeWals: runTextureSet(settings_, ui_); break;
-    case OpenInExplorer: openTextureFolder(settings_, ui_); break;
-    case ConfigureAndCopyFiles: runSetup(settings_, ui_); break;
+    case MakeWals: RunTextureSet(settings_, ui_); break;
+    case OpenInExplorer: OpenTextureFolder(settings_, ui_); break;
+    case ConfigureAndCopyFiles: RunSetup(settings_, ui_); break;
     case AdvancedOptions: advancedOptions(); break;
     case kOkButton: ok(); break;
     case kCancelButton: view_.endDialog(false); break;
@@ -223,7 +223,7 @@ void MainWindowModel::browseMapsDir() {
 // the record as committed so far.
 void MainWindowModel::start() {
     exchange_.commit();
-    runMapCompile(settings_, ui_);
+    RunMapCompile(settings_, ui_);
 }
 
 void MainWindowModel::advancedOptions() {

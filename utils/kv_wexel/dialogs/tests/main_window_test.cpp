@@ -234,8 +234,8 @@ private slots:
         QTemporaryDir folder;
         const std::string maps = folder.path().toStdString();
         MainWindowHarness h;
-        h.store.writeString("MapsDir", maps);
-        h.store.writeString("GameDir", maps + "/game");
+        h.store.WriteString("MapsDir", maps);
+        h.store.WriteString("GameDir", maps + "/game");
         h.open();
         h.choosers.answer = std::nullopt;
         Click(h.button("BrowseMapFile"));
@@ -254,7 +254,7 @@ private slots:
         QTemporaryDir folder;
         const std::string maps = folder.path().toStdString();
         MainWindowHarness h;
-        h.store.writeString("GameDir", maps + "/game");
+        h.store.WriteString("GameDir", maps + "/game");
         h.open();
         Retype(h.edit("MapFile"), QString::fromStdString(maps + "/my.map"));
         Retype(h.edit("nSurfaceChop"), QStringLiteral("100"));
@@ -265,8 +265,8 @@ private slots:
 
     void aStoredCompileTypeOutsideTheButtonsChecksNone() {
         MainWindowHarness h;
-        h.store.writeDword("nCompileType", 9);
-        h.store.writeDword("nCompileThreads", 200);
+        h.store.WriteDword("nCompileType", 9);
+        h.store.WriteDword("nCompileThreads", 200);
         h.open();
         for (QRadioButton* radio : h.window->findChildren<QRadioButton*>()) {
             QVERIFY(!radio->isChecked());
@@ -278,14 +278,14 @@ private slots:
 
     void okSavesTheCommittedRecordAndCancelSavesNothing() {
         MainWindowHarness first;
-        first.store.writeString("GameDir", "C:\\Korvane\\data");
+        first.store.WriteString("GameDir", "C:\\Korvane\\data");
         first.open();
         QTimer::singleShot(0, [&] {
             Retype(first.edit("GameDir"), QStringLiteral("C:\\Other"));
             Click(first.button("Cancel"));
         });
         int result = RunMainWindow(*first.window, [&](const CompileSettings& s) {
-            saveSettings(first.store, s);
+            SaveSettings(first.store, s);
             return Outcome::Success();
         });
         QCOMPARE(result, int(QDialog::Rejected));
@@ -300,13 +300,13 @@ private slots:
             Click(second.button("OK"));
         });
         result = RunMainWindow(*second.window, [&](const CompileSettings& s) {
-            saveSettings(second.store, s);
+            SaveSettings(second.store, s);
             return Outcome::Success();
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(second.store.values.size(), std::size_t(52));
         float scale = 0;
-        QVERIFY(second.store.readFloat("fRadScale", scale));
+        QVERIFY(second.store.ReadFloat("fRadScale", scale));
         QCOMPARE(scale, 2.5f);
     }
 

@@ -29,7 +29,7 @@ protected:
         work_ = dir_.path() / kAwkwardName;
         fs::create_directories(work_);
         setenv("PATH", (dir_.path() / "bin").c_str(), 1);
-        setenv("KV_STANDIN_LOG", log().c_str(), 1);
+        setenv("KV_STANDIN_LOG", LogPath().c_str(), 1);
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
@@ -39,14 +39,14 @@ protected:
     void AddStandIn(const std::string& name) {
         fs::copy_file(kvtest::ToolPath("kv_standin_tool"), dir_.path() / "bin" / name);
     }
-    std::string log() const { return dir_ / "log"; }
+    std::string LogPath() const { return dir_ / "log"; }
 
     // The stand-in runs detached: wait for its record. The log appears only
     // whole (the stand-in renames it into place), so once it is there it is
     // complete.
     std::string AwaitLog() {
-        for (int i = 0; i < 1500 && !fs::exists(log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return fs::exists(log()) ? kvtest::ReadFile(log()) : "(nothing started)";
+        for (int i = 0; i < 1500 && !fs::exists(LogPath()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fs::exists(LogPath()) ? kvtest::ReadFile(LogPath()) : "(nothing started)";
     }
 
     kvtest::TempDir dir_;
@@ -92,7 +92,7 @@ TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     EXPECT_FALSE(noKvbat);
     EXPECT_EQ(noKvbat.Why(),
               "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
-    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_FALSE(fs::exists(LogPath()));
 }
 
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {

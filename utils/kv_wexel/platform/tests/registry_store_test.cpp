@@ -72,7 +72,7 @@ protected:
 
 TEST_F(RegistryStoreTest, AllValuesAreWrittenWithTheirKindsAndReadBack) {
     const CompileSettings saved = DistinctSettings();
-    saveSettings(store_, saved);
+    SaveSettings(store_, saved);
 
     const std::map<std::string, RawValue> values = RawValues();
     EXPECT_EQ(values.size(), 52u);
@@ -100,12 +100,12 @@ TEST_F(RegistryStoreTest, AllValuesAreWrittenWithTheirKindsAndReadBack) {
         }
     }
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     ExpectSameStoredFields(loaded, saved);
 }
 
 TEST_F(RegistryStoreTest, FloatsAreTheirLittleEndianBitPattern) {
-    ASSERT_TRUE(store_.writeFloat("fRadScale", 1.0f));
+    ASSERT_TRUE(store_.WriteFloat("fRadScale", 1.0f));
     EXPECT_EQ(RawValues().at("fRadScale").bytes, (std::vector<BYTE>{0x00, 0x00, 0x80, 0x3F}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(RegistryStoreTest, ValuesOfAnotherKindOrSizeAreAbsent) {
 
     const CompileSettings defaults;
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     EXPECT_EQ(loaded.GameDir, defaults.GameDir);
     EXPECT_EQ(loaded.ModDir, defaults.ModDir);
     EXPECT_EQ(loaded.MapsDir, "C:\\maps");
@@ -142,11 +142,11 @@ TEST_F(RegistryStoreTest, ValuesOfAnotherKindOrSizeAreAbsent) {
 
 TEST_F(RegistryStoreTest, AMissingKeyAndAPathTooLongLoadNothing) {
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     ExpectSameStoredFields(loaded, CompileSettings());
 
-    ASSERT_TRUE(store_.writeString("GameDir", std::string(300, 'g')));
-    loadSettings(store_, loaded);
+    ASSERT_TRUE(store_.WriteString("GameDir", std::string(300, 'g')));
+    LoadSettings(store_, loaded);
     EXPECT_EQ(loaded.GameDir, "");
 }
 

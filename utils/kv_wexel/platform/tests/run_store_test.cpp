@@ -33,7 +33,7 @@ TEST(RunStoreTest, AGivenFileIsTheStoreOfTheRun) {
 
     std::int32_t threads = 0;
     OpenRunStore(path)->ReadValues(
-        [&threads](SettingsStore& values) { EXPECT_TRUE(values.readDword("nCompileThreads", threads)); });
+        [&threads](SettingsStore& values) { EXPECT_TRUE(values.ReadDword("nCompileThreads", threads)); });
     EXPECT_EQ(threads, 12);
 }
 

@@ -78,10 +78,10 @@ TEST(MainWindowModel, AnEmptyStoreShowsTheDefaultsWithTheActionsDisabled) {
 
 TEST(MainWindowModel, StoredValuesAreShownAndEnableTheirActions) {
     Window w;
-    w.store.writeString("GameDir", "C:\\Korvane\\data");
-    w.store.writeString("MapsDir", "C:\\maps");
-    w.store.writeFloat("fRadScale", 2.5f);
-    w.store.writeDword("nCompileType", FastQrad3);
+    w.store.WriteString("GameDir", "C:\\Korvane\\data");
+    w.store.WriteString("MapsDir", "C:\\maps");
+    w.store.WriteFloat("fRadScale", 2.5f);
+    w.store.WriteDword("nCompileType", FastQrad3);
     w.open();
     EXPECT_EQ(w.view.text(GameDir), "C:\\Korvane\\data");
     EXPECT_EQ(w.view.text(RadScale), "2.5");
@@ -366,8 +366,8 @@ TEST(MainWindowModel, TheMapFileChooserStartsInTheMapsFolderAndStartRunsTheScrip
     kvtest::TempDir folder;
     const std::string maps = folder.path().string();
     Window w;
-    w.store.writeString("MapsDir", maps);
-    w.store.writeString("GameDir", maps + UserPath("/game"));
+    w.store.WriteString("MapsDir", maps);
+    w.store.WriteString("GameDir", maps + UserPath("/game"));
     w.open();
     w.user.click(BrowseMapFile);
     EXPECT_FALSE(w.view.isEnabled(Start));
@@ -387,7 +387,7 @@ TEST(MainWindowModel, StartStillRunsAfterARefusedValue) {
     kvtest::TempDir folder;
     const std::string maps = folder.path().string();
     Window w;
-    w.store.writeString("GameDir", maps + UserPath("/game"));
+    w.store.WriteString("GameDir", maps + UserPath("/game"));
     w.open();
     w.user.retype(MapFile, maps + UserPath("/my.map"));
     w.user.retype(SurfaceChop, "100");
@@ -412,8 +412,8 @@ TEST(MainWindowModel, OpenInExplorerWorksOnTheRecordWithoutACommit) {
 
 TEST(MainWindowModel, AStoredCompileTypeOutsideTheButtonsChecksNone) {
     Window w;
-    w.store.writeDword("nCompileType", 9);
-    w.store.writeDword("nCompileThreads", 200);
+    w.store.WriteDword("nCompileType", 9);
+    w.store.WriteDword("nCompileThreads", 200);
     w.open();
     for (ControlId button : kCompileTypes) {
         EXPECT_FALSE(w.view.isChecked(button)) << button;
@@ -426,7 +426,7 @@ TEST(MainWindowModel, AStoredCompileTypeOutsideTheButtonsChecksNone) {
 
 TEST(MainWindowModel, OkCommitsAndCancelClosesWithoutACommit) {
     Window w;
-    w.store.writeString("GameDir", "C:\\Korvane\\data");
+    w.store.WriteString("GameDir", "C:\\Korvane\\data");
     w.open();
     w.view.texts[GameDir] = "C:\\Other";  // no change reported: not taken yet
     w.user.click(kCancelButton);
@@ -462,7 +462,7 @@ TEST(MainWindowModel, OkClosesOnlyWhenTheRecordWasSaved) {
 TEST(MainWindowModel, ALocaleSeparatorIsShownAndRead) {
     SharedNumericCharacters().chDecimalSeparator = u',';
     Window w;
-    w.store.writeFloat("fRadScale", 2.5f);
+    w.store.WriteFloat("fRadScale", 2.5f);
     w.open();
     EXPECT_EQ(w.view.text(RadScale), "2,5");
     w.user.retype(RadScale, "1,25");
