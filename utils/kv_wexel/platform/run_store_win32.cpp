@@ -54,8 +54,6 @@ public:
                                 std::to_string(counter.Failures()) + " of its values were not written).");
     }
 
-    void ReadValues(const std::function<void(SettingsStore&)>& read) override { read(registry_); }
-
 private:
     RegistryStore registry_;
 };

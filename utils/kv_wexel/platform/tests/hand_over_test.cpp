@@ -59,7 +59,7 @@ TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
     AddStandIn("xterm");
     AddStandIn("kvbat");
     const std::string script = (work_ / "kvwexel_tex.bat").string();
-    Outcome result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
+    Outcome result = OpenScript(work_.string() + "\\kvwexel_tex.bat", work_.string());
     ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "x-terminal-emulator\n  cwd: " + work_.string() + "\n  [-e]\n  [" +
                               (dir_.path() / "bin/kvbat").string() + "]\n  [" + script + "]\n");
@@ -72,7 +72,7 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
     // Relative paths are taken from the working folder and made absolute.
     Outcome result = [&] {
         kvtest::InFolder in(dir_.path());
-        return RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
+        return OpenScript(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
     }();
     ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
@@ -81,14 +81,14 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
 
 TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     AddStandIn("kvbat");
-    Outcome noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    Outcome noTerminal = OpenScript("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noTerminal);
     EXPECT_EQ(noTerminal.Why(),
               "No terminal program was found to run /x/kvwexel_dir.bat (neither x-terminal-emulator nor xterm).\n"
               "Please install the package \"xterm\".");
     fs::remove(dir_.path() / "bin/kvbat");
     AddStandIn("xterm");
-    Outcome noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    Outcome noKvbat = OpenScript("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noKvbat);
     EXPECT_EQ(noKvbat.Why(),
               "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
@@ -96,7 +96,7 @@ TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
 }
 
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
-    Outcome missing = OpenFolderOnDesktop(work_.string());
+    Outcome missing = OpenFolder(work_.string());
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.Why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     AddStandIn("xdg-open");
@@ -104,7 +104,7 @@ TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
     fs::create_directories(work_ / "-gfx");
     Outcome opened = [&] {
         kvtest::InFolder in(work_);
-        return OpenFolderOnDesktop("-gfx");
+        return OpenFolder("-gfx");
     }();
     ASSERT_TRUE(opened) << opened.Why();
     EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");
