@@ -1,13 +1,10 @@
 #include "kv_wexel/core/run_arguments.h"
 
 #include "kv_wexel/core/compile_settings.h"
-#include "kv_wexel/core/setting_values.h"
 
 namespace kvwexel {
 
 namespace {
-
-bool IsAction(const std::string& word) { return TakesTarget(word) || word == "setup" || word == "settings"; }
 
 // Reads the words one by one; options may come before or after the action,
 // and "--" ends them.
@@ -17,7 +14,7 @@ public:
 
     Result<RunArguments> Read() {
         for (next_ = 0; next_ < args_.size() && problem_.empty();) Take(args_[next_++]);
-        if (problem_.empty() && arguments_.action.empty() && !arguments_.help && !arguments_.onlyWindowOptions) {
+        if (problem_.empty() && !arguments_.action && !arguments_.help && !arguments_.onlyWindowOptions) {
             problem_ = "no action given";
         }
         if (!problem_.empty()) return Result<RunArguments>::Fail(problem_);
@@ -28,13 +25,13 @@ private:
     void Take(const std::string& word) {
         if (!optionsEnded_ && word.size() > 1 && word[0] == '-') return TakeOption(word);
         arguments_.onlyWindowOptions = false;
-        if (arguments_.action.empty()) {
-            if (IsAction(word)) arguments_.action = word;
-            else problem_ = "unknown action " + word;
-        } else if (TakesTarget(arguments_.action) && !arguments_.target) {
+        if (!arguments_.action) {
+            arguments_.action = ActionOfWord(word);
+            if (!arguments_.action) problem_ = "unknown action " + word;
+        } else if (EntryOf(*arguments_.action).target && !arguments_.target) {
             arguments_.target = word;
         } else {
-            problem_ = "too many arguments for " + arguments_.action + ": " + word;
+            problem_ = "too many arguments for " + std::string(EntryOf(*arguments_.action).word) + ": " + word;
         }
     }
 
@@ -75,28 +72,16 @@ private:
 
 }  // namespace
 
-bool TakesTarget(const std::string& action) {
-    return action == "compile" || action == "make-wals" || action == "open-gfx";
-}
-
 Result<RunArguments> ParseRunArguments(const std::vector<std::string>& args) { return ArgumentReader(args).Read(); }
 
 bool OpensWindow(const Result<RunArguments>& arguments) {
-    return arguments && arguments->action.empty() && !arguments->help && arguments->onlyWindowOptions;
+    return arguments && !arguments->action && !arguments->help && arguments->onlyWindowOptions;
 }
 
 Outcome CheckWorkingFolder(const std::string& folder) {
     if (folder.size() <= kMaxToolDirLength) return Outcome::Success();
     return Outcome::Fail("the working folder is longer than " + std::to_string(kMaxToolDirLength) +
                             " characters: " + folder);
-}
-
-std::optional<WindowStartRefusal> CheckWindowStart(const RunArguments& arguments, const std::string& toolDir) {
-    if (Outcome folder = CheckWorkingFolder(toolDir); !folder) return WindowStartRefusal{1, folder.Why()};
-    CompileSettings scratch;
-    if (Outcome applied = ApplySettings(scratch, arguments.assignments); !applied)
-        return WindowStartRefusal{2, applied.Why()};
-    return std::nullopt;
 }
 
 }  // namespace kvwexel
