@@ -11,7 +11,6 @@
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/dialogs/model/data_exchange.h"
-#include "kv_wexel/dialogs/model/main_window_model.h"
 #include "kv_wexel/dialogs/model/spin_rules.h"
 
 namespace kvwexel {
@@ -47,20 +46,20 @@ std::span<const SpinSetup> AdvancedOptionsSpins();
 std::span<const NumericFieldSetup> AdvancedOptionsNumericFields();
 std::span<const Tooltip> AdvancedOptionsTooltips();
 
-class AdvancedOptionsModel {
+class AdvancedOptionsModel final : public DialogEvents {
 public:
     AdvancedOptionsModel(const CompileSettings& values, bool fastMode, DialogView& view, UserInterface& ui);
     AdvancedOptionsModel(const AdvancedOptionsModel&) = delete;
     AdvancedOptionsModel& operator=(const AdvancedOptionsModel&) = delete;
 
     // Shows the values copied in, once the controls exist.
-    void showValues();
+    void ShowValues();
 
-    const CompileSettings& values() const { return values_; }
+    const CompileSettings& Values() const { return values_; }
 
-    void textChanged(ControlId edit);
-    void clicked(ControlId button);
-    void spinStepped(ControlId spin, int delta);
+    void TextChanged(ControlId edit) override;
+    void Clicked(ControlId button) override;
+    void SpinStepped(ControlId spin, int delta) override;
 
 private:
     CompileSettings values_;

@@ -5,7 +5,6 @@
 
 #include "kv_wexel/core/tests/recording_ui.h"
 #include "kv_wexel/dialogs/model/advanced_options_model.h"
-#include "kv_wexel/dialogs/model/control_ids.h"
 #include "kv_wexel/dialogs/model/tests/recording_view.h"
 
 namespace kvwexel {
@@ -19,19 +18,19 @@ struct Dialog {
     RecordingView view;
     RecordingUi ui;
     AdvancedOptionsModel model;
-    Hands<AdvancedOptionsModel> user{view, model};
+    Hands user{view, model};
 
     explicit Dialog(const CompileSettings& values = {}, bool fastMode = false) : model(values, fastMode, view, ui) {
-        model.showValues();
+        model.ShowValues();
     }
-    static ControlId id(const char* field) { return AdvancedControlOf(field); }
-    std::string text(const char* field) const { return view.text(id(field)); }
+    static ControlId Id(const char* field) { return AdvancedControlOf(field); }
+    std::string TextOf(const char* field) const { return view.Text(Id(field)); }
     // The spin beside a field's edit, stepped; the field's text after it.
-    std::string stepped(const char* field, int steps) {
-        user.spin(SpinOfBuddy(AdvancedOptionsSpins(), id(field))->spin, steps);
-        return text(field);
+    std::string Stepped(const char* field, int steps) {
+        user.Spin(SpinOfBuddy(AdvancedOptionsSpins(), Id(field))->spin, steps);
+        return TextOf(field);
     }
-    std::string lastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
+    std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
 };
 
 TEST(AdvancedOptionsModel, ShowsTheValuesCopiedIn) {
@@ -41,46 +40,53 @@ TEST(AdvancedOptionsModel, ShowsTheValuesCopiedIn) {
     values.bNoWeld = 1;
     values.bVerbose = 5;  // a stored 5 still counts as true
     Dialog d(values);
-    EXPECT_EQ(d.text("nRadChop"), "512");
-    EXPECT_EQ(d.text("fRadAmbient"), "0.25");
-    EXPECT_EQ(d.text("fRadRadmin"), "0");
-    EXPECT_TRUE(d.view.isChecked(d.id("bNoWeld")));
-    EXPECT_TRUE(d.view.isChecked(d.id("bVerbose")));
-    EXPECT_FALSE(d.view.isChecked(d.id("bNoCSG")));
-    d.user.click(kOkButton);
+    EXPECT_EQ(d.TextOf("nRadChop"), "512");
+    EXPECT_EQ(d.TextOf("fRadAmbient"), "0.25");
+    EXPECT_EQ(d.TextOf("fRadRadmin"), "0");
+    EXPECT_TRUE(d.view.IsChecked(d.Id("bNoWeld")));
+    EXPECT_TRUE(d.view.IsChecked(d.Id("bVerbose")));
+    EXPECT_FALSE(d.view.IsChecked(d.Id("bNoCSG")));
+    d.user.Click(kOkButton);
     EXPECT_EQ(d.view.ended, true);
-    EXPECT_EQ(d.model.values().bVerbose, 1);
-    EXPECT_EQ(d.model.values().fRadAmbient, 0.25f);
-    EXPECT_EQ(d.model.values().nRadChop, 512);
+    EXPECT_EQ(d.model.Values().bVerbose, 1);
+    EXPECT_EQ(d.model.Values().fRadAmbient, 0.25f);
+    EXPECT_EQ(d.model.Values().nRadChop, 512);
 }
 
-TEST(AdvancedOptionsModel, EveryOptionHasOneControlAndTheFoldersNone) {
-    std::set<ControlId> controls;
-    std::set<std::string> fields;
-    for (const AdvancedBinding& binding : AdvancedOptionsBindings()) {
-        controls.insert(binding.control);
-        fields.insert(binding.field);
-        ASSERT_NE(FindField(binding.field), nullptr) << binding.field;
+// Every one of the 48 options is shown and taken back: a record whose options
+// all differ from the defaults comes back through the controls unchanged.
+TEST(AdvancedOptionsModel, EveryOptionGoesThroughItsControlAndBack) {
+    CompileSettings values;
+    int next = 1;
+    for (const SettingField& field : PersistedFields()) {
+        if (field.number) values.*field.number = field.name[0] == 'b' ? 1 : 16 + next++;
+        if (field.decimal) values.*field.decimal = 0.5f + float(next++);
     }
-    EXPECT_EQ(AdvancedOptionsBindings().size(), 48u);
-    EXPECT_EQ(controls.size(), 48u);
-    EXPECT_EQ(fields.size(), 48u);
-    for (const char* field : {"ToolDir", "GameDir", "ModDir", "MapsDir", "MapFile", "MapFolder", "nCompileType"}) {
-        EXPECT_EQ(AdvancedControlOf(field), 0) << field;
+    values.nCompileThreads = 3;
+    values.nSurfaceChop = 300;
+    values.nRadBounces = 2;
+    values.nRadChop = 64;
+    values.nRadAmbientAbs = 5;
+    values.nRadMaxlightAbs = 6;
+    Dialog d(values);
+    // What the controls show is taken back by the commit of OK.
+    d.user.Click(kOkButton);
+    ASSERT_EQ(d.view.ended, true) << d.LastMessage();
+    for (const SettingField& field : PersistedFields()) {
+        if (field.number) EXPECT_EQ(d.model.Values().*field.number, values.*field.number) << field.name;
+        if (field.decimal) EXPECT_EQ(d.model.Values().*field.decimal, values.*field.decimal) << field.name;
     }
-    EXPECT_EQ(AdvancedOptionsTooltips().size(), 47u);  // all but "Bugged Colors"
-    EXPECT_EQ(AdvancedOptionsSpins().size(), 16u);
-    EXPECT_EQ(AdvancedOptionsNumericFields().size(), 6u);
+    EXPECT_EQ(d.view.texts.size() + d.view.checks.size(), 48u);  // one control each
 }
 
 TEST(AdvancedOptionsModel, ChecksAreTakenAtTheNextCommit) {
     Dialog d;
-    d.user.toggle(d.id("bNoWeld"));
-    d.user.toggle(d.id("bRadOnlyBounce"));
-    EXPECT_EQ(d.model.values().bNoWeld, 0);
-    d.user.click(kOkButton);
-    EXPECT_EQ(d.model.values().bNoWeld, 1);
-    EXPECT_EQ(d.model.values().bRadOnlyBounce, 1);
+    d.user.Toggle(d.Id("bNoWeld"));
+    d.user.Toggle(d.Id("bRadOnlyBounce"));
+    EXPECT_EQ(d.model.Values().bNoWeld, 0);
+    d.user.Click(kOkButton);
+    EXPECT_EQ(d.model.Values().bNoWeld, 1);
+    EXPECT_EQ(d.model.Values().bRadOnlyBounce, 1);
 }
 
 TEST(AdvancedOptionsModel, TheSpinsStepTheirValuesWithinTheirBounds) {
@@ -88,77 +94,77 @@ TEST(AdvancedOptionsModel, TheSpinsStepTheirValuesWithinTheirBounds) {
     values.nSurfaceChop = 250;
     values.nRadChopWarp = 1000;
     Dialog d(values);
-    EXPECT_EQ(d.stepped("nSurfaceChop", -1), "240");
-    d.view.texts[d.id("nSurfaceChop")] = "250";
-    EXPECT_EQ(d.stepped("nSurfaceChop", 1), "266");
-    EXPECT_EQ(d.stepped("nRadChopSky", -1), "0");
-    EXPECT_EQ(d.stepped("nRadChopSky", 1), "32");
-    EXPECT_EQ(d.stepped("nRadChopWarp", 1), "1024");
-    EXPECT_EQ(d.stepped("nRadChopLight", 3), "96");
-    EXPECT_EQ(d.stepped("nRadChopCurve", 40), "1024");
-    EXPECT_EQ(d.stepped("nRadChop", -4), "32");
-    EXPECT_EQ(d.stepped("fRadAmbient", -1), "0");
-    EXPECT_EQ(d.stepped("fRadAmbient", 3), "0.03");
-    EXPECT_EQ(d.stepped("fRadMaxlight", 250), "2");
-    EXPECT_EQ(d.stepped("fRadRadmin", 2), "0.002");
-    EXPECT_EQ(d.stepped("fRadSurfScale", 1), "1.05");
-    EXPECT_EQ(d.stepped("fRadEntScale", 300), "10");
+    EXPECT_EQ(d.Stepped("nSurfaceChop", -1), "240");
+    d.view.texts[d.Id("nSurfaceChop")] = "250";
+    EXPECT_EQ(d.Stepped("nSurfaceChop", 1), "266");
+    EXPECT_EQ(d.Stepped("nRadChopSky", -1), "0");
+    EXPECT_EQ(d.Stepped("nRadChopSky", 1), "32");
+    EXPECT_EQ(d.Stepped("nRadChopWarp", 1), "1024");
+    EXPECT_EQ(d.Stepped("nRadChopLight", 3), "96");
+    EXPECT_EQ(d.Stepped("nRadChopCurve", 40), "1024");
+    EXPECT_EQ(d.Stepped("nRadChop", -4), "32");
+    EXPECT_EQ(d.Stepped("fRadAmbient", -1), "0");
+    EXPECT_EQ(d.Stepped("fRadAmbient", 3), "0.03");
+    EXPECT_EQ(d.Stepped("fRadMaxlight", 250), "2");
+    EXPECT_EQ(d.Stepped("fRadRadmin", 2), "0.002");
+    EXPECT_EQ(d.Stepped("fRadSurfScale", 1), "1.05");
+    EXPECT_EQ(d.Stepped("fRadEntScale", 300), "10");
     EXPECT_TRUE(d.ui.messages.empty());
 }
 
 TEST(AdvancedOptionsModel, TheSpinsThatSetTheirBuddyLeaveTheValuesAlone) {
     Dialog d;
     for (const char* field : {"nCompileThreads", "nRadBounces", "nRadAmbientAbs", "nRadMaxlightAbs"}) {
-        const SpinSetup* spin = SpinOfBuddy(AdvancedOptionsSpins(), d.id(field));
+        const SpinSetup* spin = SpinOfBuddy(AdvancedOptionsSpins(), d.Id(field));
         ASSERT_NE(spin, nullptr) << field;
         EXPECT_EQ(spin->kind, SpinKind::SetsBuddyNumber) << field;
-        d.view.texts[d.id(field)] = "7";
-        d.user.spin(spin->spin, 1);
-        EXPECT_EQ(d.text(field), "7") << field;
+        d.view.texts[d.Id(field)] = "7";
+        d.user.Spin(spin->spin, 1);
+        EXPECT_EQ(d.TextOf(field), "7") << field;
     }
-    EXPECT_EQ(d.model.values().nRadAmbientAbs, 0);
-    EXPECT_EQ(SpinOfBuddy(AdvancedOptionsSpins(), d.id("nRadMaxlightAbs"))->high, 255);
+    EXPECT_EQ(d.model.Values().nRadAmbientAbs, 0);
+    EXPECT_EQ(SpinOfBuddy(AdvancedOptionsSpins(), d.Id("nRadMaxlightAbs"))->high, 255);
 }
 
 TEST(AdvancedOptionsModel, TheLightingScaleStepsDownToItsMinimum) {
     Dialog d;
     std::string shown;
     for (int i = 0; i < 17; ++i) {
-        shown = d.stepped("fRadScale", -1);
+        shown = d.Stepped("fRadScale", -1);
     }
     EXPECT_EQ(shown, "0.15");
-    EXPECT_EQ(d.stepped("fRadScale", -1), "0.0999998");
-    EXPECT_EQ(d.stepped("fRadScale", -1), "0.05");
-    EXPECT_EQ(d.stepped("fRadScale", -1), "0.05");
+    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.0999998");
+    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
+    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
 }
 
 TEST(AdvancedOptionsModel, ATypedZeroScaleIsKeptUntilTheNextStep) {
     Dialog d;
-    d.user.retype(d.id("fRadScale"), "0");
-    EXPECT_EQ(d.model.values().fRadScale, 0.0f);
-    EXPECT_EQ(d.stepped("fRadScale", 1), "0.05");
-    d.user.retype(d.id("fRadScale"), "0");
-    EXPECT_EQ(d.stepped("fRadScale", -1), "0.05");
-    d.user.retype(d.id("fRadScale"), "0");
-    d.user.click(kOkButton);
+    d.user.Retype(d.Id("fRadScale"), "0");
+    EXPECT_EQ(d.model.Values().fRadScale, 0.0f);
+    EXPECT_EQ(d.Stepped("fRadScale", 1), "0.05");
+    d.user.Retype(d.Id("fRadScale"), "0");
+    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
+    d.user.Retype(d.Id("fRadScale"), "0");
+    d.user.Click(kOkButton);
     EXPECT_EQ(d.view.ended, true);
-    EXPECT_EQ(d.model.values().fRadScale, 0.0f);
+    EXPECT_EQ(d.model.Values().fRadScale, 0.0f);
 }
 
 TEST(AdvancedOptionsModel, ZeroThreadsStayRefusedWhileOtherDecimalsAreTyped) {
     Dialog d;
-    d.user.retype(d.id("nCompileThreads"), "0");
-    d.user.click(kOkButton);
-    EXPECT_EQ(d.lastMessage(), "Please enter an integer between 1 and 64.");
+    d.user.Retype(d.Id("nCompileThreads"), "0");
+    d.user.Click(kOkButton);
+    EXPECT_EQ(d.LastMessage(), "Please enter an integer between 1 and 64.");
     EXPECT_FALSE(d.view.ended);
-    EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.id("nCompileThreads")});
-    d.user.retype(d.id("fRadEntScale"), "2");
-    d.user.type(d.id("fRadEntScale"), "5");
+    EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.Id("nCompileThreads")});
+    d.user.Retype(d.Id("fRadEntScale"), "2");
+    d.user.Type(d.Id("fRadEntScale"), "5");
     EXPECT_EQ(d.ui.messages.size(), 3u);
-    EXPECT_EQ(d.lastMessage(), "Please enter an integer between 1 and 64.");
-    EXPECT_EQ(d.model.values().fRadEntScale, 25.0f);
+    EXPECT_EQ(d.LastMessage(), "Please enter an integer between 1 and 64.");
+    EXPECT_EQ(d.model.Values().fRadEntScale, 25.0f);
     // An integer field's text changes commit nothing.
-    d.user.type(d.id("nRadChop"), "0");
+    d.user.Type(d.Id("nRadChop"), "0");
     EXPECT_EQ(d.ui.messages.size(), 3u);
 }
 
@@ -175,19 +181,19 @@ TEST(AdvancedOptionsModel, RefusedValuesNameTheirBounds) {
     };
     for (const auto& [field, message] : cases) {
         Dialog d;
-        d.view.texts[d.id(field)] = "2000";
-        d.user.click(kOkButton);
-        EXPECT_EQ(d.lastMessage(), message) << field;
+        d.view.texts[d.Id(field)] = "2000";
+        d.user.Click(kOkButton);
+        EXPECT_EQ(d.LastMessage(), message) << field;
         EXPECT_FALSE(d.view.ended) << field;
-        EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.id(field)}) << field;
-        d.view.texts[d.id(field)] = "x";
-        d.user.click(kOkButton);
-        EXPECT_EQ(d.lastMessage(), "Please enter an integer.") << field;
+        EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.Id(field)}) << field;
+        d.view.texts[d.Id(field)] = "x";
+        d.user.Click(kOkButton);
+        EXPECT_EQ(d.LastMessage(), "Please enter an integer.") << field;
     }
     Dialog d;
-    d.view.texts[d.id("fRadRadmin")] = "1.5.";  // a pasted text can be anything
-    d.user.click(kOkButton);
-    EXPECT_EQ(d.lastMessage(), "Please enter a number.");
+    d.view.texts[d.Id("fRadRadmin")] = "1.5.";  // a pasted text can be anything
+    d.user.Click(kOkButton);
+    EXPECT_EQ(d.LastMessage(), "Please enter a number.");
 }
 
 TEST(AdvancedOptionsModel, ResetDefaultsFollowsTheFastModeWithoutACommit) {
@@ -200,32 +206,31 @@ TEST(AdvancedOptionsModel, ResetDefaultsFollowsTheFastModeWithoutACommit) {
     values.nRadChopSky = 64;
     for (bool fast : {true, false}) {
         Dialog d(values, fast);
-        d.view.texts[d.id("nCompileThreads")] = "0";  // refused by a commit; reset makes none
-        d.user.click(advanced_ids::ResetDefaults);
+        d.view.texts[d.Id("nCompileThreads")] = "0";  // refused by a commit; reset makes none
+        d.user.Click(IDC_ADV_RESET_DEFAULTS);
         EXPECT_TRUE(d.ui.messages.empty());
-        EXPECT_EQ(d.text("nRadChop"), fast ? "1024" : "128");
-        EXPECT_EQ(d.text("nCompileThreads"), "4");
-        EXPECT_FALSE(d.view.isChecked(d.id("bNoWeld")));
-        d.user.click(kOkButton);
+        EXPECT_EQ(d.TextOf("nRadChop"), fast ? "1024" : "128");
+        EXPECT_EQ(d.TextOf("nCompileThreads"), "4");
+        EXPECT_FALSE(d.view.IsChecked(d.Id("bNoWeld")));
+        d.user.Click(kOkButton);
         EXPECT_EQ(d.view.ended, true);
-        const CompileSettings expected = WithDefaultOptions(values, fast);
-        EXPECT_EQ(d.model.values().nCompileThreads, 4);
-        EXPECT_EQ(d.model.values().bNoWeld, 0);
-        EXPECT_EQ(d.model.values().fRadScale, 1.0f);
-        EXPECT_EQ(d.model.values().nRadChopSky, 0);
-        EXPECT_EQ(d.model.values().nRadChop, expected.nRadChop);
-        EXPECT_EQ(d.model.values().GameDir, values.GameDir);
-        EXPECT_EQ(d.model.values().nCompileType, FastQrad3);
+        EXPECT_EQ(d.model.Values().nCompileThreads, 4);
+        EXPECT_EQ(d.model.Values().bNoWeld, 0);
+        EXPECT_EQ(d.model.Values().fRadScale, 1.0f);
+        EXPECT_EQ(d.model.Values().nRadChopSky, 0);
+        EXPECT_EQ(d.model.Values().nRadChop, fast ? 1024 : 128);
+        EXPECT_EQ(d.model.Values().GameDir, values.GameDir);
+        EXPECT_EQ(d.model.Values().nCompileType, FastQrad3);
     }
 }
 
 TEST(AdvancedOptionsModel, CancelEndsTheDialogWithoutACommit) {
     Dialog d;
-    d.view.texts[d.id("nCompileThreads")] = "0";
-    d.user.click(kCancelButton);
+    d.view.texts[d.Id("nCompileThreads")] = "0";
+    d.user.Click(kCancelButton);
     EXPECT_EQ(d.view.ended, false);
     EXPECT_TRUE(d.ui.messages.empty());
-    EXPECT_EQ(d.model.values().nCompileThreads, 4);
+    EXPECT_EQ(d.model.Values().nCompileThreads, 4);
 }
 
 TEST(AdvancedOptionsModel, TheOptionsGoBackWithoutTheFoldersOrTheCompileType) {

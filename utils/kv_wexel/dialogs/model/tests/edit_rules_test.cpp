@@ -1,23 +1,18 @@
-// The numeric edit's key filter and paste, case by case.
-#include <gtest/gtest.h>
+// The numeric edit's key filter and paste, the integer fields' digits and
+// the typing limit, case by case.
+#include "kv_wexel/dialogs/model/edit_rules.h"
 
-#include "kv_wexel/dialogs/model/numeric_input.h"
-#include "kv_wexel/dialogs/model/virtual_key_codes.h"
+#include <gtest/gtest.h>
 
 namespace kvwexel {
 namespace {
 
 NumericRules Rules(bool allowNegative, int maxDecimals = 6) {
     NumericRules rules;
-    rules.bAllowNegative = allowNegative;
-    rules.nMaxDecimals = maxDecimals;
+    rules.allowNegative = allowNegative;
+    rules.maxDecimals = maxDecimals;
     return rules;
 }
-
-// The cases' texts are ASCII.
-std::u16string U16(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 const char* Name(KeyDecision decision) {
     switch (decision) {
@@ -30,10 +25,8 @@ const char* Name(KeyDecision decision) {
 
 struct KeyCase {
     const char* what;
-    const char* text;
-    Selection selection;
-    int key;
-    bool control;
+    EditState edit;
+    EditKey key;
     NumericRules rules;
     KeyDecision expected;
 };
@@ -43,121 +36,137 @@ TEST(NumericKeyFilter, DecidesByKeyTextAndSelection) {
     const NumericRules signed_ = Rules(true);
     const NumericRules whole = Rules(true, 0);
     const KeyDecision pass = KeyDecision::Pass, refuse = KeyDecision::Refuse, swallow = KeyDecision::Swallow;
+    using K = EditKey;
     const KeyCase cases[] = {
-        {"digit into an empty field", "", {0, 0}, '7', false, positive, pass},
-        {"seventh decimal at the end", "1.234567", {8, 8}, '5', false, positive, refuse},
-        {"keypad digit, seventh decimal", "1.234567", {8, 8}, vk::Numpad0 + 5, false, positive, refuse},
-        {"digit before the separator", "1.234567", {1, 1}, '5', false, positive, pass},
-        {"digit over a selected decimal", "1.234567", {3, 4}, '5', false, positive, pass},
-        {"sixth decimal", "1.23456", {7, 7}, '5', false, positive, pass},
-        {"digit in front of the sign", "-5", {0, 0}, '3', false, signed_, refuse},
-        {"digit over the selected sign", "-5", {0, 1}, '3', false, signed_, pass},
-        {"digit after the sign", "-5", {1, 1}, '3', false, signed_, pass},
-        {"period into an empty field", "", {0, 0}, vk::OemPeriod, false, positive, pass},
-        {"second period at the end", "1.5", {3, 3}, vk::OemPeriod, false, positive, refuse},
-        {"keypad decimal at the end", "1.5", {3, 3}, vk::Decimal, false, positive, refuse},
-        {"period just before the separator", "1.5", {1, 1}, vk::OemPeriod, false, positive, pass},
-        {"period over a selection", "1.5", {2, 3}, vk::OemPeriod, false, positive, pass},
-        {"period in a whole-number field", "1", {1, 1}, vk::OemPeriod, false, whole, refuse},
-        {"period in front of the sign", "-5", {0, 0}, vk::OemPeriod, false, signed_, refuse},
-        {"period after a number", "15", {2, 2}, vk::OemPeriod, false, positive, pass},
-        {"minus refused when negatives are", "", {0, 0}, vk::OemMinus, false, positive, refuse},
-        {"keypad minus refused too", "5", {0, 0}, vk::Subtract, false, positive, refuse},
-        {"minus into an empty field", "", {0, 0}, vk::Subtract, false, signed_, pass},
-        {"minus after the start", "5", {1, 1}, vk::OemMinus, false, signed_, refuse},
-        {"minus in front of a number", "5", {0, 0}, vk::OemMinus, false, signed_, pass},
-        {"minus in front of the separator", ".5", {0, 0}, vk::OemMinus, false, signed_, refuse},
-        {"minus over the selected separator", ".5", {0, 1}, vk::OemMinus, false, signed_, pass},
-        {"second minus", "-5", {0, 0}, vk::OemMinus, false, signed_, refuse},
-        {"space sounds the warning", "1", {1, 1}, vk::Space, false, positive, refuse},
-        {"letter", "1", {1, 1}, 'A', false, positive, swallow},
-        {"V without Control", "1", {1, 1}, 'V', false, positive, swallow},
-        {"comma key", "1", {1, 1}, vk::OemComma, false, positive, swallow},
-        {"keypad plus", "1", {1, 1}, vk::Add, false, positive, swallow},
-        {"keypad multiply", "1", {1, 1}, vk::Multiply, false, positive, swallow},
-        {"code 0", "1", {1, 1}, 0, false, positive, swallow},
-        {"code 186", "1", {1, 1}, 186, false, positive, swallow},
-        {"code 255", "1", {1, 1}, 255, false, positive, swallow},
-        {"Control+C", "1", {0, 1}, 'C', true, positive, pass},
-        {"Control+X", "1", {0, 1}, 'X', true, positive, pass},
-        {"Control+V", "1", {1, 1}, 'V', true, positive, pass},
-        {"Control+A", "1", {1, 1}, 'A', true, positive, swallow},
-        {"backspace", "1", {1, 1}, vk::Back, false, positive, pass},
-        {"delete", "1", {0, 0}, vk::Delete, false, positive, pass},
-        {"left arrow", "1", {1, 1}, vk::Left, false, positive, pass},
-        {"code 64", "1", {1, 1}, 64, false, positive, pass},
-        {"Windows key", "1", {1, 1}, vk::LeftWin, false, positive, pass},
-        {"F1", "1", {1, 1}, vk::F1, false, positive, pass},
-        {"code 185", "1", {1, 1}, 185, false, positive, pass},
-        {"input-method process key", "1", {1, 1}, vk::ProcessKey, false, positive, pass},
-        {"code 254", "1", {1, 1}, 254, false, positive, pass},
+        {"digit into an empty field", {"", 0, 0}, K::Digit, positive, pass},
+        {"seventh decimal at the end", {"1.234567", 8, 8}, K::Digit, positive, refuse},
+        {"digit before the separator", {"1.234567", 1, 1}, K::Digit, positive, pass},
+        {"digit over a selected decimal", {"1.234567", 3, 4}, K::Digit, positive, pass},
+        {"sixth decimal", {"1.23456", 7, 7}, K::Digit, positive, pass},
+        {"digit in front of the sign", {"-5", 0, 0}, K::Digit, signed_, refuse},
+        {"digit over the selected sign", {"-5", 0, 1}, K::Digit, signed_, pass},
+        {"digit after the sign", {"-5", 1, 1}, K::Digit, signed_, pass},
+        {"period into an empty field", {"", 0, 0}, K::DecimalPoint, positive, pass},
+        {"second period at the end", {"1.5", 3, 3}, K::DecimalPoint, positive, refuse},
+        {"period just before the separator", {"1.5", 1, 1}, K::DecimalPoint, positive, pass},
+        {"period over a selection", {"1.5", 2, 3}, K::DecimalPoint, positive, pass},
+        {"period in a whole-number field", {"1", 1, 1}, K::DecimalPoint, whole, refuse},
+        {"period in front of the sign", {"-5", 0, 0}, K::DecimalPoint, signed_, refuse},
+        {"period after a number", {"15", 2, 2}, K::DecimalPoint, positive, pass},
+        {"minus refused when negatives are", {"", 0, 0}, K::Minus, positive, refuse},
+        {"minus refused in front of a number too", {"5", 0, 0}, K::Minus, positive, refuse},
+        {"minus into an empty field", {"", 0, 0}, K::Minus, signed_, pass},
+        {"minus after the start", {"5", 1, 1}, K::Minus, signed_, refuse},
+        {"minus in front of a number", {"5", 0, 0}, K::Minus, signed_, pass},
+        {"minus in front of the separator", {".5", 0, 0}, K::Minus, signed_, refuse},
+        {"minus over the selected separator", {".5", 0, 1}, K::Minus, signed_, pass},
+        {"second minus", {"-5", 0, 0}, K::Minus, signed_, refuse},
+        {"space sounds the warning", {"1", 1, 1}, K::Space, positive, refuse},
+        {"letters, other punctuation, keypad plus", {"1", 1, 1}, K::OtherCharacter, positive, swallow},
+        {"Control with another letter", {"1", 1, 1}, K::OtherShortcut, positive, swallow},
+        {"Control+C", {"1", 0, 1}, K::Copy, positive, pass},
+        {"Control+X", {"1", 0, 1}, K::Cut, positive, pass},
+        {"Control+V", {"1", 1, 1}, K::Paste, positive, pass},
+        {"deleting, moving, function keys", {"1", 1, 1}, K::NonTyping, positive, pass},
     };
     for (const KeyCase& c : cases) {
-        const KeyDecision decision =
-            FilterNumericKey(U16(c.text), c.selection, c.key, c.control, c.rules);
-        EXPECT_STREQ(Name(decision), Name(c.expected)) << c.what;
+        EXPECT_STREQ(Name(FilterNumericKey(c.edit, c.key, c.rules)), Name(c.expected)) << c.what;
     }
 }
 
 struct PasteCase {
     const char* what;
-    const char* text;
-    Selection selection;
+    EditState edit;
     const char* clipboard;
     NumericRules rules;
     const char* expected;  // nullptr: refused
-    int caret;
+    std::size_t caret;
 };
 
 TEST(NumericPaste, FiltersAndInsertsTheLeadingNumber) {
     const NumericRules positive = Rules(false);
     const NumericRules signed_ = Rules(true);
     const PasteCase cases[] = {
-        {"blanks and trailing letters", "", {0, 0}, "  12.345abc", positive, "12.345", 6},
-        {"tab before the number", "", {0, 0}, "\t7", positive, "7", 1},
-        {"second separator ends it", "", {0, 0}, "1.2.3", positive, "1.2", 3},
-        {"no number", "", {0, 0}, "abc", positive, nullptr, 0},
-        {"empty clipboard", "5", {1, 1}, "", positive, nullptr, 0},
-        {"negative refused", "", {0, 0}, "-5", positive, nullptr, 0},
-        {"fraction dropped behind a separator", "3.5", {3, 3}, "0.75", positive, "3.50", 4},
-        {"fraction kept over the selected separator", "3.5", {1, 2}, "0.75", positive, "30.755", 5},
-        {"not cut by the typing limit", "", {0, 0}, "123456", positive, "123456", 6},
-        {"cut to six decimals", "", {0, 0}, "9.1234567", positive, "9.123456", 8},
-        {"inserted in the middle", "15", {1, 1}, "2", positive, "125", 2},
-        {"replaces the selection", "1234", {1, 3}, "9", positive, "194", 2},
-        {"sign kept at the start", "", {0, 0}, " -2.5", signed_, "-2.5", 4},
-        {"sign not after the start", "5", {1, 1}, "-3", signed_, nullptr, 0},
-        {"nothing in front of a sign", "-5", {0, 0}, "3", signed_, nullptr, 0},
-        {"over a selected sign", "-5", {0, 2}, "7", signed_, "7", 1},
-        {"no separator in a whole-number field", "", {0, 0}, "1.5", Rules(false, 0), "1", 1},
+        {"blanks and trailing letters", {"", 0, 0}, "  12.345abc", positive, "12.345", 6},
+        {"tab before the number", {"", 0, 0}, "\t7", positive, "7", 1},
+        {"second separator ends it", {"", 0, 0}, "1.2.3", positive, "1.2", 3},
+        {"no number", {"", 0, 0}, "abc", positive, nullptr, 0},
+        {"empty clipboard", {"5", 1, 1}, "", positive, nullptr, 0},
+        {"negative refused", {"", 0, 0}, "-5", positive, nullptr, 0},
+        {"fraction dropped behind a separator", {"3.5", 3, 3}, "0.75", positive, "3.50", 4},
+        {"fraction kept over the selected separator", {"3.5", 1, 2}, "0.75", positive, "30.755", 5},
+        {"not cut by the typing limit", {"", 0, 0}, "123456", positive, "123456", 6},
+        {"cut to six decimals", {"", 0, 0}, "9.1234567", positive, "9.123456", 8},
+        {"inserted in the middle", {"15", 1, 1}, "2", positive, "125", 2},
+        {"replaces the selection", {"1234", 1, 3}, "9", positive, "194", 2},
+        {"sign kept at the start", {"", 0, 0}, " -2.5", signed_, "-2.5", 4},
+        {"sign not after the start", {"5", 1, 1}, "-3", signed_, nullptr, 0},
+        {"nothing in front of a sign", {"-5", 0, 0}, "3", signed_, nullptr, 0},
+        {"over a selected sign", {"-5", 0, 2}, "7", signed_, "7", 1},
+        {"no separator in a whole-number field", {"", 0, 0}, "1.5", Rules(false, 0), "1", 1},
     };
     for (const PasteCase& c : cases) {
-        const auto pasted =
-            PasteNumber(U16(c.text), c.selection, U16(c.clipboard), c.rules);
+        const auto pasted = PasteNumber(c.edit, c.clipboard, c.rules);
         if (!c.expected) {
-            EXPECT_FALSE(pasted) << c.what << ": " << Narrow(pasted->text);
+            EXPECT_FALSE(pasted) << c.what << ": " << pasted->text;
             continue;
         }
         ASSERT_TRUE(pasted) << c.what;
-        EXPECT_EQ(Narrow(pasted->text), c.expected) << c.what;
+        EXPECT_EQ(pasted->text, c.expected) << c.what;
         EXPECT_EQ(pasted->caret, c.caret) << c.what;
     }
 }
 
-TEST(NumericPaste, FollowsTheLocaleSeparator) {
-    NumericRules rules = RulesOfLocale(u",", u"-");
-    EXPECT_TRUE(FilterClipboardText(u"1,5", rules) == u"1,5");
-    EXPECT_TRUE(FilterClipboardText(u"1.5", rules) == u"1");
-    EXPECT_EQ(FilterNumericKey(u"1,5", {3, 3}, vk::OemPeriod, false, rules), KeyDecision::Refuse);
+// A separator or sign of more than one byte: positions are bytes, decimals
+// are characters.
+TEST(NumericPaste, FollowsTheLocaleCharacters) {
+    NumericRules rules = Rules(true);
+    rules.decimalSeparator = "\xD9\xAB";  // U+066B, the Arabic decimal separator
+    rules.negativeSign = "\xE2\x88\x92";  // U+2212
+    EXPECT_EQ(FilterClipboardText("1\xD9\xAB" "5.5", rules), "1\xD9\xAB" "5");
+    EXPECT_EQ(FilterClipboardText("\xE2\x88\x92" "3", rules), "\xE2\x88\x92" "3");
+    const std::string text = "1\xD9\xAB" "23456";
+    EXPECT_EQ(FilterNumericKey({text, text.size(), text.size()}, EditKey::Digit, rules), KeyDecision::Pass);
+    EXPECT_EQ(FilterNumericKey({text + "7", text.size() + 1, text.size() + 1}, EditKey::Digit, rules),
+              KeyDecision::Refuse);
+    const auto pasted = PasteNumber({"", 0, 0}, "9\xD9\xAB" "12345678", rules);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text, "9\xD9\xAB" "123456");
+    EXPECT_EQ(pasted->caret, pasted->text.size());
+    const NumericRules comma = [] {
+        NumericRules r;
+        r.decimalSeparator = ",";
+        return r;
+    }();
+    EXPECT_EQ(FilterClipboardText("1.5", comma), "1");
+    EXPECT_EQ(FilterNumericKey({"1,5", 3, 3}, EditKey::DecimalPoint, comma), KeyDecision::Refuse);
 }
 
 TEST(NumericLocale, KeepsTheDefaultsForLongerSettings) {
-    const NumericRules rules = RulesOfLocale(u"\u066B\u066B", u"");
-    EXPECT_EQ(rules.chDecimalSeparator, u'.');
-    EXPECT_EQ(rules.chNegativeSign, u'-');
-    const NumericRules german = RulesOfLocale(u",", u"\u2212");
-    EXPECT_EQ(german.chDecimalSeparator, u',');
-    EXPECT_EQ(german.chNegativeSign, char16_t(0x2212));
+    const NumericCharacters longer = CharactersOfLocale("\xD9\xAB\xD9\xAB", "");
+    EXPECT_EQ(longer.decimalSeparator, ".");
+    EXPECT_EQ(longer.negativeSign, "-");
+    const NumericCharacters beyondOneUnit = CharactersOfLocale("\xF0\x9F\x98\x80", "-");  // two UTF-16 units
+    EXPECT_EQ(beyondOneUnit.decimalSeparator, ".");
+    const NumericCharacters german = CharactersOfLocale(",", "\xE2\x88\x92");
+    EXPECT_EQ(german.decimalSeparator, ",");
+    EXPECT_EQ(german.negativeSign, "\xE2\x88\x92");
+}
+
+TEST(IntegerFields, TakeOnlyDigitsFromTheKeyboard) {
+    EXPECT_EQ(FilterDigitsKey("7"), KeyDecision::Pass);
+    EXPECT_EQ(FilterDigitsKey(""), KeyDecision::Pass);  // a key that types nothing
+    for (const char* typed : {"x", " ", "-", "\xC3\xA9"}) EXPECT_EQ(FilterDigitsKey(typed), KeyDecision::Refuse) << typed;
+}
+
+TEST(TypingLimit, CountsTheCharactersThatStay) {
+    EXPECT_FALSE(ExceedsTypingLimit({"123", 3, 3}, "4", 4));
+    EXPECT_TRUE(ExceedsTypingLimit({"1234", 4, 4}, "5", 4));
+    EXPECT_FALSE(ExceedsTypingLimit({"1234", 0, 4}, "5", 4));  // replaces the selection
+    EXPECT_FALSE(ExceedsTypingLimit({"1234", 4, 4}, "", 4));   // types nothing
+    EXPECT_FALSE(ExceedsTypingLimit({"0.0999998", 9, 9}, "", 4));
+    EXPECT_FALSE(ExceedsTypingLimit({"123456", 6, 6}, "7", 0));  // no limit
+    EXPECT_TRUE(ExceedsTypingLimit({"1\xD9\xAB" "23", 5, 5}, "4", 4));
 }
 
 }  // namespace
