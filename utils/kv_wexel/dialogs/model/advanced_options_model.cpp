@@ -5,8 +5,21 @@
 namespace kvwexel {
 namespace {
 
+enum class ValueControl { Integer, Check, Decimal };
+
+// A control bound to a field of the record by the field's name; integers
+// are refused outside low..high.
+struct AdvancedBinding {
+    ControlId control;
+    const char* field;
+    ValueControl kind;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+};
+
 using VC = ValueControl;
 
+// In the order the values are committed and shown.
 constexpr AdvancedBinding kBindings[] = {
     {IDC_ADV_THREADS, "nCompileThreads", VC::Integer, 1, 64},
     {IDC_ADV_VERBOSE, "bVerbose", VC::Check},
@@ -177,17 +190,6 @@ CompileSettings WithDefaultOptions(const CompileSettings& record, bool fastMode)
     CompileSettings defaults = WithCompileOptions(record, CompileSettings{});
     defaults.nRadChop = RadChopFor(fastMode ? FastArghRad : FullArghRad);
     return defaults;
-}
-
-std::span<const AdvancedBinding> AdvancedOptionsBindings() { return kBindings; }
-
-ControlId AdvancedControlOf(std::string_view field) {
-    for (const AdvancedBinding& binding : kBindings) {
-        if (field == binding.field) {
-            return binding.control;
-        }
-    }
-    return 0;
 }
 
 std::span<const SpinSetup> AdvancedOptionsSpins() { return kSpins; }

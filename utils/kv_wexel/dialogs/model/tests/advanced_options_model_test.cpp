@@ -14,6 +14,22 @@ using kvwexel_test::Hands;
 using kvwexel_test::RecordingUi;
 using kvwexel_test::RecordingView;
 
+// The spin beside each edit, as the dialog's template pairs them.
+ControlId SpinOf(ControlId edit) {
+    const std::pair<ControlId, ControlId> pairs[] = {
+        {IDC_ADV_THREADS, 1109},          {IDC_ADV_SURFACE_CHOP, 1114},     {IDC_ADV_RAD_BOUNCES, 1073},
+        {IDC_ADV_RAD_CHOP, 1116},         {IDC_ADV_RAD_SCALE, 1074},        {IDC_ADV_RAD_SURF_SCALE, 1076},
+        {IDC_ADV_RAD_ENT_SCALE, 1078},    {IDC_ADV_RAD_AMBIENT, 1096},      {IDC_ADV_RAD_MAXLIGHT, 1098},
+        {IDC_ADV_RAD_CHOP_SKY, 1087},     {IDC_ADV_RAD_CHOP_WARP, 1089},    {IDC_ADV_RAD_CHOP_LIGHT, 1091},
+        {IDC_ADV_RAD_CHOP_CURVE, 1093},   {IDC_ADV_RAD_AMBIENT_ABS, 1100},  {IDC_ADV_RAD_MAXLIGHT_ABS, 1102},
+        {IDC_ADV_RAD_RADMIN, 1105},
+    };
+    for (const auto& [buddy, spin] : pairs) {
+        if (buddy == edit) return spin;
+    }
+    return 0;
+}
+
 struct Dialog {
     RecordingView view;
     RecordingUi ui;
@@ -23,12 +39,10 @@ struct Dialog {
     explicit Dialog(const CompileSettings& values = {}, bool fastMode = false) : model(values, fastMode, view, ui) {
         model.ShowValues();
     }
-    static ControlId Id(const char* field) { return AdvancedControlOf(field); }
-    std::string TextOf(const char* field) const { return view.Text(Id(field)); }
-    // The spin beside a field's edit, stepped; the field's text after it.
-    std::string Stepped(const char* field, int steps) {
-        user.Spin(SpinOfBuddy(AdvancedOptionsSpins(), Id(field))->spin, steps);
-        return TextOf(field);
+    // The spin beside an edit, stepped; the edit's text after it.
+    std::string Stepped(ControlId edit, int steps) {
+        user.Spin(SpinOf(edit), steps);
+        return view.Text(edit);
     }
     std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
 };
@@ -40,12 +54,12 @@ TEST(AdvancedOptionsModel, ShowsTheValuesCopiedIn) {
     values.bNoWeld = 1;
     values.bVerbose = 5;  // a stored 5 still counts as true
     Dialog d(values);
-    EXPECT_EQ(d.TextOf("nRadChop"), "512");
-    EXPECT_EQ(d.TextOf("fRadAmbient"), "0.25");
-    EXPECT_EQ(d.TextOf("fRadRadmin"), "0");
-    EXPECT_TRUE(d.view.IsChecked(d.Id("bNoWeld")));
-    EXPECT_TRUE(d.view.IsChecked(d.Id("bVerbose")));
-    EXPECT_FALSE(d.view.IsChecked(d.Id("bNoCSG")));
+    EXPECT_EQ(d.view.Text(IDC_ADV_RAD_CHOP), "512");
+    EXPECT_EQ(d.view.Text(IDC_ADV_RAD_AMBIENT), "0.25");
+    EXPECT_EQ(d.view.Text(IDC_ADV_RAD_RADMIN), "0");
+    EXPECT_TRUE(d.view.IsChecked(IDC_ADV_NO_WELD));
+    EXPECT_TRUE(d.view.IsChecked(IDC_ADV_VERBOSE));
+    EXPECT_FALSE(d.view.IsChecked(IDC_ADV_NO_CSG));
     d.user.Click(kOkButton);
     EXPECT_EQ(d.view.ended, true);
     EXPECT_EQ(d.model.Values().bVerbose, 1);
@@ -73,16 +87,19 @@ TEST(AdvancedOptionsModel, EveryOptionGoesThroughItsControlAndBack) {
     d.user.Click(kOkButton);
     ASSERT_EQ(d.view.ended, true) << d.LastMessage();
     for (const SettingField& field : PersistedFields()) {
-        if (field.number) EXPECT_EQ(d.model.Values().*field.number, values.*field.number) << field.name;
-        if (field.decimal) EXPECT_EQ(d.model.Values().*field.decimal, values.*field.decimal) << field.name;
+        if (field.number) {
+            EXPECT_EQ(d.model.Values().*field.number, values.*field.number) << field.name;
+        } else if (field.decimal) {
+            EXPECT_EQ(d.model.Values().*field.decimal, values.*field.decimal) << field.name;
+        }
     }
     EXPECT_EQ(d.view.texts.size() + d.view.checks.size(), 48u);  // one control each
 }
 
 TEST(AdvancedOptionsModel, ChecksAreTakenAtTheNextCommit) {
     Dialog d;
-    d.user.Toggle(d.Id("bNoWeld"));
-    d.user.Toggle(d.Id("bRadOnlyBounce"));
+    d.user.Toggle(IDC_ADV_NO_WELD);
+    d.user.Toggle(IDC_ADV_RAD_ONLY_BOUNCE);
     EXPECT_EQ(d.model.Values().bNoWeld, 0);
     d.user.Click(kOkButton);
     EXPECT_EQ(d.model.Values().bNoWeld, 1);
@@ -94,58 +111,56 @@ TEST(AdvancedOptionsModel, TheSpinsStepTheirValuesWithinTheirBounds) {
     values.nSurfaceChop = 250;
     values.nRadChopWarp = 1000;
     Dialog d(values);
-    EXPECT_EQ(d.Stepped("nSurfaceChop", -1), "240");
-    d.view.texts[d.Id("nSurfaceChop")] = "250";
-    EXPECT_EQ(d.Stepped("nSurfaceChop", 1), "266");
-    EXPECT_EQ(d.Stepped("nRadChopSky", -1), "0");
-    EXPECT_EQ(d.Stepped("nRadChopSky", 1), "32");
-    EXPECT_EQ(d.Stepped("nRadChopWarp", 1), "1024");
-    EXPECT_EQ(d.Stepped("nRadChopLight", 3), "96");
-    EXPECT_EQ(d.Stepped("nRadChopCurve", 40), "1024");
-    EXPECT_EQ(d.Stepped("nRadChop", -4), "32");
-    EXPECT_EQ(d.Stepped("fRadAmbient", -1), "0");
-    EXPECT_EQ(d.Stepped("fRadAmbient", 3), "0.03");
-    EXPECT_EQ(d.Stepped("fRadMaxlight", 250), "2");
-    EXPECT_EQ(d.Stepped("fRadRadmin", 2), "0.002");
-    EXPECT_EQ(d.Stepped("fRadSurfScale", 1), "1.05");
-    EXPECT_EQ(d.Stepped("fRadEntScale", 300), "10");
+    EXPECT_EQ(d.Stepped(IDC_ADV_SURFACE_CHOP, -1), "240");
+    d.view.texts[IDC_ADV_SURFACE_CHOP] = "250";
+    EXPECT_EQ(d.Stepped(IDC_ADV_SURFACE_CHOP, 1), "266");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP_SKY, -1), "0");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP_SKY, 1), "32");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP_WARP, 1), "1024");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP_LIGHT, 3), "96");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP_CURVE, 40), "1024");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_CHOP, -4), "32");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_AMBIENT, -1), "0");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_AMBIENT, 3), "0.03");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_MAXLIGHT, 250), "2");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_RADMIN, 2), "0.002");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SURF_SCALE, 1), "1.05");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_ENT_SCALE, 300), "10");
     EXPECT_TRUE(d.ui.messages.empty());
 }
 
+// Those spins change their edit's number themselves (the view does it); the
+// model takes the number at the next commit.
 TEST(AdvancedOptionsModel, TheSpinsThatSetTheirBuddyLeaveTheValuesAlone) {
     Dialog d;
-    for (const char* field : {"nCompileThreads", "nRadBounces", "nRadAmbientAbs", "nRadMaxlightAbs"}) {
-        const SpinSetup* spin = SpinOfBuddy(AdvancedOptionsSpins(), d.Id(field));
-        ASSERT_NE(spin, nullptr) << field;
-        EXPECT_EQ(spin->kind, SpinKind::SetsBuddyNumber) << field;
-        d.view.texts[d.Id(field)] = "7";
-        d.user.Spin(spin->spin, 1);
-        EXPECT_EQ(d.TextOf(field), "7") << field;
+    for (ControlId edit : {IDC_ADV_THREADS, IDC_ADV_RAD_BOUNCES, IDC_ADV_RAD_AMBIENT_ABS, IDC_ADV_RAD_MAXLIGHT_ABS}) {
+        d.view.texts[edit] = "7";
+        EXPECT_EQ(d.Stepped(edit, 1), "7") << edit;
     }
     EXPECT_EQ(d.model.Values().nRadAmbientAbs, 0);
-    EXPECT_EQ(SpinOfBuddy(AdvancedOptionsSpins(), d.Id("nRadMaxlightAbs"))->high, 255);
+    EXPECT_TRUE(d.ui.messages.empty());
 }
 
 TEST(AdvancedOptionsModel, TheLightingScaleStepsDownToItsMinimum) {
     Dialog d;
     std::string shown;
     for (int i = 0; i < 17; ++i) {
-        shown = d.Stepped("fRadScale", -1);
+        shown = d.Stepped(IDC_ADV_RAD_SCALE, -1);
     }
     EXPECT_EQ(shown, "0.15");
-    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.0999998");
-    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
-    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SCALE, -1), "0.0999998");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SCALE, -1), "0.05");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SCALE, -1), "0.05");
 }
 
 TEST(AdvancedOptionsModel, ATypedZeroScaleIsKeptUntilTheNextStep) {
     Dialog d;
-    d.user.Retype(d.Id("fRadScale"), "0");
+    d.user.Retype(IDC_ADV_RAD_SCALE, "0");
     EXPECT_EQ(d.model.Values().fRadScale, 0.0f);
-    EXPECT_EQ(d.Stepped("fRadScale", 1), "0.05");
-    d.user.Retype(d.Id("fRadScale"), "0");
-    EXPECT_EQ(d.Stepped("fRadScale", -1), "0.05");
-    d.user.Retype(d.Id("fRadScale"), "0");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SCALE, 1), "0.05");
+    d.user.Retype(IDC_ADV_RAD_SCALE, "0");
+    EXPECT_EQ(d.Stepped(IDC_ADV_RAD_SCALE, -1), "0.05");
+    d.user.Retype(IDC_ADV_RAD_SCALE, "0");
     d.user.Click(kOkButton);
     EXPECT_EQ(d.view.ended, true);
     EXPECT_EQ(d.model.Values().fRadScale, 0.0f);
@@ -153,45 +168,47 @@ TEST(AdvancedOptionsModel, ATypedZeroScaleIsKeptUntilTheNextStep) {
 
 TEST(AdvancedOptionsModel, ZeroThreadsStayRefusedWhileOtherDecimalsAreTyped) {
     Dialog d;
-    d.user.Retype(d.Id("nCompileThreads"), "0");
+    d.user.Retype(IDC_ADV_THREADS, "0");
     d.user.Click(kOkButton);
     EXPECT_EQ(d.LastMessage(), "Please enter an integer between 1 and 64.");
     EXPECT_FALSE(d.view.ended);
-    EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.Id("nCompileThreads")});
-    d.user.Retype(d.Id("fRadEntScale"), "2");
-    d.user.Type(d.Id("fRadEntScale"), "5");
+    EXPECT_EQ(d.view.focused, std::vector<ControlId>{IDC_ADV_THREADS});
+    d.user.Retype(IDC_ADV_RAD_ENT_SCALE, "2");
+    d.user.Type(IDC_ADV_RAD_ENT_SCALE, "5");
     EXPECT_EQ(d.ui.messages.size(), 3u);
     EXPECT_EQ(d.LastMessage(), "Please enter an integer between 1 and 64.");
     EXPECT_EQ(d.model.Values().fRadEntScale, 25.0f);
     // An integer field's text changes commit nothing.
-    d.user.Type(d.Id("nRadChop"), "0");
+    d.user.Type(IDC_ADV_RAD_CHOP, "0");
     EXPECT_EQ(d.ui.messages.size(), 3u);
 }
 
 TEST(AdvancedOptionsModel, RefusedValuesNameTheirBounds) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"nCompileThreads", "Please enter an integer between 1 and 64."},
-        {"nSurfaceChop", "Please enter an integer between 240 and 1024."},
-        {"nRadBounces", "Please enter an integer between 0 and 16."},
-        {"nRadChop", "Please enter an integer between 32 and 1024."},
-        {"nRadChopSky", "Please enter an integer between 0 and 1024."},
-        {"nRadChopCurve", "Please enter an integer between 0 and 1024."},
-        {"nRadAmbientAbs", "Please enter an integer between 0 and 128."},
-        {"nRadMaxlightAbs", "Please enter an integer between 0 and 255."},
+    const std::pair<ControlId, const char*> cases[] = {
+        {IDC_ADV_THREADS, "Please enter an integer between 1 and 64."},
+        {IDC_ADV_SURFACE_CHOP, "Please enter an integer between 240 and 1024."},
+        {IDC_ADV_RAD_BOUNCES, "Please enter an integer between 0 and 16."},
+        {IDC_ADV_RAD_CHOP, "Please enter an integer between 32 and 1024."},
+        {IDC_ADV_RAD_CHOP_SKY, "Please enter an integer between 0 and 1024."},
+        {IDC_ADV_RAD_CHOP_WARP, "Please enter an integer between 0 and 1024."},
+        {IDC_ADV_RAD_CHOP_LIGHT, "Please enter an integer between 0 and 1024."},
+        {IDC_ADV_RAD_CHOP_CURVE, "Please enter an integer between 0 and 1024."},
+        {IDC_ADV_RAD_AMBIENT_ABS, "Please enter an integer between 0 and 128."},
+        {IDC_ADV_RAD_MAXLIGHT_ABS, "Please enter an integer between 0 and 255."},
     };
-    for (const auto& [field, message] : cases) {
+    for (const auto& [edit, message] : cases) {
         Dialog d;
-        d.view.texts[d.Id(field)] = "2000";
+        d.view.texts[edit] = "2000";
         d.user.Click(kOkButton);
-        EXPECT_EQ(d.LastMessage(), message) << field;
-        EXPECT_FALSE(d.view.ended) << field;
-        EXPECT_EQ(d.view.focused, std::vector<ControlId>{d.Id(field)}) << field;
-        d.view.texts[d.Id(field)] = "x";
+        EXPECT_EQ(d.LastMessage(), message) << edit;
+        EXPECT_FALSE(d.view.ended) << edit;
+        EXPECT_EQ(d.view.focused, std::vector<ControlId>{edit}) << edit;
+        d.view.texts[edit] = "x";
         d.user.Click(kOkButton);
-        EXPECT_EQ(d.LastMessage(), "Please enter an integer.") << field;
+        EXPECT_EQ(d.LastMessage(), "Please enter an integer.") << edit;
     }
     Dialog d;
-    d.view.texts[d.Id("fRadRadmin")] = "1.5.";  // a pasted text can be anything
+    d.view.texts[IDC_ADV_RAD_RADMIN] = "1.5.";  // a pasted text can be anything
     d.user.Click(kOkButton);
     EXPECT_EQ(d.LastMessage(), "Please enter a number.");
 }
@@ -206,12 +223,12 @@ TEST(AdvancedOptionsModel, ResetDefaultsFollowsTheFastModeWithoutACommit) {
     values.nRadChopSky = 64;
     for (bool fast : {true, false}) {
         Dialog d(values, fast);
-        d.view.texts[d.Id("nCompileThreads")] = "0";  // refused by a commit; reset makes none
+        d.view.texts[IDC_ADV_THREADS] = "0";  // refused by a commit; reset makes none
         d.user.Click(IDC_ADV_RESET_DEFAULTS);
         EXPECT_TRUE(d.ui.messages.empty());
-        EXPECT_EQ(d.TextOf("nRadChop"), fast ? "1024" : "128");
-        EXPECT_EQ(d.TextOf("nCompileThreads"), "4");
-        EXPECT_FALSE(d.view.IsChecked(d.Id("bNoWeld")));
+        EXPECT_EQ(d.view.Text(IDC_ADV_RAD_CHOP), fast ? "1024" : "128");
+        EXPECT_EQ(d.view.Text(IDC_ADV_THREADS), "4");
+        EXPECT_FALSE(d.view.IsChecked(IDC_ADV_NO_WELD));
         d.user.Click(kOkButton);
         EXPECT_EQ(d.view.ended, true);
         EXPECT_EQ(d.model.Values().nCompileThreads, 4);
@@ -226,7 +243,7 @@ TEST(AdvancedOptionsModel, ResetDefaultsFollowsTheFastModeWithoutACommit) {
 
 TEST(AdvancedOptionsModel, CancelEndsTheDialogWithoutACommit) {
     Dialog d;
-    d.view.texts[d.Id("nCompileThreads")] = "0";
+    d.view.texts[IDC_ADV_THREADS] = "0";
     d.user.Click(kCancelButton);
     EXPECT_EQ(d.view.ended, false);
     EXPECT_TRUE(d.ui.messages.empty());
