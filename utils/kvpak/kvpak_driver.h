@@ -9,6 +9,7 @@
 #include "sys/console.h"
 
 // Runs the program with its arguments (without the program name), its
-// messages going to console.out, and returns the exit status. Aborts of the
-// archive builder end the process.
+// messages going to console.out, and returns the exit status: 1 when the
+// archive builder stopped the run (after printing why) or a loose file could
+// not be placed, else 0.
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console);
