@@ -95,37 +95,46 @@ bool RunCopyStage(const std::string& prefix, std::FILE* out) {
     return !stage.failed;
 }
 
+// What a run that went to its end did not do.
+struct Shortfalls {
+    bool copyFailed = false;   // a loose file could not be placed
+    bool fileLeftOut = false;  // an archive left out a file it should hold
+};
+
 // One archive: the walk of the working folder, every file the list takes
 // added, then the directory, the statistics and the error list.
-sys::Outcome RunArchiveStage(PakBuilder& pak, const std::string& archivePath, const ExtensionList& list) {
+sys::Outcome RunArchiveStage(PakBuilder& pak, const std::string& archivePath, const ExtensionList& list,
+                             Shortfalls& shortfalls) {
     if (sys::Outcome opened = PakOpen(pak, archivePath); !opened) return opened;
     PakUseList(pak, list);
     if (sys::Outcome added = PakAddTree(pak, archivePath); !added) return added;
     std::fputs("\n", pak.console.out);
     if (sys::Outcome finished = PakFinish(pak); !finished) return finished;
     PrintErrors(pak);
+    if (!pak.errors.empty()) shortfalls.fileLeftOut = true;
     return sys::Outcome::Success();
 }
 
-// The stages of a run; copied tells whether every loose file was placed.
-sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, bool& copied) {
+sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, Shortfalls& shortfalls) {
     std::string first = args.empty() ? "" : args[0];
     if (first == "-userpak" || first == "-mappak") {
         bool user = first == "-userpak";
         std::string archive = args.size() > 1 ? args[1] : (user ? "user.pak" : "pak6.pak");
-        return RunArchiveStage(pak, archive, user ? kUserPakList : kMapPakList);
+        return RunArchiveStage(pak, archive, user ? kUserPakList : kMapPakList, shortfalls);
     }
 
     for (const char* folder : {"../../dst", "../../dst/base", "../../dst/base/dlls", "../../dst/base/data"})
         sys::MakeFolder(folder);
-    copied = RunCopyStage(kCopyPrefix, pak.console.out);
-    if (sys::Outcome stage = RunArchiveStage(pak, "../../dst/base/data/pak1.pak", kPak1List); !stage) return stage;
+    shortfalls.copyFailed = !RunCopyStage(kCopyPrefix, pak.console.out);
+    sys::Outcome stage = RunArchiveStage(pak, "../../dst/base/data/pak1.pak", kPak1List, shortfalls);
+    if (!stage) return stage;
     sys::MakeFolder("../../dst/maps");
     sys::MakeFolder("../../dst/maps/data");
-    if (sys::Outcome stage = RunArchiveStage(pak, "../../dst/maps/data/pak2.pak", kPak2List); !stage) return stage;
+    stage = RunArchiveStage(pak, "../../dst/maps/data/pak2.pak", kPak2List, shortfalls);
+    if (!stage) return stage;
     sys::MakeFolder("../../dst/models");
     sys::MakeFolder("../../dst/models/data");
-    return RunArchiveStage(pak, "../../dst/models/data/pak3.pak", kPak3List);
+    return RunArchiveStage(pak, "../../dst/models/data/pak3.pak", kPak3List, shortfalls);
 }
 
 }  // namespace
@@ -135,12 +144,14 @@ int KvpakMain(const std::vector<std::string>& args, sys::Console& console) {
     PakBuilder pak;
     pak.walkRoot = kWalkRoot;
     pak.console = console;
-    bool copied = true;
-    if (sys::Outcome run = RunStages(pak, args, copied); !run) {
+    Shortfalls shortfalls;
+    if (sys::Outcome run = RunStages(pak, args, shortfalls); !run) {
         // The error list, or the report of a compression that did not
         // decode to its file; the archive stays as it was left.
         std::fputs(run.Why().c_str(), console.out);
         return 1;
     }
-    return copied ? 0 : 1;
+    // A run that could not do all it was asked says so in its status, after
+    // doing all it could.
+    return shortfalls.copyFailed || shortfalls.fileLeftOut ? 1 : 0;
 }

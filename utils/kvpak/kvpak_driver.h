@@ -10,6 +10,7 @@
 
 // Runs the program with its arguments (without the program name), its
 // messages going to console.out, and returns the exit status: 1 when the
-// archive builder stopped the run (after printing why) or a loose file could
-// not be placed, else 0.
+// archive builder stopped the run (after printing why), when a loose file
+// could not be placed or when an archive left out a file (its error list
+// says which), else 0.
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console);
