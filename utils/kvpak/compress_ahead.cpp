@@ -35,6 +35,9 @@ const char* ReadSource(const std::string& diskPath, std::int64_t maxSize, Source
     return nullptr;
 }
 
+namespace {
+
+// Reads the file and compresses and proves its bytes into ahead.
 void ReadAndCompress(const std::string& diskPath, std::int64_t maxSize, FileAhead& ahead) {
     ahead.compression.reset();
     ahead.readError = ReadSource(diskPath, maxSize, ahead.source);
@@ -46,6 +49,8 @@ void ReadAndCompress(const std::string& diskPath, std::int64_t maxSize, FileAhea
         // The builder compresses it itself, as it would without this.
     }
 }
+
+}  // namespace
 
 CompressAhead::CompressAhead(const WalkEvents& events, std::vector<std::size_t> files, std::int64_t maxSize,
                              bool useWorker)

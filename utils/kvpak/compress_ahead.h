@@ -51,9 +51,6 @@ struct FileAhead {
     std::optional<PakProvenCompression> compression;  // none when the file is empty or it could not be made
 };
 
-// Reads the file and compresses and proves its bytes into ahead.
-void ReadAndCompress(const std::string& diskPath, std::int64_t maxSize, FileAhead& ahead);
-
 class CompressAhead {
 public:
     // files: the indexes in events of the files the builder will compress,

@@ -55,16 +55,17 @@ public:
     // Reads and checks the header and the directory; a failure says what is
     // wrong with the archive as a whole.
     sys::Outcome Open();
-    const PakHeader& Header() const { return header_; }
     const std::vector<PakDirectoryEntry>& Entries() const { return entries_; }
 
-    // Checks one entry's fields; a failure says what is wrong with them.
-    sys::Outcome CheckEntry(std::size_t index) const;
-    // Reads an entry's data, decoding it when compressed, into raw (exactly
-    // the raw size); a failure says what is wrong with the entry.
+    // Checks an entry's fields, then reads its data, decoding it when
+    // compressed, into raw (exactly the raw size); a failure says what is
+    // wrong with the entry.
     sys::Outcome ReadEntry(std::size_t index, std::vector<std::uint8_t>& raw);
 
 private:
+    // Checks one entry's fields; a failure says what is wrong with them.
+    sys::Outcome CheckEntry(std::size_t index) const;
+
     PakSource& source_;
     PakHeader header_;
     std::vector<PakDirectoryEntry> entries_;
