@@ -1,7 +1,10 @@
 #include "palfit/palfit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
@@ -26,7 +29,7 @@ constexpr std::size_t kSplitPixels = std::size_t(1) << 14;
 // is free, from this many bytes of picture files on.
 constexpr std::uint64_t kSecondThreadBytes = std::uint64_t(256) << 10;
 // Pictures converted ahead of the one being written.
-constexpr std::size_t kPicturesAhead = 2;
+constexpr std::size_t kPicturesAhead = 1;
 
 void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
     // Textures repeat colours from one pixel to the next; the last answer is kept.
@@ -40,6 +43,70 @@ void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* i
         indices[i] = std::uint8_t(lastIndex);
     }
 }
+
+// The pixels of one picture in runs that both cores take one by one, so that
+// the core with less else to do maps more of them.
+class SharedMapping {
+public:
+    SharedMapping(const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count)
+        : rgb_(rgb), indices_(indices), count_(count) {}
+    // Maps runs until none is left.
+    void TakeRuns(PaletteMatcher& matcher) {
+        std::size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
+        for (std::size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
+            std::size_t first = run * kRunPixels;
+            MapPixels(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
+        }
+    }
+
+private:
+    friend class MappingBoard;
+    static constexpr std::size_t kRunPixels = 4096;
+    const std::uint8_t* rgb_;
+    std::uint8_t* indices_;
+    std::size_t count_;
+    std::atomic<std::size_t> nextRun_{0};
+    int helpers_ = 0;  // other cores mapping runs of it; under the board's lock
+};
+
+// The pictures the two cores are mapping, so that a core done with its own
+// picture takes runs of the other's: pictures of unequal sizes keep both
+// busy.
+class MappingBoard {
+public:
+    // Maps a picture with the help of the other core when it is free, then
+    // helps with the other core's picture.
+    void Map(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
+        SharedMapping own(rgb, indices, count);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            open_.push_back(&own);
+        }
+        own.TakeRuns(matcher);
+        SharedMapping* other = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            open_.erase(std::find(open_.begin(), open_.end(), &own));
+            helped_.wait(lock, [&] { return own.helpers_ == 0; });
+            if (!open_.empty()) {
+                other = open_.front();
+                ++other->helpers_;
+            }
+        }
+        if (!other) return;
+        other->TakeRuns(matcher);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --other->helpers_;
+        }
+        helped_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable helped_;
+    std::vector<SharedMapping*> open_;
+};
 
 // A picture read and, when it is 24-bit, converted: its 8-bit form, ready to
 // be written; or why it could not be.
@@ -58,9 +125,15 @@ struct Converted {
     ~Converted() { Clear(); }
 };
 
-// Reads a picture and, when it is 24-bit, maps it to the palette, the pixels
-// of a large one in two halves on two cores when split is set.
-void Convert(const PalfitRun& run, const std::string& inputPath, bool split, Converted& picture) {
+// How a picture's pixels are mapped: on this core alone, with the other
+// core's help through a board, or a large one in two halves on two cores.
+struct Mapping {
+    MappingBoard* board = nullptr;
+    bool split = false;
+};
+
+// Reads a picture and, when it is 24-bit, maps it to the palette.
+void Convert(const PalfitRun& run, const std::string& inputPath, Mapping mapping, Converted& picture) {
     picture.status = ReadBMP(inputPath, &picture.input);
     if (!picture.status) return;
     const BMPImage& input = picture.input;
@@ -70,7 +143,9 @@ void Convert(const PalfitRun& run, const std::string& inputPath, bool split, Con
     std::copy(run.palette.begin(), run.palette.end(), picture.output.palette);
     std::size_t count = std::size_t(input.width) * std::size_t(input.height);
     std::uint8_t* indices = picture.output.pixels;
-    if (split && count >= kSplitPixels) {
+    if (mapping.board) {
+        mapping.board->Map(*run.matcher, input.pixels, indices, count);
+    } else if (mapping.split && count >= kSplitPixels) {
         std::size_t half = count / 2;
         sys::ForkJoin([&] { MapPixels(*run.matcher, input.pixels, indices, half); },
                       [&] { MapPixels(*run.matcher, input.pixels + 3 * half, indices + half, count - half); });
@@ -139,9 +214,12 @@ sys::Outcome ConvertFolder(PalfitRun& run, const std::string& sourceFolder, cons
         pictures.push_back(sourceFolder + "/" + entry.name);
         regular.push_back(!entry.isSpecial);
     }
-    // Pictures are converted ahead on both cores, each by one of them; a
-    // picture alone has its pixels split between the two.
+    // Pictures are converted ahead on both cores, each read by one of them
+    // and mapped by both (see MappingBoard); a picture alone has its pixels
+    // split between the two.
     bool ahead = pictures.size() > 1 && sys::HasSecondCore() && WorthASecondThread(pictures);
+    MappingBoard board;
+    Mapping mapping{ahead ? &board : nullptr, !ahead};
     sys::OrderedWork<Converted> work(
         pictures.size(), kPicturesAhead,
         [&](std::size_t index, sys::Lane, Converted& picture) {
@@ -149,24 +227,25 @@ sys::Outcome ConvertFolder(PalfitRun& run, const std::string& sourceFolder, cons
             // A FIFO or device is opened in its turn, as one after the other
             // would: reading it may block.
             picture.readInTurn = !regular[index];
-            if (!picture.readInTurn) Convert(run, pictures[index], !ahead, picture);
+            if (!picture.readInTurn) Convert(run, pictures[index], mapping, picture);
         },
         ahead);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         Converted& picture = work.Take(i);
         if (picture.readInTurn) {
             picture.readInTurn = false;
-            Convert(run, pictures[i], !work.HasWorker(), picture);
+            Convert(run, pictures[i], mapping, picture);
         }
-        if (sys::Outcome written = WritePicture(run, picture, OutputPath(pictures[i], destinationFolder)); !written)
-            return written;
+        sys::Outcome written = WritePicture(run, picture, OutputPath(pictures[i], destinationFolder));
+        picture.Clear();  // its memory goes before the next picture's comes
+        if (!written) return written;
     }
     return sys::Outcome::Success();
 }
 
 sys::Outcome ConvertImage(PalfitRun& run, const std::string& inputPath, const std::string& destinationFolder) {
     Converted picture;
-    Convert(run, inputPath, true, picture);
+    Convert(run, inputPath, Mapping{nullptr, true}, picture);
     return WritePicture(run, picture, OutputPath(inputPath, destinationFolder));
 }
 
