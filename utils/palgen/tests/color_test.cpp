@@ -48,7 +48,9 @@ TEST(ColorList, RemoveAndDetachKeepTheLinksRight) {
     EXPECT_EQ(list.count, 2);
     EXPECT_EQ(list.head->next, list.tail);
     EXPECT_EQ(list.tail->prev, list.head);
-    EXPECT_EQ(Color_Detach(&list, list.tail), nullptr);
+    ColorNode* last = list.tail;
+    EXPECT_EQ(Color_Detach(&list, last), nullptr);
+    delete last;  // an entry of a list without a store comes from the heap
     Color_Prepend(&list, middle);
     EXPECT_EQ(list.head, middle);
     EXPECT_EQ(list.count, 2);
