@@ -268,12 +268,9 @@ private:
             AddMean(part, next, lo + n1, lo + n1 + n2, box2);
         } else if (level == 0 && n1 + n2 >= kTwoThreadsFrom) {
             // The two sub-lists only read and write their own ranges.
+            // The first half goes on with this thread's scratch.
             CutHalvesOnTwoCores(
-                *part.out,
-                [&](MedianOutput& out) {
-                    Part first(&out);
-                    Cut(first, next, lo, lo + n1, bounds1, level + 1);
-                },
+                *part.out, [&](MedianOutput&) { Cut(part, next, lo, lo + n1, bounds1, level + 1); },
                 [&](MedianOutput& out) {
                     Part second(&out);
                     Cut(second, next, lo + n1, lo + n1 + n2, bounds2, level + 1);

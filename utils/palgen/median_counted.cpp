@@ -182,12 +182,10 @@ private:
         part.out->Step((long long)range.Size());
         if (level == 0 && range.Size() >= kTwoThreadsFrom) {
             // The two halves only read and write their own ranges.
+            // The first half goes on with this thread's scratch (its levels
+            // lie below this one's).
             CutHalvesOnTwoCores(
-                *part.out,
-                [&](MedianOutput& out) {
-                    Part own(&out, depth_);
-                    Cut(own, first, halves[0], 1);
-                },
+                *part.out, [&](MedianOutput&) { Cut(part, first, halves[0], 1); },
                 [&](MedianOutput& out) {
                     Part own(&out, depth_);
                     Cut(own, second, halves[1], 1);

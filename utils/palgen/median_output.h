@@ -71,8 +71,9 @@ private:
     std::optional<sys::Failure> failure_;
 };
 
-// The two halves of a pass's first cut on two cores (sys::ForkJoin): first
-// gives its results to out, second to a record that is played after first
-// is done, so out gives what cutting one half after the other gives.
+// The two halves of a pass's first cut on two cores (sys::ForkJoin): first,
+// on the calling thread, gives its results to out, second to a record that
+// is played after first is done, so out gives what cutting one half after
+// the other gives.
 void CutHalvesOnTwoCores(MedianOutput& out, const std::function<void(MedianOutput&)>& first,
                          const std::function<void(MedianOutput&)>& second);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int64_t kExactFloatLimit = std::int64_t(1) << 24;
 // Pictures read (and counted) ahead of the one the walk is at.
-constexpr std::size_t kPicturesAhead = 2;
+constexpr std::size_t kPicturesAhead = 4;
 
 }  // namespace
 
