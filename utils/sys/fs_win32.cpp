@@ -58,11 +58,14 @@ std::FILE* StreamOverHandle(UniqueHandle handle, bool writing) {
     return stream;
 }
 
-// A file on the disk (not a console, a pipe or a device such as NUL).
+// A file on the disk (not a console, a pipe or a device such as NUL). Only
+// the attributes are asked for: GetFileInformationByHandle asks the volume
+// too, which under wine is a round trip through its mount manager.
 bool IsDiskFile(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-           !IsFolderAttributes(info.dwFileAttributes);
+    FILE_ATTRIBUTE_TAG_INFO info;
+    return GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info) &&
+           !IsFolderAttributes(info.FileAttributes);
 }
 
 // Why an entry that could not be opened as a folder or regular file was refused.
