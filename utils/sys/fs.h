@@ -75,11 +75,18 @@ struct FileStatus {
     std::uint64_t size = 0;
     // Two paths name the same file when both of these are equal: the
     // device and inode numbers, on Windows the volume serial number and the
-    // file index.
+    // file index. IsSameFile compares them; on Windows Stat leaves them to
+    // it (the volume's serial number is dear to ask: under wine a round trip
+    // through another process), device 0 and, for a plain file, inode 0,
+    // until then.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // Windows: the native path whose device and inode IsSameFile is still to
+    // ask for; empty when they are known (always on Linux).
+    std::string identityPending;
 };
 
+// Whether two statuses are of one file or folder (never when missing).
 bool IsSameFile(const FileStatus& a, const FileStatus& b);
 
 FileStatus Stat(std::string_view pathText);

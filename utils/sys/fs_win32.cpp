@@ -4,6 +4,7 @@
 #include "sys/fs.h"
 
 #include <windows.h>
+#include <winternl.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -162,8 +163,18 @@ std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& na
     return entries;
 }
 
-FileStatus Stat(std::string_view pathText) {
-    UniqueHandle handle = OpenForAttributes(NativePath(pathText), true);
+namespace {
+
+// FILE_INTERNAL_INFORMATION: the file index that GetFileInformationByHandle
+// gives too, without the volume's serial number.
+struct FileIndexInformation {
+    LARGE_INTEGER number;
+};
+
+// The status of an entry through a handle, links followed, its identity
+// included.
+FileStatus StatThroughHandle(const std::string& native) {
+    UniqueHandle handle = OpenForAttributes(native, true);
     BY_HANDLE_FILE_INFORMATION info;
     if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return {};
     FileStatus status;
@@ -172,6 +183,44 @@ FileStatus Stat(std::string_view pathText) {
     status.size = folder ? 0 : (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.device = info.dwVolumeSerialNumber;
     status.inode = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return status;
+}
+
+}  // namespace
+
+FileStatus Stat(std::string_view pathText) {
+    std::string native = NativePath(pathText);
+    // A device that every folder holds ("NUL", "com1.txt") opens as the device.
+    std::string_view last = std::string_view(native).substr(native.find_last_of("/\\") + 1);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (native::IsReservedDeviceName(last) ||
+        !GetFileAttributesExW(Widen(native).c_str(), GetFileExInfoStandard, &data)) {
+        return StatThroughHandle(native);
+    }
+    // The volume's serial number is left to IsSameFile (see FileStatus). A
+    // plain file is not even opened: its kind and size come with its
+    // attributes, and most callers ask for nothing else (a size per file of a
+    // walk). A folder, or a link that is followed, gives its file index
+    // through a handle, so that IsSameFile tells entries of different
+    // indexes apart without asking the volume.
+    FileStatus status;
+    status.identityPending = native;
+    if (!IsFolderAttributes(data.dwFileAttributes) && !IsLinkAttributes(data.dwFileAttributes)) {
+        status.kind = EntryKind::File;
+        status.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        return status;
+    }
+    UniqueHandle handle = OpenForAttributes(native, true);
+    FILE_STANDARD_INFO standard;
+    FileIndexInformation index;
+    IO_STATUS_BLOCK io;
+    if (!handle.valid() || !GetFileInformationByHandleEx(handle.get(), FileStandardInfo, &standard, sizeof standard) ||
+        !NT_SUCCESS(NtQueryInformationFile(handle.get(), &io, &index, sizeof index, FileInternalInformation))) {
+        return {};
+    }
+    status.kind = standard.Directory ? EntryKind::Folder : EntryKind::File;
+    status.size = standard.Directory ? 0 : std::uint64_t(standard.EndOfFile.QuadPart);
+    status.inode = std::uint64_t(index.number.QuadPart);
     return status;
 }
 
@@ -250,6 +299,12 @@ std::string CurrentFolder() {
 }
 
 namespace native {
+
+FileStatus WithIdentity(const FileStatus& status) {
+    if (status.identityPending.empty()) return status;
+    FileStatus known = StatThroughHandle(status.identityPending);
+    return known.kind == status.kind ? known : FileStatus{};
+}
 
 std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file) {
     long long size = _filelengthi64(_fileno(file));
