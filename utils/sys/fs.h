@@ -24,7 +24,8 @@ namespace sys {
 std::string NativePath(std::string_view pathText);
 
 // Whether a path text is longer than the system can open (on Linux,
-// PATH_MAX bytes with the closing zero; on Windows, MAX_PATH UTF-16 units).
+// PATH_MAX bytes with the closing zero; on Windows, MAX_PATH UTF-16 units,
+// or 32767 where the system lets the program use long paths).
 bool IsPathTooLong(std::string_view pathText);
 
 // The path text with each part that exists spelled as its folder stores

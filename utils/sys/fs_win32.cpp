@@ -119,8 +119,19 @@ UniqueHandle CreateRegularFileAt(const std::string& native, const std::string& s
 
 std::string NativePath(std::string_view pathText) { return std::string(pathText); }
 
-// The calls take paths of fewer than MAX_PATH UTF-16 units (the zero included).
-bool IsPathTooLong(std::string_view pathText) { return Widen(pathText).size() >= MAX_PATH; }
+// The calls take paths of fewer than MAX_PATH UTF-16 units (the zero
+// included), unless the system lets this process use long paths: Windows 10
+// does when both its LongPathsEnabled setting and the program's manifest
+// (longPathAware) say so; then the limit is that of the system's own paths.
+bool IsPathTooLong(std::string_view pathText) {
+    static const bool longPaths = [] {
+        using AreLongPathsEnabled = BOOLEAN(WINAPI*)();
+        auto query = reinterpret_cast<AreLongPathsEnabled>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+        return query && query();
+    }();
+    return Widen(pathText).size() >= (longPaths ? std::size_t(32767) : std::size_t(MAX_PATH));
+}
 
 std::string StoredSpelling(std::string_view pathText) {
     std::string spelled;
