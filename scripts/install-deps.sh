@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; only the
 # missing ones, so a prepared machine needs no network. --windows: those of
-# the Windows build instead.
+# the Windows build instead; --package: those of the Debian package.
 set -euo pipefail
 
 # python3-pil: an independent BMP reader that checks the files we write.
@@ -13,6 +13,11 @@ packages=(g++ cmake ninja-build libgtest-dev python3-pil qt6-base-dev xvfb xdoto
 # tests, zip for the download, xvfb for a display the window tests can use.
 if [ "${1:-}" = "--windows" ]; then
   packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix googletest wine fonts-wine zip xvfb)
+fi
+# --package: the Debian package (dpkg-shlibdeps of dpkg-dev works out its
+# dependencies) of a Release build.
+if [ "${1:-}" = "--package" ]; then
+  packages=(g++ cmake ninja-build qt6-base-dev dpkg-dev)
 fi
 
 missing=()
