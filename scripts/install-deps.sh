@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; only the
 # missing ones, so a prepared machine needs no network. --windows: those of
-# the Windows build instead; --fuzz: those of the fuzz targets.
+# the Windows build instead; --fuzz: those of the fuzz targets; --package:
+# those of the Debian package.
 set -euo pipefail
 
 # python3-pil: an independent BMP reader that checks the files we write.
@@ -17,6 +18,11 @@ fi
 # --fuzz: the fuzz targets. clang with libFuzzer and the sanitizers' runtime.
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(cmake ninja-build clang libclang-rt-14-dev qt6-base-dev)
+fi
+# --package: the Debian package (dpkg-shlibdeps of dpkg-dev works out its
+# dependencies) of a Release build.
+if [ "${1:-}" = "--package" ]; then
+  packages=(g++ cmake ninja-build qt6-base-dev dpkg-dev)
 fi
 
 missing=()

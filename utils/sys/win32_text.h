@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sys {
 
@@ -21,6 +22,10 @@ std::string Narrow(std::wstring_view utf16);
 // nothing when the text is no valid UTF-8 or a character has no exact
 // counterpart there: never a '?' or a look-alike ("best fit") instead.
 std::optional<std::string> ToCodePage(std::string_view utf8, unsigned codePage);
+
+// The words of a command line as Windows programs split it (the
+// shell's CommandLineToArgvW): the program's name first.
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line);
 
 // The text of a Win32 error code (GetLastError), without the line end.
 std::string SystemErrorText(unsigned long code);
