@@ -24,13 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A step the benchmark cannot go on without.
+void Must(const sys::Outcome& done) {
+    if (done) return;
+    std::fprintf(stderr, "%s\n", done.Why().c_str());
+    std::exit(1);
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Smooth waves plus noise: tens of thousands of distinct colours per picture.
 void MakePicture(int seed, int side, BMPImage* image) {
-    NewBMP(side, side, 24, image);
+    Must(NewBMP(side, side, 24, image));
     std::mt19937 random(seed);
     double fr = 0.01 + seed % 7 * 0.004, fg = 0.013 + seed % 5 * 0.003, fb = 0.017 + seed % 3 * 0.005;
     for (int y = 0; y < side; ++y) {
@@ -57,15 +64,15 @@ void StraightforwardPalfit(const std::string& source, const std::string& target,
     auto pictures = sys::FindEntries(source + "/*.bmp");
     for (const auto& entry : *pictures) {
         BMPImage input, output;
-        ReadBMP(source + "/" + entry.name, &input);
-        NewBMP(input.width, input.height, 8, &output);
+        Must(ReadBMP(source + "/" + entry.name, &input));
+        Must(NewBMP(input.width, input.height, 8, &output));
         std::copy(palette.begin(), palette.end(), output.palette);
         for (size_t i = 0; i < size_t(input.width) * size_t(input.height); ++i) {
             const std::uint8_t* p = input.pixels + i * 3;
             bool magenta = p[0] == 255 && p[1] == 0 && p[2] == 255;
             output.pixels[i] = std::uint8_t(magenta ? 255 : FindNearestColorLiteral(palette, p[0], p[1], p[2]));
         }
-        WriteBMP(target + "/" + entry.name, &output);
+        Must(WriteBMP(target + "/" + entry.name, &output));
         FreeBMP(&input);
         FreeBMP(&output);
     }
@@ -101,7 +108,7 @@ int main(int argc, char** argv) {
         }
         char name[32];
         std::snprintf(name, sizeof name, "tex%03d.bmp", i);
-        WriteBMP((work / "gfx" / name).string(), &image);
+        Must(WriteBMP((work / "gfx" / name).string(), &image));
         FreeBMP(&image);
     }
     double megapixels = double(pictures) * side * side / 1e6;

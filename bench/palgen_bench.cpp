@@ -28,7 +28,7 @@
 #include "palgen/median.h"
 #include "palgen/median_counted.h"
 #include "palgen/octree.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 #include "palgen/tests/literal.h"
 #include "palgen/texture.h"
 #include "program_paths.h"
@@ -37,6 +37,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A step the benchmark cannot go on without.
+void Must(const sys::Outcome& done) {
+    if (done) return;
+    std::fprintf(stderr, "%s\n", done.Why().c_str());
+    std::exit(1);
+}
 
 double Seconds(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
@@ -65,7 +72,7 @@ void WriteTexture(const std::string& path, int number) {
     int width, height;
     TextureSize(number, &width, &height);
     BMPImage image;
-    NewBMP(width, height, 24, &image);
+    Must(NewBMP(width, height, 24, &image));
     double hue = number * 0.61803398875;
     double base[3], tint[3];
     for (int c = 0; c < 3; ++c) {
@@ -83,7 +90,7 @@ void WriteTexture(const std::string& path, int number) {
             }
         }
     }
-    WriteBMP(path, &image);
+    Must(WriteBMP(path, &image));
     FreeBMP(&image);
 }
 
@@ -137,40 +144,40 @@ struct StageTimes {
 StageTimes RunStages(const fs::path& folder, bool full, const PalgenStages& stages) {
     StageTimes t;
     std::FILE* sink = std::fopen("/dev/null", "w");
-    ResetPalgen({"palgen", folder.string()});
-    g_palgen.console.out = sink;
-    g_palgen.ctree = Octree_New();
-    ColorList* clist = &g_palgen.clist;
-    Color_AddTuple2(clist, 255, 255, 0, 255, COLOR_PERM | COLOR_FIXED, 1);
-    t.load = Seconds([&] { stages.countTextures(folder.string()); });
-    CountedColors counted;
-    bool keepCounted = false;
-    t.collect = Seconds([&] {
-        keepCounted = !full && stages.collectCounted && stages.collectCounted(&counted);
-        if (!keepCounted) stages.collectColors(clist);
-    });
-    t.colors = clist->count + int(counted.size());
-    if (full) t.expand = Seconds([&] { Color_ExpandShades(clist); });
-    t.expanded = clist->count + int(counted.size());
-    t.median = Seconds([&] {
-        int depth = 14;
-        if (keepCounted && t.expanded > 1200 && Median_CanPassCounted(clist, depth)) {
-            Color_ProgressOn();
-            stages.medianPassCounted(clist, std::move(counted), depth--);
-            Color_ProgressOff();
-        } else {
-            Color_AppendCounted(clist, counted);
-        }
-        for (; clist->count > 1200; --depth) {
-            Color_ProgressOn();
-            stages.medianPass(clist, depth);
-            Color_ProgressOff();
-        }
-    });
-    t.brute = Seconds([&] { stages.bruteReduce(clist, 256); });
-    g_palgen.colormapPath = (folder.parent_path() / "colormap.bmp").string();
-    t.colormap = Seconds([&] { MakeColormap(clist); });
-    ResetPalgen();
+    {
+        PalgenRun run(PalgenOptions({folder.string()}), sink);
+        run.ctree = Octree_New();
+        ColorList* clist = &run.clist;
+        Must(Color_AddTuple2(clist, 255, 255, 0, 255, COLOR_PERM | COLOR_FIXED, 1));
+        t.load = Seconds([&] { Must(stages.countTextures(run, folder.string())); });
+        CountedColors counted;
+        bool keepCounted = false;
+        t.collect = Seconds([&] {
+            keepCounted = !full && stages.collectCounted && stages.collectCounted(run, &counted);
+            if (!keepCounted) Must(stages.collectColors(run, clist));
+        });
+        t.colors = clist->count + int(counted.size());
+        if (full) t.expand = Seconds([&] { Must(Color_ExpandShades(clist)); });
+        t.expanded = clist->count + int(counted.size());
+        t.median = Seconds([&] {
+            int depth = 14;
+            if (keepCounted && t.expanded > 1200 && Median_CanPassCounted(clist, depth)) {
+                Color_ProgressOn(clist->store);
+                Must(stages.medianPassCounted(run, clist, std::move(counted), depth--));
+                Color_ProgressOff(clist->store);
+            } else {
+                Must(Color_AppendCounted(clist, counted));
+            }
+            for (; clist->count > 1200; --depth) {
+                Color_ProgressOn(clist->store);
+                Must(stages.medianPass(run, clist, depth));
+                Color_ProgressOff(clist->store);
+            }
+        });
+        t.brute = Seconds([&] { Must(stages.bruteReduce(run, clist, 256)); });
+        run.colormapPath = (folder.parent_path() / "colormap.bmp").string();
+        t.colormap = Seconds([&] { Must(MakeColormap(run, clist)); });
+    }
     std::fclose(sink);
     return t;
 }
@@ -274,11 +281,12 @@ int main(int argc, char** argv) {
         std::string part = PartOfSet(work, big, n);
         ColorTree* tree = Octree_New();
         std::FILE* sink = std::fopen("/dev/null", "w");
-        g_palgen.console.out = sink;
-        ScanMiptexDir(tree, (work / part).string());
+        {
+            PalgenRun run(PalgenOptions({part}), sink);
+            Must(ScanMiptexDir(run, tree, (work / part).string()));
+        }
         std::size_t colours = Octree_Size(tree);
         Octree_Delete(tree);
-        g_palgen.console.out = stdout;
         std::fclose(sink);
         ProgramRun r = RunPalgen(program, {part}, work);
         std::printf("  %3d pictures: %7zu colours, peak %6.1f MB, %.0f bytes per colour\n", n, colours,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; only the
 # missing ones, so a prepared machine needs no network. --windows: those of
-# the Windows build instead.
+# the Windows build instead; --fuzz: those of the fuzz targets.
 set -euo pipefail
 
 # python3-pil: an independent BMP reader that checks the files we write.
@@ -15,6 +15,10 @@ packages=(g++ cmake ninja-build libgtest-dev python3-pil qt6-base-dev xvfb xdoto
 if [ "${1:-}" = "--windows" ]; then
   packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine fonts-wine zip
             xvfb)
+fi
+# --fuzz: the fuzz targets. clang with libFuzzer and the sanitizers' runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(cmake ninja-build clang libclang-rt-14-dev qt6-base-dev)
 fi
 
 missing=()

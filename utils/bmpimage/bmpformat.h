@@ -32,17 +32,9 @@ inline std::uint64_t PaddedRowLength(int bytesPerPixel, std::int64_t width) {
 // The headers and the colour table at the start of an 8-bit file.
 constexpr std::size_t kHeadersAndPaletteSize = kFileHeaderSize + kInfoHeaderSize + kPaletteSize * 4;
 
-struct BMPHeaders {
-    std::int32_t bits = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;  // negative for a top-down file
-    std::uint32_t pixelOffset = 0;
-    std::uint32_t compression = 0;
-};
-
 // Why the first size bytes of a file hold no headers we read (cut short,
-// not a BMP, not of the info type): a FatalError format that may name the
-// file with one %s. Nothing when they hold them.
+// not a BMP, not of the info type): a printf format of the message that may
+// name the file with one %s. Nothing when they hold them.
 std::optional<const char*> HeadersProblem(const std::uint8_t* bytes, std::size_t size);
 
 // The headers of bytes that HeadersProblem passed.
@@ -52,7 +44,7 @@ BMPHeaders HeadersOf(const std::uint8_t* bytes);
 // whole file, or at least the headers and an 8-bit file's colour table):
 // headers cut short or not ours, a depth we do not handle, an 8-bit file
 // without its colour table, sides beyond what we read, a compression we do
-// not decode. The message FatalError prints (path named where it is).
+// not decode. The message of the failure (path named where it is).
 // Nothing when the pixels can be read; bytes missing beyond that read as 0.
 std::optional<std::string> ReadProblem(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 

@@ -1,13 +1,11 @@
 #include "bmpimage/bmpimage.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bmpimage/bmpformat.h"
-#include "sys/console.h"
 #include "sys/file_replacement.h"
 #include "sys/fs.h"
 
@@ -35,86 +33,56 @@ bool ReadPixelRows(std::FILE* file, BMPImage* image, int bytesPerPixel) {
     return true;
 }
 
-enum class ReadOutcome { Read, Refused, NoMemory };
-
-// ReadBMP without its messages: the picture, or why not (with the message
-// ReadBMP prints when the file itself is refused).
-ReadOutcome ReadPicture(const std::string& path, std::FILE* file, BMPImage* image, std::string* problem) {
+// The picture of a file opened for reading, or why not.
+sys::Outcome ReadPicture(const std::string& path, std::FILE* file, BMPImage* image) {
     *image = BMPImage{};
     // The headers and, in an 8-bit file, the colour table come first.
     std::uint8_t start[kHeadersAndPaletteSize];
     std::size_t got = std::fread(start, 1, sizeof start, file);
-    if (std::optional<std::string> refused = ReadProblem(path, start, got)) {
-        *problem = *refused;
-        return ReadOutcome::Refused;
-    }
+    if (std::optional<std::string> refused = ReadProblem(path, start, got)) return sys::Failure(*refused);
     BMPHeaders headers = HeadersOf(start);
     image->bits = headers.bits;
     image->width = headers.width;
     image->height = headers.height;
     if (image->bits == 8) {
         image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
-        if (!image->palette) return ReadOutcome::NoMemory;
+        if (!image->palette) return sys::Failure("ReadBMP: unable to malloc palette.");
         ReadPalette(start, image->palette);
     }
     // Where the offset lies beyond the end, every row reads as 0.
     std::fseek(file, long(headers.pixelOffset), SEEK_SET);
-    if (!ReadPixelRows(file, image, BytesPerPixel(image->bits))) return ReadOutcome::NoMemory;
-    return ReadOutcome::Read;
+    if (!ReadPixelRows(file, image, BytesPerPixel(image->bits))) return sys::Failure("ReadBMP: unable to malloc pixels.");
+    return sys::Outcome::Success();
 }
 
 }  // namespace
 
-void FatalError(const char* format, ...) {
-    // It ends the process, so it speaks on the process's own console.
-    std::FILE* out = sys::StandardConsole().out;
-    std::fputs("\n************ ERROR ************\n", out);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(out, format, args);
-    va_end(args);
-    std::fputs("\n", out);
-    std::fflush(out);
-    std::exit(1);
-}
-
-std::optional<BMPHeaderFields> PeekBMP(const std::string& path) {
+std::optional<BMPHeaders> PeekBMP(const std::string& path) {
     sys::File opened = sys::OpenRegularFile(path, "rb");
     if (!opened) return std::nullopt;
     std::uint8_t start[kFileHeaderSize + kInfoHeaderSize];
     std::size_t got = std::fread(start, 1, sizeof start, opened.get());
     if (HeadersProblem(start, got)) return std::nullopt;
-    BMPHeaders headers = HeadersOf(start);
-    return BMPHeaderFields{headers.bits, headers.width, headers.height};
+    return HeadersOf(start);
 }
 
-void ReadBMP(const std::string& path, BMPImage* image) {
+sys::Outcome ReadBMP(const std::string& path, BMPImage* image) {
     sys::File opened = sys::OpenFile(path, "rb");
-    if (!opened) FatalError("Unable to open %s.", path.c_str());
-    std::string problem;
-    switch (ReadPicture(path, opened.get(), image, &problem)) {
-        case ReadOutcome::Read: return;
-        case ReadOutcome::Refused: FatalError("%s", problem.c_str());
-        case ReadOutcome::NoMemory:
-            FatalError(image->bits == 8 && !image->palette ? "ReadBMP: unable to malloc palette."
-                                                           : "ReadBMP: unable to malloc pixels.");
+    if (!opened) {
+        *image = BMPImage{};
+        return sys::FailureOf("Unable to open %s.", path.c_str());
     }
+    sys::Outcome read = ReadPicture(path, opened.get(), image);
+    if (!read) FreeBMP(image);
+    return read;
 }
 
-bool TryReadBMP(const std::string& path, BMPImage* image) {
-    sys::File opened = sys::OpenRegularFile(path, "rb");
-    std::string problem;
-    if (opened && ReadPicture(path, opened.get(), image, &problem) == ReadOutcome::Read) return true;
-    FreeBMP(image);
-    return false;
-}
-
-void WriteBMP(const std::string& path, const BMPImage* image) {
+sys::Outcome WriteBMP(const std::string& path, const BMPImage* image) {
     int bytesPerPixel = BytesPerPixel(image->bits);
-    if (bytesPerPixel == 0) FatalError("BPP %d not supported.", image->bits);
+    if (bytesPerPixel == 0) return sys::FailureOf("BPP %d not supported.", image->bits);
     // Written beside the target, which a failed write leaves as it was.
     sys::FileReplacement file(path);
-    if (!file.IsOpen()) FatalError("Unable to open %s.", path.c_str());
+    if (!file.IsOpen()) return sys::FailureOf("Unable to open %s.", path.c_str());
 
     bool indexed = image->bits == 8;
     std::uint64_t rowsLength = PaddedRowLength(bytesPerPixel, image->width) * std::uint64_t(std::max(image->height, 0));
@@ -152,25 +120,30 @@ void WriteBMP(const std::string& path, const BMPImage* image) {
         written = BMPEncodeLine(file.Stream(), image->pixels + std::size_t(y) * rowLength, image->width, bytesPerPixel);
     if (!written || !file.Commit()) {
         file.Discard();
-        FatalError("Unable to write %s.", path.c_str());
+        return sys::FailureOf("Unable to write %s.", path.c_str());
     }
+    return sys::Outcome::Success();
 }
 
-void NewBMP(int width, int height, int bits, BMPImage* image) {
+sys::Outcome NewBMP(int width, int height, int bits, BMPImage* image) {
     int bytesPerPixel = BytesPerPixel(bits);
-    if (bytesPerPixel == 0) FatalError("NewBMP: 8 or 24 bit only.");
+    if (bytesPerPixel == 0) return sys::Failure("NewBMP: 8 or 24 bit only.");
     image->bits = bits;
     image->width = width;
     image->height = height;
     image->pixels = nullptr;
+    image->palette = nullptr;
     if (width >= 0 && height >= 0)
         image->pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t(width) * std::size_t(height) * bytesPerPixel + 1));
-    if (!image->pixels) FatalError("NewBMP: malloc failed.");
-    image->palette = nullptr;
+    if (!image->pixels) return sys::Failure("NewBMP: malloc failed.");
     if (bits == 8) {
         image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));
-        if (!image->palette) FatalError("NewBMP: unable to malloc palette.");
+        if (!image->palette) {
+            FreeBMP(image);
+            return sys::Failure("NewBMP: unable to malloc palette.");
+        }
     }
+    return sys::Outcome::Success();
 }
 
 void FreeBMP(BMPImage* image) {
@@ -184,17 +157,7 @@ void FreeBMP(BMPImage* image) {
     }
 }
 
-void BMPDecodeLine(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width, int compression) {
-    switch (compression) {
-        case 0: BMPLineNone(file, row, bytesPerPixel, width); break;
-        case 1: BMPLineRLE8(file, row, bytesPerPixel, width); break;
-        case 2: BMPLineRLE4(file, row, bytesPerPixel, width); break;
-        default: FatalError("Unknown compression type.");
-    }
-}
-
 void BMPLineNone(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int width) {
-    if (bytesPerPixel != 1 && bytesPerPixel != 3) FatalError("BMPLineNone failed.");
     std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
     std::fread(row, 1, length, file);
     std::uint64_t padding = PaddedRowLength(bytesPerPixel, width) - length;
@@ -204,18 +167,13 @@ void BMPLineNone(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int widt
     }
 }
 
-void BMPLineRLE8(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE8 not yet supported."); }
-
-void BMPLineRLE4(std::FILE*, std::uint8_t*, int, int) { FatalError("RLE4 not yet supported."); }
-
 bool BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel) {
-    if (bytesPerPixel != 1 && bytesPerPixel != 3) FatalError("BMPEncodeLine Failed.");
     std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
     std::vector<std::uint8_t> stored(PaddedRowLength(bytesPerPixel, width), 0);
     if (bytesPerPixel == 1) {
         std::memcpy(stored.data(), row, length);
     } else {
-        for (std::size_t i = 0; i < length; i += 3) {
+        for (std::size_t i = 0; i + 2 < length; i += 3) {
             stored[i + 0] = row[i + 2];
             stored[i + 1] = row[i + 1];
             stored[i + 2] = row[i + 0];

@@ -6,8 +6,8 @@
 
 using namespace bmpformat;
 
-void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view) {
-    if (std::optional<std::string> problem = ReadProblem(path, bytes, size)) FatalError("%s", problem->c_str());
+sys::Outcome ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view) {
+    if (std::optional<std::string> problem = ReadProblem(path, bytes, size)) return sys::Failure(*problem);
     *view = BMPView{};
     view->bytes = bytes;
     view->size = size;
@@ -20,6 +20,7 @@ void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t siz
     view->topDown = view->height < 0;
     if (view->topDown) view->height = -view->height;
     view->rowLength = PaddedRowLength(BytesPerPixel(view->bits), view->width);
+    return sys::Outcome::Success();
 }
 
 const std::uint8_t* BMPStoredRow(const BMPView& view, std::int32_t i, std::uint8_t* scratch) {

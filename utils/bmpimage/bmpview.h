@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sys/result.h"
+
 struct BMPView {
     std::int32_t bits = 0;
     std::int32_t width = 0;
@@ -20,9 +22,9 @@ struct BMPView {
     std::uint64_t rowLength = 0;  // a stored row, padding included
 };
 
-// Checks the file's bytes (path only names it in messages) and fills view.
-// Every failure ends the process through FatalError as ReadBMP's would.
-void ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view);
+// Checks the file's bytes (path only names it in messages) and fills view;
+// fails with the message ReadBMP gives for the same file.
+sys::Outcome ViewBMP(const std::string& path, const std::uint8_t* bytes, std::size_t size, BMPView* view);
 
 // Stored row i (0 is the first row in the file), as stored: 24-bit pixels are
 // blue, green, red. Bytes beyond the end of the file read as 0, as ReadBMP

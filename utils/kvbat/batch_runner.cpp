@@ -154,55 +154,77 @@ bool BatchRunner::RunCommand(const ParsedCommand& command) {
     CommandWord split = SplitCommandWord(command.text);
     if (split.word.empty()) return true;
     if (options_.dryRun) {
-        DryRunCommand(command);
+        PrintPlan(command, Resolve(split.word), split);
         return true;
     }
+    // A program is looked for after the redirections have made their files,
+    // as the interpreter does.
     OpenedRedirections redirections;
     if (!redirections.Open(command.redirections, state_.currentFolder, state_.console)) return false;
     const Streams& streams = redirections.streams();
-    std::string name = RemoveQuotes(split.word);
-    bool ok;
-    if (const Builtin* builtin = FindBuiltin(name)) {
-        ok = builtin->run(split.rest, state_, streams);
-    } else if (IsUnsupportedInternal(name)) {
-        std::fprintf(streams.err, "kvbat: '%s' is a command of cmd that kvbat does not support\n", name.c_str());
-        ok = false;
-    } else {
-        ok = RunExternal(split.word, split.rest, streams);
-    }
+    bool ok = Execute(Resolve(split.word), split, streams);
     std::fflush(streams.out);
     std::fflush(streams.err);
     return ok;
 }
 
-bool BatchRunner::RunExternal(const std::string& word, const std::string& rest, const Streams& streams) {
-    ProgramLookup lookup = FindProgram(RemoveQuotes(word), state_.currentFolder, state_.variables.Get("PATH").value_or(""));
-    if (lookup.folderMissing) {
-        std::fprintf(streams.err, "The system cannot find the path specified.\n");
-        return false;
+CommandPlan BatchRunner::Resolve(const std::string& word) const {
+    CommandPlan plan;
+    plan.name = RemoveQuotes(word);
+    if ((plan.builtin = FindBuiltin(plan.name))) {
+        plan.kind = CommandPlan::Kind::Builtin;
+        return plan;
     }
-    if (!lookup.program) {
-        std::fprintf(streams.err, "%s\n", NotRecognized(word).c_str());
-        return false;
+    if (IsUnsupportedInternal(plan.name)) {
+        plan.kind = CommandPlan::Kind::Unsupported;
+        return plan;
     }
-    const FoundProgram& program = *lookup.program;
-    if (program.kind == ProgramKind::Batch) {
-        nextBatch_ = {program.nativePath, RemoveQuotes(word)};
-        return true;
+    ProgramLookup lookup = FindProgram(plan.name, state_.currentFolder, state_.variables.Get("PATH").value_or(""));
+    if (lookup.folderMissing || !lookup.program) {
+        plan.kind = lookup.folderMissing ? CommandPlan::Kind::FolderMissing : CommandPlan::Kind::NotFound;
+        return plan;
+    }
+    plan.program = lookup.program->nativePath;
+    if (lookup.program->kind == ProgramKind::Batch) {
+        plan.kind = CommandPlan::Kind::BatchFile;
+    } else if (lookup.program->kind == ProgramKind::Linux) {
+        plan.kind = CommandPlan::Kind::Program;
+        plan.command = {plan.program};
+    } else if (winePath_) {
+        plan.kind = CommandPlan::Kind::Program;
+        plan.command = {*winePath_, plan.program};
+    } else {
+        plan.kind = CommandPlan::Kind::NeedsWine;
+    }
+    return plan;
+}
+
+bool BatchRunner::Execute(const CommandPlan& plan, const CommandWord& split, const Streams& streams) {
+    switch (plan.kind) {
+        case CommandPlan::Kind::Builtin:
+            return plan.builtin->run(split.rest, state_, streams);
+        case CommandPlan::Kind::Unsupported:
+            std::fprintf(streams.err, "kvbat: '%s' is a command of cmd that kvbat does not support\n", plan.name.c_str());
+            return false;
+        case CommandPlan::Kind::FolderMissing:
+            std::fprintf(streams.err, "The system cannot find the path specified.\n");
+            return false;
+        case CommandPlan::Kind::NotFound:
+            std::fprintf(streams.err, "%s\n", NotRecognized(split.word).c_str());
+            return false;
+        case CommandPlan::Kind::BatchFile:
+            nextBatch_ = {plan.program, plan.name};
+            return true;
+        case CommandPlan::Kind::NeedsWine:
+            std::fprintf(streams.err, "kvbat: %s is a Windows program; install wine to run it\n", plan.program.c_str());
+            return false;
+        case CommandPlan::Kind::Program:
+            break;
     }
     sys::ProcessRequest request;
-    if (program.kind == ProgramKind::Windows) {
-        if (!winePath_) {
-            std::fprintf(streams.err, "kvbat: %s is a Windows program; install wine to run it\n", program.nativePath.c_str());
-            return false;
-        }
-        request.program = *winePath_;
-        request.arguments = {*winePath_, program.nativePath};
-    } else {
-        request.program = program.nativePath;
-        request.arguments = {program.nativePath};
-    }
-    for (const std::string& argument : SplitProgramArguments(rest)) request.arguments.push_back(WithSlashes(argument));
+    request.program = plan.command.front();
+    request.arguments = plan.command;
+    for (const std::string& argument : SplitProgramArguments(split.rest)) request.arguments.push_back(WithSlashes(argument));
     request.workingFolder = state_.currentFolder;
     request.environment = state_.variables.ForProgram();
     request.standardHandles[0] = fileno(streams.in);
@@ -216,33 +238,33 @@ bool BatchRunner::RunExternal(const std::string& word, const std::string& rest, 
     return result.exitStatus == 0;
 }
 
-void BatchRunner::DryRunCommand(const ParsedCommand& command) {
-    CommandWord split = SplitCommandWord(command.text);
-    std::string name = RemoveQuotes(split.word);
+void BatchRunner::PrintPlan(const ParsedCommand& command, const CommandPlan& plan, const CommandWord& split) {
     std::string shown = EchoForm(command);
     size_t start = shown.find_first_not_of(" \t,;=");
     shown = start == std::string::npos ? std::string() : shown.substr(start);
-    if (const Builtin* builtin = FindBuiltin(name)) {
-        std::fprintf(state_.console.out, "%s\n", shown.c_str());
-        if (builtin->changesOnlyState) builtin->run(split.rest, state_, state_.console);
-        return;
-    }
-    if (IsUnsupportedInternal(name)) {
-        std::fprintf(state_.console.out, "%s  => not supported by kvbat\n", shown.c_str());
-        return;
-    }
-    ProgramLookup lookup = FindProgram(name, state_.currentFolder, state_.variables.Get("PATH").value_or(""));
     std::string target;
-    if (!lookup.program) {
-        target = "not found";
-    } else if (lookup.program->kind == ProgramKind::Batch) {
-        target = lookup.program->nativePath + " (batch file, run in place of this one)";
-        nextBatch_ = {lookup.program->nativePath, name};
-    } else if (lookup.program->kind == ProgramKind::Windows) {
-        target = winePath_ ? *winePath_ + " " + lookup.program->nativePath
-                           : lookup.program->nativePath + " (needs wine, which is not installed)";
-    } else {
-        target = lookup.program->nativePath;
+    switch (plan.kind) {
+        case CommandPlan::Kind::Builtin:
+            std::fprintf(state_.console.out, "%s\n", shown.c_str());
+            if (plan.builtin->changesOnlyState) plan.builtin->run(split.rest, state_, state_.console);
+            return;
+        case CommandPlan::Kind::Unsupported:
+            target = "not supported by kvbat";
+            break;
+        case CommandPlan::Kind::FolderMissing:
+        case CommandPlan::Kind::NotFound:
+            target = "not found";
+            break;
+        case CommandPlan::Kind::BatchFile:
+            target = plan.program + " (batch file, run in place of this one)";
+            nextBatch_ = {plan.program, plan.name};
+            break;
+        case CommandPlan::Kind::NeedsWine:
+            target = plan.program + " (needs wine, which is not installed)";
+            break;
+        case CommandPlan::Kind::Program:
+            for (const std::string& part : plan.command) target += (target.empty() ? "" : " ") + part;
+            break;
     }
     std::fprintf(state_.console.out, "%s  => %s\n", shown.c_str(), target.c_str());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kvbat/batch_state.h"
+#include "kvbat/builtins.h"
 #include "kvbat/line_parser.h"
 #include "kvbat/script_reader.h"
 
@@ -22,6 +23,25 @@ struct RunOptions {
 // A batch file that starts batch files that start batch files... ends here
 // (a batch file naming itself would never end in the interpreter).
 inline constexpr int kMaxChainedBatchFiles = 64;
+
+// What a command comes to, found once for a run and a dry run alike: the
+// run carries the plan out, the dry run prints it.
+struct CommandPlan {
+    enum class Kind {
+        Builtin,        // builtin
+        Unsupported,    // a command of the interpreter that kvbat refuses
+        FolderMissing,  // the word names a program in a folder that does not exist
+        NotFound,       // no program of that name
+        BatchFile,      // program: a .bat or .cmd file that takes over from the script
+        Program,        // program, run as command (a Linux program, or wine and a Windows one)
+        NeedsWine,      // program: a Windows program, and wine is not installed
+    };
+    Kind kind = Kind::NotFound;
+    std::string name;  // the command word without quotes
+    const Builtin* builtin = nullptr;
+    std::string program;               // the program or batch file found, as a native path
+    std::vector<std::string> command;  // Program: what is started, before the command's own arguments
+};
 
 class BatchRunner {
 public:
@@ -40,8 +60,14 @@ private:
     std::optional<std::string> ExpandedLine(const ScriptLine& line);
     Flow RunCommands(const ParsedLine& parsed);
     bool RunCommand(const ParsedCommand& command);
-    bool RunExternal(const std::string& word, const std::string& rest, const Streams& streams);
-    void DryRunCommand(const ParsedCommand& command);
+    // What the command word names: a built-in, or the program found as the
+    // interpreter finds it.
+    CommandPlan Resolve(const std::string& word) const;
+    // Carries the plan out with the command's arguments.
+    bool Execute(const CommandPlan& plan, const CommandWord& split, const Streams& streams);
+    // Prints the command and its plan, and carries out what only changes
+    // the script's state.
+    void PrintPlan(const ParsedCommand& command, const CommandPlan& plan, const CommandWord& split);
     std::optional<std::string> VariableValue(std::string_view name) const;
     // Counts a failed command; Stop when the run ends with it.
     Flow Failed();

@@ -1,7 +1,5 @@
 #include "kvbat/program_lookup.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "kvbat/folder_paths.h"
@@ -22,7 +20,7 @@ std::optional<FoundProgram> FindInFolder(const std::string& folder, std::string_
     std::string bare = sys::NativePath(folder + "/" + std::string(name));
     if (sys::Stat(bare).kind == sys::EntryKind::File) {
         if (auto kind = KindByExtension(bare)) return FoundProgram{*kind, bare};
-        if (access(bare.c_str(), X_OK) == 0) return FoundProgram{ProgramKind::Linux, bare};
+        if (sys::IsProgramFile(bare)) return FoundProgram{ProgramKind::Linux, bare};
     }
     for (std::string_view extension : kExtensions) {
         std::string candidate = sys::NativePath(folder + "/" + std::string(name) + std::string(extension));

@@ -16,7 +16,7 @@ sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const s
                                          std::FILE* err) {
     std::string name = RemoveQuotes(redirection.target);
     bool reading = redirection.kind == Redirection::Kind::Read;
-    if (IsDeviceName(name, "nul")) return sys::File(std::fopen("/dev/null", reading ? "rb" : "wb"));
+    if (IsDeviceName(name, "nul")) return sys::OpenFile("/dev/null", reading ? "rb" : "wb");
     const char* mode = reading ? "rb" : redirection.kind == Redirection::Kind::Append ? "ab" : "wb";
     std::string path = AbsolutePath(currentFolder, name);
     sys::File file = sys::OpenFile(path, mode);

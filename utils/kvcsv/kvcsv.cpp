@@ -40,9 +40,12 @@ int ConvertTableFile(KvcsvState& state, const WalkedFile& file) {
     sys::MakeDirs(sys::FolderName(target), sys::MakeDirsCuts::AtSeparatorsAndDots);
     std::fprintf(state.console.out, "Writing - %s\n", target.c_str());
     target.replace(target.size() - 3, 3, fromCsv ? "vsc" : "csv");
-    if (!ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv,
-                      state.console.out))
+    sys::Outcome converted =
+        ConvertTable(file.diskPath, target, fromCsv ? TableDirection::CsvToVsc : TableDirection::VscToCsv);
+    if (!converted) {
+        std::fprintf(state.console.out, "Error: %s\n", converted.Why().c_str());
         state.failed = true;
+    }
     return 1;
 }
 
@@ -54,7 +57,7 @@ int ConvertTables(KvcsvState& state) {
     state.outputFolderName = sys::StoredSpelling(folder);
     WalkTree(
         kWalkRoot, "*.*", state.outputPrefix, [&](const WalkedFile& file) { return ConvertTableFile(state, file); },
-        [&](const WalkFailure& failure) { TableWalkFailed(state, failure); });
+        [&](const WalkFailure& failure) { TableWalkFailed(state, failure); }, state.folderReader);
     return state.failed ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sys/console.h"
+#include "sys/fs.h"
 #include "treewalk/treewalk.h"
 
 struct KvcsvState {
@@ -14,6 +15,7 @@ struct KvcsvState {
     std::string outputFolderName;  // the output folder as found below the working folder
     bool failed = false;           // a table could not be converted
     sys::Console console;          // messages and errors go to its out
+    sys::FolderReader folderReader;  // lists the walk's folders; empty: the disk
 };
 
 // The per-file step of the walk: converts one .csv or .vsc file, passes

@@ -14,19 +14,12 @@ bool ScrambleCopy(std::FILE* source, std::FILE* target) {
     return !std::ferror(source);
 }
 
-bool ConvertTable(const std::string& source, const std::string& target, TableDirection direction,
-                  std::FILE* console) {
+sys::Outcome ConvertTable(const std::string& source, const std::string& target, TableDirection direction) {
     // Tables are regular files only: anything else might block or never end.
     sys::File in = sys::OpenRegularFile(source, "rb");
-    if (!in) {
-        std::fprintf(console, "Error: could not open %s for reading\n", source.c_str());
-        return false;
-    }
+    if (!in) return sys::FailureOf("could not open %s for reading", source.c_str());
     sys::File out = sys::OpenRegularFile(target, "wb");
-    if (!out) {
-        std::fprintf(console, "Error: could not open %s for writing\n", target.c_str());
-        return false;
-    }
+    if (!out) return sys::FailureOf("could not open %s for writing", target.c_str());
     bool ok = true;
     if (direction == TableDirection::CsvToVsc) {
         ok = std::fwrite(kVscMagic, 1, sizeof kVscMagic, out.get()) == sizeof kVscMagic;
@@ -36,9 +29,7 @@ bool ConvertTable(const std::string& source, const std::string& target, TableDir
     }
     ok = ok && ScrambleCopy(in.get(), out.get());
     ok = sys::CloseFile(std::move(out)) && ok;
-    if (!ok) {
-        std::fprintf(console, "Error: could not convert %s to %s\n", source.c_str(), target.c_str());
-        sys::RemoveFile(target);
-    }
-    return ok;
+    if (ok) return sys::Outcome::Success();
+    sys::RemoveFile(target);
+    return sys::FailureOf("could not convert %s to %s", source.c_str(), target.c_str());
 }

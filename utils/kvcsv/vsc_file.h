@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "sys/result.h"
+
 inline constexpr std::uint8_t kVscKey = 0xA7;
 inline constexpr char kVscMagic[4] = {'C', 'V', 'S', 'C'};
 
@@ -18,7 +20,6 @@ enum class TableDirection { CsvToVsc, VscToCsv };
 bool ScrambleCopy(std::FILE* source, std::FILE* target);
 
 // Writes the other form of the table in source to target, replacing it. On
-// failure prints an error that names the file to console, removes the
-// incomplete target and returns false.
-bool ConvertTable(const std::string& source, const std::string& target, TableDirection direction,
-                  std::FILE* console);
+// failure removes an incomplete target and gives a failure that names the
+// file ("could not open ... for reading").
+sys::Outcome ConvertTable(const std::string& source, const std::string& target, TableDirection direction);

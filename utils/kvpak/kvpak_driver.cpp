@@ -66,7 +66,10 @@ int CopyToDst(CopyStage& stage, const WalkedFile& file) {
         return 1;
     }
     target.replace(target.size() - 3, 3, "vsc");
-    if (!ConvertTable(file.diskPath, target, TableDirection::CsvToVsc, stage.out)) stage.failed = true;
+    if (sys::Outcome converted = ConvertTable(file.diskPath, target, TableDirection::CsvToVsc); !converted) {
+        std::fprintf(stage.out, "Error: %s\n", converted.Why().c_str());
+        stage.failed = true;
+    }
     return 1;
 }
 
@@ -92,43 +95,63 @@ bool RunCopyStage(const std::string& prefix, std::FILE* out) {
     return !stage.failed;
 }
 
-void RunArchiveStage(const std::string& archivePath, const ExtensionList& list) {
-    PakOpen(archivePath);
-    PakBuilder& pak = Pak();
-    pak.list = list;
-    pak.directory.clear();
-    pak.errors.clear();
-    pak.added.clear();
-    PakStartCompressingAhead(archivePath);
-    WalkTree(kWalkRoot, "*.*", archivePath, PakAddFile, PakWalkFailed);
+// What a run that went to its end did not do.
+struct Shortfalls {
+    bool copyFailed = false;   // a loose file could not be placed
+    bool fileLeftOut = false;  // an archive left out a file it should hold
+};
+
+// One archive: the walk of the working folder, every file the list takes
+// added, then the directory, the statistics and the error list.
+sys::Outcome RunArchiveStage(PakBuilder& pak, const std::string& archivePath, const ExtensionList& list,
+                             Shortfalls& shortfalls) {
+    if (sys::Outcome opened = PakOpen(pak, archivePath); !opened) return opened;
+    PakUseList(pak, list);
+    if (sys::Outcome added = PakAddTree(pak, archivePath); !added) return added;
     std::fputs("\n", pak.console.out);
-    PakFinish();
-    PrintErrors();
+    if (sys::Outcome finished = PakFinish(pak); !finished) return finished;
+    PrintErrors(pak);
+    if (!pak.errors.empty()) shortfalls.fileLeftOut = true;
+    return sys::Outcome::Success();
+}
+
+sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, Shortfalls& shortfalls) {
+    std::string first = args.empty() ? "" : args[0];
+    if (first == "-userpak" || first == "-mappak") {
+        bool user = first == "-userpak";
+        std::string archive = args.size() > 1 ? args[1] : (user ? "user.pak" : "pak6.pak");
+        return RunArchiveStage(pak, archive, user ? kUserPakList : kMapPakList, shortfalls);
+    }
+
+    for (const char* folder : {"../../dst", "../../dst/base", "../../dst/base/dlls", "../../dst/base/data"})
+        sys::MakeFolder(folder);
+    shortfalls.copyFailed = !RunCopyStage(kCopyPrefix, pak.console.out);
+    sys::Outcome stage = RunArchiveStage(pak, "../../dst/base/data/pak1.pak", kPak1List, shortfalls);
+    if (!stage) return stage;
+    sys::MakeFolder("../../dst/maps");
+    sys::MakeFolder("../../dst/maps/data");
+    stage = RunArchiveStage(pak, "../../dst/maps/data/pak2.pak", kPak2List, shortfalls);
+    if (!stage) return stage;
+    sys::MakeFolder("../../dst/models");
+    sys::MakeFolder("../../dst/models/data");
+    return RunArchiveStage(pak, "../../dst/models/data/pak3.pak", kPak3List, shortfalls);
 }
 
 }  // namespace
 
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console) {
     PrintBanner(console.out);
-    Pak().walkRoot = kWalkRoot;
-    Pak().console = console;
-    std::string first = args.empty() ? "" : args[0];
-    if (first == "-userpak" || first == "-mappak") {
-        bool user = first == "-userpak";
-        std::string archive = args.size() > 1 ? args[1] : (user ? "user.pak" : "pak6.pak");
-        RunArchiveStage(archive, user ? kUserPakList : kMapPakList);
-        return 0;
+    PakBuilder pak;
+    pak.walkRoot = kWalkRoot;
+    pak.console = console;
+    Shortfalls shortfalls;
+    if (sys::Outcome run = RunStages(pak, args, shortfalls); !run) {
+        // The error list, or the report of a compression that did not
+        // decode to its file; the archive stays as it was left.
+        std::fputs(run.Why().c_str(), console.out);
+        return 1;
     }
-
-    for (const char* folder : {"../../dst", "../../dst/base", "../../dst/base/dlls", "../../dst/base/data"})
-        sys::MakeFolder(folder);
-    bool copied = RunCopyStage(kCopyPrefix, console.out);
-    RunArchiveStage("../../dst/base/data/pak1.pak", kPak1List);
-    sys::MakeFolder("../../dst/maps");
-    sys::MakeFolder("../../dst/maps/data");
-    RunArchiveStage("../../dst/maps/data/pak2.pak", kPak2List);
-    sys::MakeFolder("../../dst/models");
-    sys::MakeFolder("../../dst/models/data");
-    RunArchiveStage("../../dst/models/data/pak3.pak", kPak3List);
-    return copied ? 0 : 1;
+    // A run that could not do all it was asked says so in its status, after
+    // doing all it could.
+    return shortfalls.copyFailed || shortfalls.fileLeftOut ? 1 : 0;
 }

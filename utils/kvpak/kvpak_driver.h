@@ -9,6 +9,8 @@
 #include "sys/console.h"
 
 // Runs the program with its arguments (without the program name), its
-// messages going to console.out, and returns the exit status. Aborts of the
-// archive builder end the process.
+// messages going to console.out, and returns the exit status: 1 when the
+// archive builder stopped the run (after printing why), when a loose file
+// could not be placed or when an archive left out a file (its error list
+// says which), else 0.
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console);

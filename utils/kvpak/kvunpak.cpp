@@ -42,23 +42,24 @@ int Verify(std::FILE* out, PakReader& reader) {
     std::size_t bad = 0;
     std::vector<std::uint8_t> raw;
     for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
-        if (std::string problem = reader.ReadEntry(e, raw); !problem.empty()) {
-            ReportBadEntry(out, reader, e, problem);
+        if (sys::Outcome read = reader.ReadEntry(e, raw); !read) {
+            ReportBadEntry(out, reader, e, read.Why());
             ++bad;
         }
     }
     return Summary(out, reader.Entries().size(), bad);
 }
 
-// Writes one entry below the folder; "" or what went wrong. What the folder
-// holds already is not trusted: the entry is never written through a link.
-std::string ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
+// Writes one entry below the folder. What the folder holds already is not
+// trusted: the entry is never written through a link.
+sys::Outcome ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
     std::string problem;
     sys::File file = sys::CreateFileBelow(folder, name, problem);
-    if (!file) return problem;
+    if (!file) return sys::Outcome::Fail(problem);
     bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), file.get()) == raw.size();
     ok = sys::CloseFile(std::move(file)) && ok;
-    return ok ? "" : "could not write " + folder + "/" + name;
+    if (ok) return sys::Outcome::Success();
+    return sys::Outcome::Fail("could not write " + folder + "/" + name);
 }
 
 int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
@@ -67,11 +68,11 @@ int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
     std::vector<std::uint8_t> raw;
     for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
         const std::string& name = reader.Entries()[e].entry.name;
-        std::string problem = PakCheckEntryName(name);
-        if (problem.empty()) problem = reader.ReadEntry(e, raw);
-        if (problem.empty()) problem = ExtractEntry(folder, name, raw);
-        if (!problem.empty()) {
-            ReportBadEntry(out, reader, e, problem);
+        sys::Outcome extracted = PakCheckEntryName(name);
+        if (extracted) extracted = reader.ReadEntry(e, raw);
+        if (extracted) extracted = ExtractEntry(folder, name, raw);
+        if (!extracted) {
+            ReportBadEntry(out, reader, e, extracted.Why());
             ++bad;
             continue;
         }
@@ -98,8 +99,8 @@ int KvunpakMain(const std::vector<std::string>& args, sys::Console& console) {
     }
     PakFileSource source(file.get());
     PakReader reader(source);
-    if (std::string problem = reader.Open(); !problem.empty()) {
-        std::fprintf(out, "kvunpak: %s: %s\n", archive.c_str(), problem.c_str());
+    if (sys::Outcome opened = reader.Open(); !opened) {
+        std::fprintf(out, "kvunpak: %s: %s\n", archive.c_str(), opened.Why().c_str());
         return 1;
     }
     if (args[0] == "-l") return List(out, reader);

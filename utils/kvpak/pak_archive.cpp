@@ -1,33 +1,18 @@
 #include "kvpak/pak_archive.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
-#include <optional>
-#include <thread>
+#include <utility>
 
 #include "kvpak/compress_ahead.h"
 #include "kvpak/pak_codec.h"
 #include "sys/fs.h"
 #include "treewalk/treewalk.h"
 
-PakBuilder& Pak() {
-    static PakBuilder builder;
-    return builder;
-}
-
 namespace {
 
-// Types whose stored form is tried compressed. The last row whose extension
-// equals the file's decides.
-const struct {
-    const char* extension;
-    bool compressible;
-} kCompressibleTypes[] = {
-    {".tga", true}, {".bmp", true}, {".wal", true}, {".pcx", true}, {".bsp", true},
-};
+// Types whose stored form is tried compressed.
+const char* const kCompressibleTypes[] = {".tga", ".bmp", ".wal", ".pcx", ".bsp"};
 
 constexpr std::size_t kMaxPathInArchive = 56;  // whole path as the walker gives it, walk root included
 constexpr std::size_t kExtensionLength = 4;
@@ -37,15 +22,13 @@ std::string Extension(const std::string& path) {
 }
 
 bool IsCompressible(const std::string& path) {
-    bool compressible = false;
-    for (const auto& row : kCompressibleTypes) {
-        if (Extension(path) == row.extension) compressible = row.compressible;
-    }
-    return compressible;
+    std::string extension = Extension(path);
+    return std::any_of(std::begin(kCompressibleTypes), std::end(kCompressibleTypes),
+                       [&](const char* type) { return extension == type; });
 }
 
-std::string EntryName(const std::string& path) {
-    const std::string& root = Pak().walkRoot;
+std::string EntryName(const PakBuilder& pak, const std::string& path) {
+    const std::string& root = pak.walkRoot;
     std::string name = path.compare(0, root.size(), root) == 0 && path.size() > root.size()
                            ? path.substr(root.size() + 1)
                            : path;
@@ -62,15 +45,18 @@ std::string Formatted(const char* format, const std::string& path) {
 }
 
 // Whether the file's extension is on the archive's list.
-bool IsListed(const std::string& path) {
-    const std::vector<std::string>& texts = Pak().list.extensions;
-    return std::find(texts.begin(), texts.end(), Extension(path)) != texts.end();
+bool IsListed(const ExtensionList& list, const std::string& path) {
+    return std::find(list.extensions.begin(), list.extensions.end(), Extension(path)) != list.extensions.end();
+}
+
+// Whether the list takes the file into the archive.
+bool ListTakes(const ExtensionList& list, const std::string& path) {
+    return IsListed(list, path) == (list.mode == ExtensionList::Mode::Allow);
 }
 
 // Prints the list's verdict; true when the file is for this archive.
-bool PassesList(const std::string& path) {
-    PakBuilder& pak = Pak();
-    bool listed = IsListed(path);
+bool FilterByList(const PakBuilder& pak, const std::string& path) {
+    bool listed = IsListed(pak.list, path);
     if (pak.list.mode == ExtensionList::Mode::Allow) {
         if (listed) std::fprintf(pak.console.out, "File Allowed - %s\n", path.c_str());
         return listed;
@@ -81,8 +67,7 @@ bool PassesList(const std::string& path) {
 
 // The archive being written may lie inside the walked tree; it is never
 // packed into itself.
-bool IsTheArchiveItself(const WalkedFile& file) {
-    PakBuilder& pak = Pak();
+bool IsTheArchiveItself(const PakBuilder& pak, const WalkedFile& file) {
     return sys::BaseName(file.path) == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
 }
 
@@ -105,19 +90,6 @@ struct FileData {
     std::int32_t size = 0;
 };
 
-// Reads a whole file into the builder's buffer; records the error and
-// returns false when it cannot.
-bool ReadSourceFile(const WalkedFile& source, FileData& data) {
-    PakBuilder& pak = Pak();
-    const char* error = ReadSource(source.diskPath, pak.maxOffset, pak.readBuffer);
-    if (error) {
-        RecordError(error, source.path);
-        return false;
-    }
-    data = {pak.readBuffer.buffer.data(), pak.readBuffer.size};
-    return true;
-}
-
 // Whether the file on disk holds exactly these bytes, read piece by piece.
 bool FileHolds(const std::string& path, const FileData& data) {
     sys::File file = sys::OpenRegularFile(path, "rb");
@@ -135,8 +107,7 @@ bool FileHolds(const std::string& path, const FileData& data) {
 }
 
 // The oldest of the last files added whose content is identical, or null.
-const AddedFile* FindIdentical(const FileData& data, std::uint64_t hash) {
-    PakBuilder& pak = Pak();
+const AddedFile* FindIdentical(const PakBuilder& pak, const FileData& data, std::uint64_t hash) {
     std::size_t first = pak.added.size() > std::size_t(kPakLinkWindow) ? pak.added.size() - kPakLinkWindow : 0;
     for (std::size_t r = first; r < pak.added.size(); ++r) {
         const AddedFile& record = pak.added[r];
@@ -147,208 +118,195 @@ const AddedFile* FindIdentical(const FileData& data, std::uint64_t hash) {
 
 // Whether the archive, its directory included, stays addressable with
 // another entry and stored bytes more.
-bool ArchiveHasRoomFor(std::int64_t storedSize) {
-    PakBuilder& pak = Pak();
+bool ArchiveHasRoomFor(const PakBuilder& pak, std::int64_t storedSize) {
     std::int64_t directoryEnd = std::int64_t(pak.directory.size() + 1) * kPakEntrySize;
     return pak.archiveEnd + storedSize + directoryEnd <= pak.maxOffset;
 }
 
-int LinkTo(const std::string& path, const AddedFile& record) {
-    PakBuilder& pak = Pak();
-    if (!ArchiveHasRoomFor(0)) {
-        RecordError("%s: archive too large\n", path);
-        return 0;
-    }
+// Records the error of a file that is left out: 0 for the walk, which then
+// ends the listing of the file's folder; or the failure when the error list
+// is full.
+sys::Result<int> RecordFileError(PakBuilder& pak, const char* format, const std::string& path) {
+    if (sys::Outcome recorded = RecordError(pak, format, path); !recorded) return recorded.Error();
+    return 0;
+}
+
+sys::Result<int> LinkTo(PakBuilder& pak, const std::string& path, const AddedFile& record) {
+    if (!ArchiveHasRoomFor(pak, 0)) return RecordFileError(pak, "%s: archive too large\n", path);
     PakEntry entry = pak.directory[std::size_t(record.entryIndex)];
-    entry.name = EntryName(path);
-    std::fprintf(pak.console.out, "Link : %s -> %s\n", entry.name.c_str(), pak.directory[std::size_t(record.entryIndex)].name.c_str());
+    entry.name = EntryName(pak, path);
+    std::fprintf(pak.console.out, "Link : %s -> %s\n", entry.name.c_str(),
+                 pak.directory[std::size_t(record.entryIndex)].name.c_str());
     pak.directory.push_back(std::move(entry));
     return 1;
 }
 
-void WriteBytes(const void* bytes, std::size_t size, bool& ok) {
+void WriteBytes(PakBuilder& pak, const void* bytes, std::size_t size, bool& ok) {
     if (size == 0) return;
-    PakBuilder& pak = Pak();
     std::size_t written = std::fwrite(bytes, 1, size, pak.archive.get());
     pak.archiveEnd += std::int64_t(written);
     ok = ok && written == size;
 }
 
-// Gives a file taken from the thread back when the step is done with it.
-class ReleaseWhenDone {
-public:
-    explicit ReleaseWhenDone(const std::optional<FileAhead>& taken) : taken_(taken) {}
-    ~ReleaseWhenDone() {
-        if (taken_ && Pak().ahead) Pak().ahead->Release(*taken_);
-    }
-    ReleaseWhenDone(const ReleaseWhenDone&) = delete;
-    ReleaseWhenDone& operator=(const ReleaseWhenDone&) = delete;
-
-private:
-    const std::optional<FileAhead>& taken_;
-};
-
-// PakCompressChecked's printing and keeping for a file compressed ahead.
-std::int32_t KeepCompressedAhead(FileData& data, const FileAhead& ahead) {
-    PakBuilder& pak = Pak();
-    const PakProvenCompression& proven = *ahead.compression;
-    if (PakReportCompression(data.bytes, data.size, ahead.compressed, proven, pak.console.out)) {
-        PakStopCompressingAhead();
-        std::fflush(pak.console.out);
-        std::exit(1);
-    }
-    return PakKeepIfSmaller(data.bytes, data.size, ahead.compressed, proven);
+// The rest of PakCompressChecked for a file compressed ahead; the whole of
+// it for one that was not.
+sys::Result<std::int32_t> CompressChecked(PakBuilder& pak, FileData& data, const FileAhead* ahead) {
+    if (ahead && ahead->compression)
+        return PakKeepProvenCompression(data.bytes, data.size, ahead->compressed.Data(), *ahead->compression,
+                                        pak.console.out);
+    return PakCompressChecked(data.bytes, data.size, pak.console.out);
 }
 
-// The files a walk of the archive's tree would compress, in walk order, and
-// their total size; the walk reports nothing.
-void FilesToCompress(const std::string& walkRoot, const std::string& excludeText, std::vector<WalkedFile>* files,
-                     std::int64_t* total) {
-    PakBuilder& pak = Pak();
-    WalkTree(
-        walkRoot, "*.*", excludeText,
-        [&](const WalkedFile& file) {
-            bool taken = IsListed(file.path) == (pak.list.mode == ExtensionList::Mode::Allow);
-            if (taken && IsCompressible(file.path) && !IsTheArchiveItself(file)) {
-                files->push_back(file);
-                *total += std::int64_t(sys::Stat(file.diskPath).size);
-            }
-            return 1;
-        },
-        [](const WalkFailure&) {});
+// The files of the walk the builder will compress, as indexes of events,
+// and their total size.
+std::vector<std::size_t> FilesToCompress(const PakBuilder& pak, const WalkEvents& events, std::int64_t& total) {
+    std::vector<std::size_t> files;
+    for (std::size_t e = 0; e < events.size(); ++e) {
+        const WalkEvent& event = events[e];
+        if (event.kind != WalkEvent::Kind::File || !ListTakes(pak.list, event.path) || !IsCompressible(event.path))
+            continue;
+        files.push_back(e);
+        total += std::int64_t(sys::Stat(event.DiskPath()).size);
+    }
+    return files;
 }
 
 }  // namespace
 
-void PakStartCompressingAhead(const std::string& excludeText) {
-    PakStopCompressingAhead();
-    if (std::thread::hardware_concurrency() < 2) return;
-    std::vector<WalkedFile> files;
-    std::int64_t total = 0;
-    PakBuilder& pak = Pak();
-    FilesToCompress(pak.walkRoot, excludeText, &files, &total);
-    if (total < pak.aheadMinimumBytes) return;
-    pak.ahead = std::make_unique<CompressAhead>(std::move(files), pak.maxOffset);
-}
-
-void PakStopCompressingAhead() {
-    PakBuilder& pak = Pak();
-    if (pak.ahead) pak.ahead->Stop();
-    pak.ahead.reset();
-}
-
-void PakReset() {
-    PakBuilder& pak = Pak();
-    pak = PakBuilder();
-}
-
-void PakOpen(const std::string& archivePath) {
-    PakBuilder& pak = Pak();
+sys::Outcome PakOpen(PakBuilder& pak, const std::string& archivePath) {
     pak.archive = sys::OpenFile(archivePath, "wb");
     if (!pak.archive) {
-        RecordError("Error: could not open file for writing!\n", archivePath);
-        AbortPak();
+        if (sys::Outcome recorded = RecordError(pak, "Error: could not open file for writing!\n", archivePath); !recorded)
+            return recorded;
+        return AbortPak(pak);
     }
     std::setvbuf(pak.archive.get(), nullptr, _IOFBF, 1 << 20);
     pak.archiveEnd = 0;
     std::uint8_t placeholder[kPakHeaderSize] = {};
     bool ok = true;
-    WriteBytes(placeholder, sizeof placeholder, ok);
+    WriteBytes(pak, placeholder, sizeof placeholder, ok);
     pak.archiveLeafName = sys::ToLowerAscii(sys::BaseName(archivePath));
     pak.archiveStatus = sys::Stat(archivePath);
+    return sys::Outcome::Success();
 }
 
-int PakAddFile(const WalkedFile& file) {
-    PakBuilder& pak = Pak();
+void PakUseList(PakBuilder& pak, const ExtensionList& list) {
+    pak.list = list;
+    pak.directory.clear();
+    pak.errors.clear();
+    pak.added.clear();
+}
+
+sys::Outcome PakAddTree(PakBuilder& pak, std::string_view excludeText, const sys::FolderReader& reader) {
+    // Files an allow list does not name, and the archive itself, PakAddFile
+    // passes over in silence: they are not kept.
+    auto considered = [&](const WalkedFile& file) {
+        return (pak.list.mode == ExtensionList::Mode::Deny || IsListed(pak.list, file.path)) &&
+               !IsTheArchiveItself(pak, file);
+    };
+    WalkEvents events = WalkTreeEvents(pak.walkRoot, "*.*", excludeText, considered, reader);
+    std::int64_t total = 0;
+    std::vector<std::size_t> files = FilesToCompress(pak, events, total);
+    CompressAhead ahead(events, std::move(files), pak.maxOffset, total >= pak.aheadMinimumBytes);
+    std::size_t e = 0;
+    while (e < events.size()) {
+        const WalkEvent& event = events[e];
+        if (event.kind == WalkEvent::Kind::FailedFile || event.kind == WalkEvent::Kind::FailedFolder) {
+            if (sys::Outcome recorded = PakWalkFailed(pak, event.Failure()); !recorded) return recorded;
+        } else if (event.kind == WalkEvent::Kind::File) {
+            sys::Result<int> added = PakAddFile(pak, event.File(), ahead.Take(e));
+            if (!added) return added.AsOutcome();
+            if (*added == 0) {
+                e = ListingEnd(events, e);
+                continue;
+            }
+        }
+        ++e;
+    }
+    return sys::Outcome::Success();
+}
+
+sys::Result<int> PakAddFile(PakBuilder& pak, const WalkedFile& file, FileAhead* ahead) {
     const std::string& path = file.path;
-    if (IsTheArchiveItself(file)) return 1;
-    if (!PassesList(path)) return 1;
+    if (IsTheArchiveItself(pak, file)) return 1;
+    if (!FilterByList(pak, path)) return 1;
     if (pak.directory.size() >= std::size_t(kPakMaxEntries)) {
-        RecordError("%s: count != length (reading)\n", path);
-        AbortPak();
+        if (sys::Outcome recorded = RecordError(pak, "%s: count != length (reading)\n", path); !recorded)
+            return recorded.Error();
+        return AbortPak(pak);
     }
 
-    std::optional<FileAhead> ahead;
-    if (pak.ahead && IsCompressible(path)) ahead = pak.ahead->Take(file);
-    ReleaseWhenDone release(ahead);
     FileData data;
     if (ahead) {
-        if (ahead->readError) {
-            RecordError(ahead->readError, path);
-            return 0;
-        }
-        data = {ahead->bytes, ahead->size};
-    } else if (!ReadSourceFile(file, data)) {
-        return 0;
+        if (ahead->readError) return RecordFileError(pak, ahead->readError, path);
+        data = {ahead->source.buffer.Data(), ahead->source.size};
+    } else {
+        if (const char* error = ReadSource(file.diskPath, pak.maxOffset, pak.readBuffer))
+            return RecordFileError(pak, error, path);
+        data = {pak.readBuffer.buffer.Data(), pak.readBuffer.size};
     }
     std::uint64_t hash = ContentHash(data.bytes, std::size_t(data.size));
-    if (const AddedFile* identical = FindIdentical(data, hash)) return LinkTo(path, *identical);
+    if (const AddedFile* identical = FindIdentical(pak, data, hash)) return LinkTo(pak, path, *identical);
 
     PakEntry entry;
     entry.rawSize = data.size;
     entry.storedSize = data.size;
     if (data.size > 0 && IsCompressible(path)) {
         std::fprintf(pak.console.out, "\n");
-        std::int32_t r = ahead && ahead->compression
-                             ? KeepCompressedAhead(data, *ahead)
-                             : PakCompressChecked(data.bytes, data.size, pak.console.out);
-        std::fprintf(pak.console.out, "Compressed - %s (%d percent)\n", path.c_str(), int(std::int64_t(r) * 100 / data.size));
-        if (r > 0) {
-            entry.storedSize = r;
+        sys::Result<std::int32_t> r = CompressChecked(pak, data, ahead);
+        if (!r) {
+            pak.archive.reset();  // as it is: no directory
+            return r.Error();
+        }
+        std::fprintf(pak.console.out, "Compressed - %s (%d percent)\n", path.c_str(),
+                     int(std::int64_t(*r) * 100 / data.size));
+        if (*r > 0) {
+            entry.storedSize = *r;
             entry.compressed = 1;
         }
     }
     pak.totalRawSize += entry.rawSize;
     pak.totalCompressedSize += entry.storedSize;
 
-    entry.name = EntryName(path);
-    if (path.size() > kMaxPathInArchive) {
-        RecordError("%s: filename too long\n", path);
-        return 0;
-    }
-    if (!ArchiveHasRoomFor(entry.storedSize)) {
-        RecordError("%s: archive too large\n", path);
-        return 0;
-    }
+    entry.name = EntryName(pak, path);
+    if (path.size() > kMaxPathInArchive) return RecordFileError(pak, "%s: filename too long\n", path);
+    if (!ArchiveHasRoomFor(pak, entry.storedSize)) return RecordFileError(pak, "%s: archive too large\n", path);
     std::fprintf(pak.console.out, "Adding file - %s\n", entry.name.c_str());
-    pak.added.push_back({path, file.diskPath, data.size, int(pak.directory.size()), hash});
+    pak.added.push_back({file.diskPath, data.size, int(pak.directory.size()), hash});
     entry.offset = std::int32_t(pak.archiveEnd);
     pak.directory.push_back(entry);
 
     bool ok = true;
-    WriteBytes(data.bytes, std::size_t(entry.storedSize), ok);
-    if (!ok) {
-        RecordError("%s: count != length (writing)\n", path);
-        return 0;
-    }
+    WriteBytes(pak, data.bytes, std::size_t(entry.storedSize), ok);
+    if (!ok) return RecordFileError(pak, "%s: count != length (writing)\n", path);
     return 1;
 }
 
-void PakWalkFailed(const WalkFailure& failure) {
-    if (failure.isFile && !PassesList(failure.path)) return;
-    RecordError("%s\n", failure.message);
+sys::Outcome PakWalkFailed(PakBuilder& pak, const WalkFailure& failure) {
+    if (failure.isFile && !FilterByList(pak, failure.path)) return sys::Outcome::Success();
+    return RecordError(pak, "%s\n", failure.message);
 }
 
-void PakFinish() {
-    PakStopCompressingAhead();
-    PakBuilder& pak = Pak();
+sys::Outcome PakFinish(PakBuilder& pak) {
     PakHeader header;
     std::memcpy(header.magic, kPakMagic, 4);
     header.directoryOffset = std::int32_t(pak.archiveEnd);
     header.directoryLength = std::int32_t(pak.directory.size() * kPakEntrySize);
 
     std::vector<std::uint8_t> directory(pak.directory.size() * kPakEntrySize);
-    for (std::size_t e = 0; e < pak.directory.size(); ++e) PakPutEntry(directory.data() + e * kPakEntrySize, pak.directory[e]);
+    for (std::size_t e = 0; e < pak.directory.size(); ++e)
+        PakPutEntry(directory.data() + e * kPakEntrySize, pak.directory[e]);
     bool ok = true;
-    WriteBytes(directory.data(), directory.size(), ok);
+    WriteBytes(pak, directory.data(), directory.size(), ok);
     std::uint8_t headerBytes[kPakHeaderSize];
     PakPutHeader(headerBytes, header);
     ok = std::fseek(pak.archive.get(), 0, SEEK_SET) == 0 && ok;
     ok = std::fwrite(headerBytes, 1, sizeof headerBytes, pak.archive.get()) == sizeof headerBytes && ok;
     ok = sys::CloseFile(std::move(pak.archive)) && ok;
     if (!ok) {
-        RecordError("Error: could not write the archive's directory!\n", "");
-        AbortPak();
+        if (sys::Outcome recorded = RecordError(pak, "Error: could not write the archive's directory!\n", ""); !recorded)
+            return recorded;
+        return AbortPak(pak);
     }
 
     std::fprintf(pak.console.out, "Number of files processed: %d\n", int(pak.directory.size()));
@@ -357,32 +315,26 @@ void PakFinish() {
     std::int64_t hundredths = pak.totalRawSize / 100;
     std::int64_t percent = hundredths > 0 ? pak.totalCompressedSize / hundredths : 0;
     std::fprintf(pak.console.out, "Compression          :     %lld percent\n", static_cast<long long>(percent));
+    return sys::Outcome::Success();
 }
 
-void RecordError(const char* format, const std::string& path) {
-    PakBuilder& pak = Pak();
+sys::Outcome RecordError(PakBuilder& pak, const char* format, const std::string& path) {
     pak.errors.push_back(Formatted(format, path));
-    if (pak.errors.size() == std::size_t(kPakMaxErrors)) {
-        pak.errors.push_back("Reached MAX_ERRORS\n");
-        AbortPak();
-    }
+    if (pak.errors.size() < std::size_t(kPakMaxErrors)) return sys::Outcome::Success();
+    pak.errors.push_back("Reached MAX_ERRORS\n");
+    return AbortPak(pak);
 }
 
-void PrintErrors() {
-    PakBuilder& pak = Pak();
-    if (pak.errors.empty()) {
-        std::fprintf(pak.console.out, "No Errors\n");
-        return;
-    }
-    std::fprintf(pak.console.out, "Encountered %d Errors\n", int(pak.errors.size()));
-    for (const std::string& message : pak.errors) std::fprintf(pak.console.out, "%s\n", message.c_str());
+std::string ErrorListText(const PakBuilder& pak) {
+    if (pak.errors.empty()) return "No Errors\n";
+    std::string text = "Encountered " + std::to_string(pak.errors.size()) + " Errors\n";
+    for (const std::string& message : pak.errors) text += message + "\n";
+    return text;
 }
 
-void AbortPak() {
-    PakStopCompressingAhead();
-    PakBuilder& pak = Pak();
+void PrintErrors(const PakBuilder& pak) { std::fputs(ErrorListText(pak).c_str(), pak.console.out); }
+
+sys::Failure AbortPak(PakBuilder& pak) {
     pak.archive.reset();
-    PrintErrors();
-    std::fflush(pak.console.out);
-    std::exit(1);
+    return sys::Failure(ErrorListText(pak));
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -295,20 +295,21 @@ bool PakDecodesTo(const std::uint8_t* compressed, std::size_t compressedSize, co
     return !differs && result.status == PakDecodeStatus::Ok && result.produced == n;
 }
 
-bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* decoded, std::int32_t n,
-                             const PakDecodeResult& decoding, std::FILE* console) {
+std::string PakRoundTripFault(const std::uint8_t* original, const std::uint8_t* decoded, std::int32_t n,
+                              const PakDecodeResult& decoding) {
+    std::string report;
     auto differ = std::mismatch(original, original + n, decoded);
     if (differ.first != original + n) {
         std::int32_t p = std::int32_t(differ.first - original);
-        for (std::int32_t x = std::max(p - 2, 0); x <= p + 2 && x < n; ++x)
-            std::fprintf(console, "%d  %02X %02X\n", x, original[x], decoded[x]);
-        return true;
+        for (std::int32_t x = std::max(p - 2, 0); x <= p + 2 && x < n; ++x) {
+            char line[48];
+            std::snprintf(line, sizeof line, "%d  %02X %02X\n", x, original[x], decoded[x]);
+            report += line;
+        }
+        return report;
     }
-    if (decoding.status != PakDecodeStatus::Ok || decoding.produced != n) {
-        std::fprintf(console, "SIZE ERROR \n");
-        return true;
-    }
-    return false;
+    if (decoding.status != PakDecodeStatus::Ok || decoding.produced != n) report = "SIZE ERROR \n";
+    return report;
 }
 
 PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n, std::uint8_t* compressed) {
@@ -319,29 +320,23 @@ PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_
     return proven;
 }
 
-bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
-                          const PakProvenCompression& proven, std::FILE* console) {
+sys::Result<std::int32_t> PakKeepProvenCompression(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                                                   const PakProvenCompression& proven, std::FILE* console) {
     n = std::max(n, 0);
     std::fprintf(console, "File Size  - %d %d\n", n, proven.size);
-    if (proven.sound) return false;
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(n));  // zeros where decoding falls short
-    PakDecodeResult decoding = PakDecompress(compressed, std::size_t(proven.size), decoded.data(), n);
-    return PakReportRoundTripFault(buffer, decoded.data(), n, decoding, console);
-}
-
-std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
-                              const PakProvenCompression& proven) {
+    if (!proven.sound) {
+        std::vector<std::uint8_t> decoded(static_cast<std::size_t>(n));  // zeros where decoding falls short
+        PakDecodeResult decoding = PakDecompress(compressed, std::size_t(proven.size), decoded.data(), n);
+        std::string report = PakRoundTripFault(buffer, decoded.data(), n, decoding);
+        if (!report.empty()) return sys::Failure(std::move(report));
+    }
     if (proven.size >= n) return 0;
     std::memcpy(buffer, compressed, std::size_t(proven.size));
     return proven.size;
 }
 
-std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
+sys::Result<std::int32_t> PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console) {
     auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(PakCompressBound(n)));
     PakProvenCompression proven = PakCompressAndProve(buffer, n, compressed.get());
-    if (PakReportCompression(buffer, n, compressed.get(), proven, console)) {
-        std::fflush(console);
-        std::exit(1);
-    }
-    return PakKeepIfSmaller(buffer, n, compressed.get(), proven);
+    return PakKeepProvenCompression(buffer, n, compressed.get(), proven, console);
 }

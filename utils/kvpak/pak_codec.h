@@ -16,6 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "sys/result.h"
 
 // The most PakCompress writes for n input bytes: one literal header per 64
 // bytes plus the end marker.
@@ -49,8 +52,8 @@ PakDecodeResult PakDecompress(const std::uint8_t* compressed, std::size_t compre
 bool PakDecodesTo(const std::uint8_t* compressed, std::size_t compressedSize, const std::uint8_t* expected,
                   std::int32_t n);
 
-// PakCompressChecked in three steps, so that the compressing and checking
-// can run on another thread while the printing stays in order.
+// PakCompressChecked in two steps, so that the compressing and proving can
+// run on another thread while the printing stays in order.
 struct PakProvenCompression {
     std::int32_t size = 0;  // compressed bytes, end marker included
     bool sound = false;     // the stream decodes to exactly the input
@@ -59,25 +62,22 @@ struct PakProvenCompression {
 // PakCompressBound(n) bytes, and checks the result by decoding it; prints
 // nothing.
 PakProvenCompression PakCompressAndProve(const std::uint8_t* buffer, std::int32_t n, std::uint8_t* compressed);
-// Prints "File Size  - n c", and the report of a failed round trip; true
-// when the round trip failed.
-bool PakReportCompression(const std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
-                          const PakProvenCompression& proven, std::FILE* console);
-// When the compressed form is smaller than n, copies it over the start of
-// buffer and returns its length; otherwise returns 0.
-std::int32_t PakKeepIfSmaller(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
-                              const PakProvenCompression& proven);
+// The rest, on the thread that prints: prints "File Size  - n c" to
+// console. A failed round trip is a Failure whose message is the report of
+// where the bytes differ (PakRoundTripFault). Otherwise, when the compressed
+// form is smaller than n, copies it over the start of buffer and gives its
+// length; else gives 0 and leaves the buffer as it was.
+sys::Result<std::int32_t> PakKeepProvenCompression(std::uint8_t* buffer, std::int32_t n, const std::uint8_t* compressed,
+                                                   const PakProvenCompression& proven, std::FILE* console);
 
-// Compresses the n bytes of buffer and proves the result by decoding it.
-// Prints "File Size  - n c" to console. When the compressed form is smaller
-// than n it is copied over the start of buffer and its length returned;
-// otherwise the buffer is untouched and the result is 0. A failed round trip
-// prints where the bytes differ and ends the program with status 1.
-std::int32_t PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console);
+// Both steps on the calling thread: compresses the n bytes of buffer,
+// proves the result by decoding it, prints "File Size  - n c" and keeps
+// the compressed form when it is smaller.
+sys::Result<std::int32_t> PakCompressChecked(std::uint8_t* buffer, std::int32_t n, std::FILE* console);
 
-// Prints the report of a failed round trip: the lines around the first
-// position where decoded differs from original, or "SIZE ERROR" when all n
+// The report of a failed round trip: a line for each position around the
+// first one where decoded differs from original, or "SIZE ERROR" when all n
 // bytes agree but the decoding did not end cleanly after exactly n bytes.
-// Returns false when the round trip was sound and nothing was printed.
-bool PakReportRoundTripFault(const std::uint8_t* original, const std::uint8_t* decoded, std::int32_t n,
-                             const PakDecodeResult& decoding, std::FILE* console);
+// Empty when the round trip was sound.
+std::string PakRoundTripFault(const std::uint8_t* original, const std::uint8_t* decoded, std::int32_t n,
+                              const PakDecodeResult& decoding);

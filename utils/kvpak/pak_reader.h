@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kvpak/pak_format.h"
+#include "sys/result.h"
 
 // Where the archive's bytes come from: a file, or memory.
 class PakSource {
@@ -51,19 +52,20 @@ class PakReader {
 public:
     explicit PakReader(PakSource& source) : source_(source) {}
 
-    // Reads and checks the header and the directory. Returns "" or what is
+    // Reads and checks the header and the directory; a failure says what is
     // wrong with the archive as a whole.
-    std::string Open();
-    const PakHeader& Header() const { return header_; }
+    sys::Outcome Open();
     const std::vector<PakDirectoryEntry>& Entries() const { return entries_; }
 
-    // What is wrong with one entry's fields, or "".
-    std::string CheckEntry(std::size_t index) const;
-    // Reads an entry's data, decoding it when compressed, into raw (exactly
-    // the raw size). Returns "" or what is wrong with the entry.
-    std::string ReadEntry(std::size_t index, std::vector<std::uint8_t>& raw);
+    // Checks an entry's fields, then reads its data, decoding it when
+    // compressed, into raw (exactly the raw size); a failure says what is
+    // wrong with the entry.
+    sys::Outcome ReadEntry(std::size_t index, std::vector<std::uint8_t>& raw);
 
 private:
+    // Checks one entry's fields; a failure says what is wrong with them.
+    sys::Outcome CheckEntry(std::size_t index) const;
+
     PakSource& source_;
     PakHeader header_;
     std::vector<PakDirectoryEntry> entries_;
@@ -71,5 +73,5 @@ private:
 
 // Whether an entry name may become a path below a target folder: parts
 // separated by "/" (or "\"), none empty, "." or "..", no leading separator,
-// no drive letter. Returns "" or the reason it may not.
-std::string PakCheckEntryName(const std::string& name);
+// no drive letter. A failure gives the reason it may not.
+sys::Outcome PakCheckEntryName(const std::string& name);

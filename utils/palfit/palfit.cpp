@@ -4,19 +4,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <functional>
 #include <mutex>
-#include <new>
-#include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
 #include "sys/fs.h"
-
-PalfitState palfit;
+#include "sys/two_cores.h"
 
 namespace {
 
@@ -29,17 +22,19 @@ constexpr const char* kUsage =
     "<dir2> is the desitination directory where the converted images are placed.\n"
     "       If <dir2> does not exist, palfit will create it.\n";
 
-// Pictures of this many pixels or more are mapped on two threads, half the
-// pixels each; below it starting a thread costs more than it saves.
-constexpr size_t kSplitPixels = size_t(1) << 14;
-// A folder's pictures are converted two at a time, on two threads, from
-// this many bytes of picture files on.
+// A picture alone on both cores is mapped in two halves from this many pixels
+// on; below it starting a thread costs more than it saves.
+constexpr std::size_t kSplitPixels = std::size_t(1) << 14;
+// A folder's pictures are converted on two cores, each picture by whichever
+// is free, from this many bytes of picture files on.
 constexpr std::uint64_t kSecondThreadBytes = std::uint64_t(256) << 10;
+// Pictures converted ahead of the one being written.
+constexpr std::size_t kPicturesAhead = 1;
 
-void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, size_t count) {
+void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
     // Textures repeat colours from one pixel to the next; the last answer is kept.
     int lastKey = -1, lastIndex = 0;
-    for (size_t i = 0; i < count; ++i, rgb += 3) {
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
         int key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
         if (key != lastKey) {
             lastKey = key;
@@ -49,250 +44,131 @@ void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* i
     }
 }
 
-// The pixels of one picture in runs that two threads take one by one, so
-// that the thread with less else to do maps more of them.
+// The pixels of one picture in runs that both cores take one by one, so that
+// the core with less else to do maps more of them.
 class SharedMapping {
 public:
-    SharedMapping(const std::uint8_t* rgb, std::uint8_t* indices, size_t count)
+    SharedMapping(const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count)
         : rgb_(rgb), indices_(indices), count_(count) {}
     // Maps runs until none is left.
     void TakeRuns(PaletteMatcher& matcher) {
-        size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
-        for (size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
-            size_t first = run * kRunPixels;
+        std::size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
+        for (std::size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
+            std::size_t first = run * kRunPixels;
             MapPixels(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
         }
     }
 
 private:
-    static constexpr size_t kRunPixels = 4096;
+    friend class MappingBoard;
+    static constexpr std::size_t kRunPixels = 4096;
     const std::uint8_t* rgb_;
     std::uint8_t* indices_;
-    size_t count_;
-    std::atomic<size_t> nextRun_{0};
+    std::size_t count_;
+    std::atomic<std::size_t> nextRun_{0};
+    int helpers_ = 0;  // other cores mapping runs of it; under the board's lock
 };
 
-// A picture read (and mapped, when asked) on the second thread while the
-// main thread converts the one before it. It touches nothing but what it is
-// given, so the main thread may end the process meanwhile. Not ready: the
-// main thread converts the picture the usual way in its turn, and so reports
-// whatever is wrong with it in file order.
-struct PictureAhead {
-    bool ready = false;
-    BMPImage input;
-    std::vector<std::uint8_t> indices;  // a 24-bit picture's pixels, mapped
-};
-
-// Reads a picture and maps its pixels with the matcher, if one is given.
-void ConvertAhead(const std::string& inputPath, PaletteMatcher* matcher, PictureAhead* ahead) {
-    try {
-        if (!TryReadBMP(inputPath, &ahead->input)) return;
-        if (matcher && ahead->input.bits == 24) {
-            ahead->indices.resize(size_t(ahead->input.width) * size_t(ahead->input.height));
-            MapPixels(*matcher, ahead->input.pixels, ahead->indices.data(), ahead->indices.size());
-        }
-        ahead->ready = true;
-    } catch (const std::bad_alloc&) {
-    }
-}
-
-// A thread of its own that reads and maps the pictures handed to it, reads
-// the next one for the main thread, and between them helps the main thread
-// map its own; one thread for the whole folder, since starting a thread costs
-// about as much as mapping a small picture.
-class AheadThread {
+// The pictures the two cores are mapping, so that a core done with its own
+// picture takes runs of the other's: pictures of unequal sizes keep both
+// busy.
+class MappingBoard {
 public:
-    explicit AheadThread(std::shared_ptr<PaletteMatcher> matcher) : matcher_(std::move(matcher)) {
-        try {
-            thread_ = std::thread(&AheadThread::Run, this);
-        } catch (const std::system_error&) {
-        }
-    }
-    ~AheadThread() {
-        if (!thread_.joinable()) return;
+    // Maps a picture with the help of the other core when it is free, then
+    // helps with the other core's picture.
+    void Map(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
+        SharedMapping own(rgb, indices, count);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
+            open_.push_back(&own);
         }
-        changed_.notify_all();
-        thread_.join();
-    }
-    AheadThread(const AheadThread&) = delete;
-    AheadThread& operator=(const AheadThread&) = delete;
-
-    bool Running() const { return thread_.joinable(); }
-    // Hands over a picture to read and map.
-    void Convert(const std::string& path, PictureAhead* picture) { Hand(convert_, path, picture); }
-    // Hands over a picture to read only, after the one to convert.
-    void Read(const std::string& path, PictureAhead* picture) { Hand(read_, path, picture); }
-    void WaitUntilConverted() { WaitUntilDone(convert_); }
-    void WaitUntilRead() { WaitUntilDone(read_); }
-    // Maps the pixels on the main thread, the second thread taking runs of
-    // them as soon as it is free of its own pictures.
-    void MapTogether(SharedMapping* mapping) {
+        own.TakeRuns(matcher);
+        SharedMapping* other = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            open_.erase(std::find(open_.begin(), open_.end(), &own));
+            helped_.wait(lock, [&] { return own.helpers_ == 0; });
+            if (!open_.empty()) {
+                other = open_.front();
+                ++other->helpers_;
+            }
+        }
+        if (!other) return;
+        other->TakeRuns(matcher);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            offered_ = mapping;
+            --other->helpers_;
         }
-        changed_.notify_all();
-        mapping->TakeRuns(*matcher_);
-        std::unique_lock<std::mutex> lock(mutex_);
-        offered_ = nullptr;
-        changed_.wait(lock, [this] { return !helping_; });
+        helped_.notify_all();
     }
 
 private:
-    struct Job {
-        const std::string* path = nullptr;
-        PictureAhead* picture = nullptr;  // null when there is nothing (more) to do
-    };
-
-    void Hand(Job& job, const std::string& path, PictureAhead* picture) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job = {&path, picture};
-        }
-        changed_.notify_all();
-    }
-    void WaitUntilDone(const Job& job) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&job] { return job.picture == nullptr; });
-    }
-
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return quit_ || convert_.picture || read_.picture || offered_; });
-            if (quit_) return;
-            if (convert_.picture || read_.picture) {
-                Job& job = convert_.picture ? convert_ : read_;
-                Job taken = job;
-                lock.unlock();
-                ConvertAhead(*taken.path, &job == &convert_ ? matcher_.get() : nullptr, taken.picture);
-                lock.lock();
-                job.picture = nullptr;
-            } else {
-                SharedMapping* mapping = offered_;
-                offered_ = nullptr;
-                helping_ = true;
-                lock.unlock();
-                mapping->TakeRuns(*matcher_);
-                lock.lock();
-                helping_ = false;
-            }
-            changed_.notify_all();
-        }
-    }
-
-    std::shared_ptr<PaletteMatcher> matcher_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    Job convert_;                      // first
-    Job read_;                         // then
-    SharedMapping* offered_ = nullptr;  // pixels the main thread is mapping, not yet taken up
-    bool helping_ = false;              // mapping some of them
-    bool quit_ = false;
-    std::thread thread_;  // last: it starts once everything else is set
+    std::condition_variable helped_;
+    std::vector<SharedMapping*> open_;
 };
 
-// The second half of the pixels on a thread of its own; false when no
-// thread could be started.
-bool MapSecondHalfAside(const BMPImage& input, BMPImage* output, size_t count, std::thread* helper) {
-    size_t half = count / 2;
-    try {
-        *helper = std::thread(MapPixels, std::ref(*palfit.matcher), input.pixels + 3 * half,
-                              output->pixels + half, count - half);
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
-}
+// A picture read and, when it is 24-bit, converted: its 8-bit form, ready to
+// be written; or why it could not be.
+struct Converted {
+    BMPImage input;
+    BMPImage output;  // 24-bit pictures only
+    sys::Outcome status;      // why it could not be converted
+    bool readInTurn = false;  // a FIFO or device, read only in its turn
 
-// The second core's part: the second thread's help when there is one, else
-// (when the core is free) a thread for half of a large picture.
-void MapToPalette(const BMPImage& input, BMPImage* output, AheadThread* ahead) {
-    size_t count = size_t(input.width) * size_t(input.height);
-    if (ahead) {
-        SharedMapping mapping(input.pixels, output->pixels, count);
-        ahead->MapTogether(&mapping);
-        return;
-    }
-    std::thread helper;
-    bool split = count >= kSplitPixels && std::thread::hardware_concurrency() > 1 &&
-                 MapSecondHalfAside(input, output, count, &helper);
-    MapPixels(*palfit.matcher, input.pixels, output->pixels, split ? count / 2 : count);
-    if (split) helper.join();
-}
-
-// Writes the 8-bit form of a picture read from a source folder and says so;
-// indices, when given, are its pixels mapped already. Frees input.
-void WritePicture(BMPImage& input, const std::uint8_t* indices, const std::string& outputPath, AheadThread* ahead) {
-    if (input.bits == 24) {
-        BMPImage output;
-        NewBMP(input.width, input.height, 8, &output);
-        std::copy(palfit.palette.begin(), palfit.palette.end(), output.palette);
-        if (indices) {
-            std::copy_n(indices, size_t(input.width) * size_t(input.height), output.pixels);
-        } else {
-            MapToPalette(input, &output, ahead);
-        }
-        WriteBMP(outputPath, &output);
+    void Clear() {
+        FreeBMP(&input);
         FreeBMP(&output);
-    } else {
-        std::fprintf(palfit.console.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
-        WriteBMP(outputPath, &input);
+        status = sys::Outcome::Success();
+        readInTurn = false;
     }
-    FreeBMP(&input);
-    std::fprintf(palfit.console.out, "Wrote %s\n", outputPath.c_str());
+    ~Converted() { Clear(); }
+};
+
+// How a picture's pixels are mapped: on this core alone, with the other
+// core's help through a board, or a large one in two halves on two cores.
+struct Mapping {
+    MappingBoard* board = nullptr;
+    bool split = false;
+};
+
+// Reads a picture and, when it is 24-bit, maps it to the palette.
+void Convert(const PalfitRun& run, const std::string& inputPath, Mapping mapping, Converted& picture) {
+    picture.status = ReadBMP(inputPath, &picture.input);
+    if (!picture.status) return;
+    const BMPImage& input = picture.input;
+    if (input.bits != 24) return;
+    picture.status = NewBMP(input.width, input.height, 8, &picture.output);
+    if (!picture.status) return;
+    std::copy(run.palette.begin(), run.palette.end(), picture.output.palette);
+    std::size_t count = std::size_t(input.width) * std::size_t(input.height);
+    std::uint8_t* indices = picture.output.pixels;
+    if (mapping.board) {
+        mapping.board->Map(*run.matcher, input.pixels, indices, count);
+    } else if (mapping.split && count >= kSplitPixels) {
+        std::size_t half = count / 2;
+        sys::ForkJoin([&] { MapPixels(*run.matcher, input.pixels, indices, half); },
+                      [&] { MapPixels(*run.matcher, input.pixels + 3 * half, indices + half, count - half); });
+    } else {
+        MapPixels(*run.matcher, input.pixels, indices, count);
+    }
 }
 
 std::string OutputPath(const std::string& inputPath, const std::string& destinationFolder) {
     return destinationFolder + "/" + sys::BaseName(inputPath);
 }
 
-void ConvertOne(const std::string& inputPath, const std::string& destinationFolder, AheadThread* ahead) {
-    BMPImage input;
-    ReadBMP(inputPath, &input);
-    WritePicture(input, nullptr, OutputPath(inputPath, destinationFolder), ahead);
-}
-
-// Writes a picture the second thread read or converted, or, when it could
-// not, converts it the usual way, reporting what is wrong in its turn.
-void WriteAhead(PictureAhead& picture, const std::string& inputPath, const std::string& destinationFolder,
-                AheadThread& ahead) {
-    if (picture.ready) {
-        WritePicture(picture.input, picture.indices.empty() ? nullptr : picture.indices.data(),
-                     OutputPath(inputPath, destinationFolder), &ahead);
+// Writes the 8-bit form of a converted picture and says so.
+sys::Outcome WritePicture(const PalfitRun& run, const Converted& picture, const std::string& outputPath) {
+    if (!picture.status) return picture.status;
+    if (picture.input.bits == 24) {
+        if (sys::Outcome written = WriteBMP(outputPath, &picture.output); !written) return written;
     } else {
-        FreeBMP(&picture.input);
-        ConvertOne(inputPath, destinationFolder, &ahead);
+        std::fprintf(run.out, "THE FILE %s is 8 bit\n", outputPath.c_str());
+        if (sys::Outcome written = WriteBMP(outputPath, &picture.input); !written) return written;
     }
-    picture = PictureAhead{};
-}
-
-// The pictures two at a time: the second read and mapped on the second
-// thread, which then reads the first of the next two; all written and
-// reported in order. Returns how many were converted.
-size_t ConvertPairs(const std::vector<std::string>& pictures, const std::string& destinationFolder,
-                    AheadThread& ahead) {
-    PictureAhead second, firsts[2];  // a first picture read ahead, and the next one
-    size_t next = 0;
-    for (size_t pair = 0; next + 1 < pictures.size(); ++pair, next += 2) {
-        PictureAhead& first = firsts[pair % 2];
-        PictureAhead& nextFirst = firsts[(pair + 1) % 2];
-        ahead.WaitUntilRead();
-        ahead.Convert(pictures[next + 1], &second);
-        if (next + 3 < pictures.size()) ahead.Read(pictures[next + 2], &nextFirst);
-        if (pair == 0) {
-            ConvertOne(pictures[next], destinationFolder, &ahead);
-        } else {
-            WriteAhead(first, pictures[next], destinationFolder, ahead);
-        }
-        ahead.WaitUntilConverted();
-        WriteAhead(second, pictures[next + 1], destinationFolder, ahead);
-    }
-    ahead.WaitUntilRead();
-    return next;
+    std::fprintf(run.out, "Wrote %s\n", outputPath.c_str());
+    return sys::Outcome::Success();
 }
 
 // Whether the pictures hold enough to pay for the second thread: handing
@@ -308,53 +184,82 @@ bool WorthASecondThread(const std::vector<std::string>& pictures) {
 
 }  // namespace
 
-void LoadPalette(const std::string& sourceFolder) {
+sys::Outcome LoadPalette(PalfitRun& run, const std::string& sourceFolder) {
     if (sys::File act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
         // A short file fills the palette as far as it goes; the rest stays black.
-        std::fread(palfit.palette.data(), 1, palfit.palette.size(), act.get());
+        (void)!std::fread(run.palette.data(), 1, run.palette.size(), act.get());
     } else {
-        std::fputs("Unable to find palette.act\n", palfit.console.out);
+        std::fputs("Unable to find palette.act\n", run.out);
         BMPImage colormap;
-        ReadBMP(sourceFolder + "/colormap.bmp", &colormap);
-        if (colormap.bits != 8) FatalError("Expected 8 bit colormap.bmp");
-        std::copy_n(colormap.palette, palfit.palette.size(), palfit.palette.begin());
+        if (sys::Outcome read = ReadBMP(sourceFolder + "/colormap.bmp", &colormap); !read) return read;
+        if (colormap.bits != 8) {
+            FreeBMP(&colormap);
+            return sys::Failure("Expected 8 bit colormap.bmp");
+        }
+        std::copy_n(colormap.palette, run.palette.size(), run.palette.begin());
         FreeBMP(&colormap);
     }
-    palfit.matcher = std::make_shared<PaletteMatcher>(palfit.palette);
+    run.matcher = std::make_unique<PaletteMatcher>(run.palette);
+    return sys::Outcome::Success();
 }
 
-void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
+sys::Outcome ConvertFolder(PalfitRun& run, const std::string& sourceFolder, const std::string& destinationFolder) {
     sys::MakeFolder(destinationFolder);  // it may exist already
     auto names = sys::FindEntries(sourceFolder + "/*.bmp");
-    if (!names) return;
+    if (!names) return sys::Outcome::Success();
     std::vector<std::string> pictures;
+    std::vector<bool> regular;
     for (const sys::FolderEntry& entry : *names) {
-        if (!sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) pictures.push_back(sourceFolder + "/" + entry.name);
+        if (sys::EqualsIgnoreCase(entry.name, "colormap.bmp")) continue;
+        pictures.push_back(sourceFolder + "/" + entry.name);
+        regular.push_back(!entry.isSpecial);
     }
-    size_t next = 0;
-    if (std::thread::hardware_concurrency() > 1 && pictures.size() > 1 && WorthASecondThread(pictures)) {
-        // Lives on this frame, not in the process's state: the second thread
-        // may still be using it while a fatal error ends the process.
-        AheadThread ahead(palfit.matcher);
-        if (ahead.Running()) next = ConvertPairs(pictures, destinationFolder, ahead);
+    // Pictures are converted ahead on both cores, each read by one of them
+    // and mapped by both (see MappingBoard); a picture alone has its pixels
+    // split between the two.
+    bool ahead = pictures.size() > 1 && sys::HasSecondCore() && WorthASecondThread(pictures);
+    MappingBoard board;
+    Mapping mapping{ahead ? &board : nullptr, !ahead};
+    sys::OrderedWork<Converted> work(
+        pictures.size(), kPicturesAhead,
+        [&](std::size_t index, sys::Lane, Converted& picture) {
+            picture.Clear();
+            // A FIFO or device is opened in its turn, as one after the other
+            // would: reading it may block.
+            picture.readInTurn = !regular[index];
+            if (!picture.readInTurn) Convert(run, pictures[index], mapping, picture);
+        },
+        ahead);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        Converted& picture = work.Take(i);
+        if (picture.readInTurn) {
+            picture.readInTurn = false;
+            Convert(run, pictures[i], mapping, picture);
+        }
+        sys::Outcome written = WritePicture(run, picture, OutputPath(pictures[i], destinationFolder));
+        picture.Clear();  // its memory goes before the next picture's comes
+        if (!written) return written;
     }
-    for (; next < pictures.size(); ++next) ConvertImage(pictures[next], destinationFolder);
+    return sys::Outcome::Success();
 }
 
-void ConvertImage(const std::string& inputPath, const std::string& destinationFolder) {
-    ConvertOne(inputPath, destinationFolder, nullptr);
+sys::Outcome ConvertImage(PalfitRun& run, const std::string& inputPath, const std::string& destinationFolder) {
+    Converted picture;
+    Convert(run, inputPath, Mapping{nullptr, true}, picture);
+    return WritePicture(run, picture, OutputPath(inputPath, destinationFolder));
 }
 
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {
-    palfit.console = console;
+    PalfitRun run(console.out);
     std::fputs("Palfit v. 1.1\n\n", console.out);
     if (args.size() != 2) {
         std::fputs(kUsage, console.out);
         std::fflush(console.out);
         return 1;
     }
-    LoadPalette(args[0]);
-    ConvertFolder(args[0], args[1]);
+    sys::Outcome converted = LoadPalette(run, args[0]);
+    if (converted) converted = ConvertFolder(run, args[0], args[1]);
+    if (!converted) std::fprintf(console.out, "%s%s\n", kErrorBanner, converted.Why().c_str());
     std::fflush(console.out);
-    return 0;
+    return converted ? 0 : 1;
 }

@@ -2,31 +2,36 @@
 // one 256-colour palette, taken from palette.act or colormap.bmp.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "palfit/nearest_color.h"
 #include "sys/console.h"
+#include "sys/result.h"
 
-struct PalfitState {
-    Palette768 palette{};                   // the working palette, all black until loaded
-    // Built from the palette once it is loaded; shared with the second thread,
-    // which keeps it alive while a fatal error ends the process.
-    std::shared_ptr<PaletteMatcher> matcher;
-    sys::Console console;                   // where the messages go
+// One run of palfit: its palette and where its messages go. Owned by the
+// caller and passed by reference; two runs never share anything.
+class PalfitRun {
+public:
+    explicit PalfitRun(std::FILE* console) : out(console) {}
+
+    Palette768 palette{};  // the working palette, all black until loaded
+    // Built from the palette once it is loaded; serves both threads.
+    std::unique_ptr<PaletteMatcher> matcher;
+    std::FILE* const out;
 };
 
-// The one state of the process; tests reset it with `palfit = PalfitState{}`.
-extern PalfitState palfit;
-
-// Fills the working palette from <source>/palette.act, else from the colour
-// table of <source>/colormap.bmp.
-void LoadPalette(const std::string& sourceFolder);
+// Fills the run's palette from <source>/palette.act, else from the colour
+// table of <source>/colormap.bmp; fails when neither can be read.
+sys::Outcome LoadPalette(PalfitRun& run, const std::string& sourceFolder);
 // Creates the destination folder and converts every *.bmp of the source
-// folder except colormap.bmp.
-void ConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder);
-void ConvertImage(const std::string& inputPath, const std::string& destinationFolder);
+// folder except colormap.bmp, in listing order, saying so for each; stops at
+// the first picture that cannot be read or written (those before it stay).
+sys::Outcome ConvertFolder(PalfitRun& run, const std::string& sourceFolder, const std::string& destinationFolder);
+sys::Outcome ConvertImage(PalfitRun& run, const std::string& inputPath, const std::string& destinationFolder);
 
-// The whole program; returns its exit status (fatal errors end the process).
+// The whole program: prints the failure that ends a run, if one does, and
+// returns the exit status.
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console);

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "bmpimage/bmpimage.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ ColorNode* Brute_Closest(const ColorList* list, const ColorNode* e, float* dist)
     return found;
 }
 
-BrutePair Brute_FindClosest(ColorList* list) {
+sys::Result<BrutePair> Brute_FindClosest(ColorList* list) {
     for (ColorNode* e = list->head; e; e = e->next) {
         if (e->flags & COLOR_PERM) e->closest = nullptr;
         else e->closest = Brute_Closest(list, e, &e->dist);
@@ -147,41 +146,43 @@ BrutePair Brute_FindClosest(ColorList* list) {
             a = e;
         }
     }
-    if (!a) FatalError("Brute_FindClosest failed.");
+    if (!a) return sys::Failure("Brute_FindClosest failed.");
     ColorNode* b = a->closest;
     // "dont" is spelt as the tool always printed it; scripts may match it.
-    if (a->dist != b->dist) FatalError("Closest points dont have same distance.");
-    return {a, b};
+    if (a->dist != b->dist) return sys::Failure("Closest points dont have same distance.");
+    return BrutePair{a, b};
 }
 
-void Brute_AverageRGB(ColorNode* a, ColorNode* b) {
-    if (a->flags & COLOR_PERM) FatalError("Brute_AverageRGB: Perm node found.");
+sys::Outcome Brute_AverageRGB(ColorNode* a, ColorNode* b) {
+    if (a->flags & COLOR_PERM) return sys::Failure("Brute_AverageRGB: Perm node found.");
     double wa = a->weight, wb = b->weight;
     a->red = float((b->red * wb + a->red * wa) / (wa + wb));
     a->green = float((b->green * wb + a->green * wa) / (wa + wb));
     a->blue = float((b->blue * wb + a->blue * wa) / (wa + wb));
     a->weight = a->weight + b->weight;
+    return sys::Outcome::Success();
 }
 
-void Brute_ReportCount(int count) {
-    if (FindArg("-v")) Print("Brute: Color count: %d\n", count);
-    else if (count % 100 == 0) Print("Reduced to %d colors.\n", count);
+void Brute_ReportCount(const PalgenRun& run, int count) {
+    if (run.options.Verbose()) run.Print("Brute: Color count: %d\n", count);
+    else if (count % 100 == 0) run.Print("Reduced to %d colors.\n", count);
 }
 
-void Brute_Reduce(ColorList* list, int target) {
-    if (list->count <= target) return;
+sys::Outcome Brute_Reduce(PalgenRun& run, ColorList* list, int target) {
+    if (list->count <= target) return sys::Outcome::Success();
     NeighbourTable table(list);
     while (list->count > target) {
         std::size_t a, b;
-        if (!table.Nearest(&a, &b)) FatalError("Brute_FindClosest failed.");
+        if (!table.Nearest(&a, &b)) return sys::Failure("Brute_FindClosest failed.");
         // "dont" is spelt as the tool always printed it; scripts may match it.
-        if (table.Dist(a) != table.Dist(b)) FatalError("Closest points dont have same distance.");
+        if (table.Dist(a) != table.Dist(b)) return sys::Failure("Closest points dont have same distance.");
         ColorNode* na = table.Node(a);
         ColorNode* nb = table.Node(b);
-        Brute_AverageRGB(na, nb);
+        if (sys::Outcome merged = Brute_AverageRGB(na, nb); !merged) return merged;
         Color_Remove(list, nb, true);
         table.AfterMerge(a, b);
-        Brute_ReportCount(list->count);
+        Brute_ReportCount(run, list->count);
     }
     table.Store();
+    return sys::Outcome::Success();
 }

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "bmpimage/bmpimage.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 #include "palgen/texture.h"
 
 namespace {
@@ -38,11 +38,16 @@ public:
         }
     }
 
-    int Find(int column, const CmapCell& cell) {
+    // The index of the nearest colour; fails for an empty list or colours
+    // too far apart to be compared.
+    sys::Result<int> Find(int column, const CmapCell& cell) {
         Answer& last = last_[std::size_t(column)];
         if (last.known && last.cell.red == cell.red && last.cell.green == cell.green && last.cell.blue == cell.blue)
             return last.index;
-        last = {true, cell, index_[Nearest(cell)]};
+        std::size_t nearest = Nearest(cell);
+        if (nearest == kNone)
+            return sys::FailureOf("Cmap_Draw8: no colour near (%g, %g, %g).", cell.red, cell.green, cell.blue);
+        last = {true, cell, index_[nearest]};
         return last.index;
     }
 
@@ -64,7 +69,6 @@ private:
                 found = i;
             }
         }
-        if (found == kNone) FatalError("Cmap_Draw8: no colour near (%g, %g, %g).", cell.red, cell.green, cell.blue);
         return found;
     }
 
@@ -76,14 +80,15 @@ private:
 
 }  // namespace
 
-void Cmap_New(Cmap* cmap, int rows, int cols) {
+sys::Outcome Cmap_New(Cmap* cmap, int rows, int cols) {
     try {
         cmap->colors.assign(size_t(rows), std::vector<CmapCell>(size_t(cols)));
     } catch (const std::bad_alloc&) {
-        FatalError("Cmap_New: unable to malloc cmap->colors.");
+        return sys::Failure("Cmap_New: unable to malloc cmap->colors.");
     }
     cmap->rows = rows;
     cmap->cols = cols;
+    return sys::Outcome::Success();
 }
 
 void Cmap_Free(Cmap* cmap) {
@@ -92,12 +97,15 @@ void Cmap_Free(Cmap* cmap) {
     cmap->rows = cmap->cols = 0;
 }
 
-void Color_PadPalette(ColorList* list) {
-    while (list->count < kPaletteSize) Color_AddTuple2(list, 1, 128.0f, 128.0f, 128.0f, COLOR_FIXED, 1);
+sys::Outcome Color_PadPalette(ColorList* list) {
+    while (list->count < kPaletteSize) {
+        if (sys::Outcome added = Color_AddTuple2(list, 1, 128.0f, 128.0f, 128.0f, COLOR_FIXED, 1); !added) return added;
+    }
+    return sys::Outcome::Success();
 }
 
 void Color_AssignIndices(ColorList* list) {
-    ColorList numbered;
+    ColorList numbered(list->store);
     while (ColorNode* pinned = Color_FindFlagged(list, COLOR_PERM)) {
         Color_Remove(list, pinned, false);
         Color_Prepend(&numbered, pinned);
@@ -108,11 +116,11 @@ void Color_AssignIndices(ColorList* list) {
         e->index = Color_FirstFreeIndex(&numbered);
         Color_Prepend(&numbered, e);
     }
-    *list = numbered;
+    Color_TakeOver(list, &numbered);
 }
 
-void Cmap_Create(const ColorList* list, Cmap* cmap) {
-    if (list->count != kPaletteSize) FatalError("Cmap_Create: Palette must contain 256 colors.");
+sys::Outcome Cmap_Create(const PalgenRun& run, const ColorList* list, Cmap* cmap) {
+    if (list->count != kPaletteSize) return sys::Failure("Cmap_Create: Palette must contain 256 colors.");
     int c = 0;
     for (const ColorNode* n = list->head; n; n = n->next, ++c) {
         CmapCell colour = CellOf(n);
@@ -126,23 +134,25 @@ void Cmap_Create(const ColorList* list, Cmap* cmap) {
             cmap->colors[size_t(63 - i)][size_t(c)] = {float(n->red * f), float(n->green * f), float(n->blue * f)};
         }
     }
-    Print("Created color map.\n");
+    run.Print("Created color map.\n");
+    return sys::Outcome::Success();
 }
 
-void Cmap_Write(const ColorList* list, const Cmap* cmap, const std::string& path) {
-    if (path.empty()) FatalError("Invalid dest name.");
-    if (list->count != kPaletteSize) FatalError("Cmap_Write: Palette must be 256 colors.");
-    Cmap_Draw8(list, cmap, path);
-    Print("Wrote colormap to %s.\n", path.c_str());
+sys::Outcome Cmap_Write(const PalgenRun& run, const ColorList* list, const Cmap* cmap, const std::string& path) {
+    if (path.empty()) return sys::Failure("Invalid dest name.");
+    if (list->count != kPaletteSize) return sys::Failure("Cmap_Write: Palette must be 256 colors.");
+    if (sys::Outcome drawn = Cmap_Draw8(list, cmap, path); !drawn) return drawn;
+    run.Print("Wrote colormap to %s.\n", path.c_str());
+    return sys::Outcome::Success();
 }
 
-void Cmap_Draw8(const ColorList* list, const Cmap* cmap, const std::string& path) {
-    if (list->count != kPaletteSize) FatalError("Cmap_Draw8: Palette must contain 256 colors.");
-    BMPImage image;
-    NewBMP(cmap->cols, cmap->rows, 8, &image);
+namespace {
+
+// The picture of Cmap_Draw8 in image, which it fills.
+sys::Outcome DrawIndexed(const ColorList* list, const Cmap* cmap, BMPImage& image) {
     for (int i = 0; i < kPaletteSize; ++i) {
         const ColorNode* e = Color_FindIndex(list, i);
-        if (!e) FatalError("Cmap_Draw8: unable to get color %d", i);
+        if (!e) return sys::FailureOf("Cmap_Draw8: unable to get color %d", i);
         image.palette[3 * i + 0] = Floored(e->red);
         image.palette[3 * i + 1] = Floored(e->green);
         image.palette[3 * i + 2] = Floored(e->blue);
@@ -151,17 +161,30 @@ void Cmap_Draw8(const ColorList* list, const Cmap* cmap, const std::string& path
     for (int r = 0; r < cmap->rows; ++r) {
         for (int c = 0; c < cmap->cols; ++c) {
             const CmapCell& cell = cmap->colors[size_t(r)][size_t(c)];
-            image.pixels[size_t(r) * size_t(cmap->cols) + size_t(c)] = LowByte(nearest.Find(c, cell));
+            sys::Result<int> index = nearest.Find(c, cell);
+            if (!index) return index.AsOutcome();
+            image.pixels[size_t(r) * size_t(cmap->cols) + size_t(c)] = LowByte(*index);
         }
     }
-    WriteBMP(path, &image);
-    FreeBMP(&image);
+    return sys::Outcome::Success();
 }
 
-void Cmap_Draw(const Cmap* cmap, const std::string& path) {
-    if (path.empty()) FatalError("Cmap_Draw: Invalid dest.");
+}  // namespace
+
+sys::Outcome Cmap_Draw8(const ColorList* list, const Cmap* cmap, const std::string& path) {
+    if (list->count != kPaletteSize) return sys::Failure("Cmap_Draw8: Palette must contain 256 colors.");
     BMPImage image;
-    NewBMP(cmap->cols, kBandRows * cmap->rows, 24, &image);
+    if (sys::Outcome made = NewBMP(cmap->cols, cmap->rows, 8, &image); !made) return made;
+    sys::Outcome drawn = DrawIndexed(list, cmap, image);
+    if (drawn) drawn = WriteBMP(path, &image);
+    FreeBMP(&image);
+    return drawn;
+}
+
+sys::Outcome Cmap_Draw(const Cmap* cmap, const std::string& path) {
+    if (path.empty()) return sys::Failure("Cmap_Draw: Invalid dest.");
+    BMPImage image;
+    if (sys::Outcome made = NewBMP(cmap->cols, kBandRows * cmap->rows, 24, &image); !made) return made;
     std::memset(image.pixels, 0, size_t(cmap->cols) * size_t(kBandRows * cmap->rows) * 3);
     for (int r = 0; r < cmap->rows; ++r) {
         for (int band = 0; band < kBandRows - 1; ++band) {
@@ -174,29 +197,36 @@ void Cmap_Draw(const Cmap* cmap, const std::string& path) {
             }
         }
     }
-    WriteBMP(path, &image);
+    sys::Outcome written = WriteBMP(path, &image);
     FreeBMP(&image);
+    return written;
 }
 
-void Color_DrawList(const ColorList* list, const std::string& path) {
+sys::Outcome Color_DrawList(const PalgenRun& run, const ColorList* list, const std::string& path) {
     int n = std::min(list->count, kDrawnColorsAtMost);
     Cmap drawing;
-    Cmap_New(&drawing, n / kPaletteSize + 1, kPaletteSize);
+    if (sys::Outcome made = Cmap_New(&drawing, n / kPaletteSize + 1, kPaletteSize); !made) return made;
     int i = 0;
     for (const ColorNode* e = list->head; e && i < n; e = e->next, ++i)
         drawing.colors[size_t(i / kPaletteSize)][size_t(i % kPaletteSize)] = CellOf(e);
-    Cmap_Draw(&drawing, path);
+    sys::Outcome drawn = Cmap_Draw(&drawing, path);
     Cmap_Free(&drawing);
-    Print("Drew %d (out of %d) colors to %s.\n", n, list->count, path.c_str());
+    if (!drawn) return drawn;
+    run.Print("Drew %d (out of %d) colors to %s.\n", n, list->count, path.c_str());
+    return sys::Outcome::Success();
 }
 
-void MakeColormap(ColorList* list) {
-    Cmap_New(&g_palgen.cmap, kShadeRows, kPaletteSize);
-    Color_PadPalette(list);
+sys::Outcome MakeColormap(PalgenRun& run, ColorList* list) {
+    if (sys::Outcome made = Cmap_New(&run.cmap, kShadeRows, kPaletteSize); !made) return made;
+    if (sys::Outcome padded = Color_PadPalette(list); !padded) return padded;
     Color_AssignIndices(list);
     Color_SortByIndex(list);
-    if (FindArg("-bmp")) Color_DrawList(list, "simple.bmp");
-    Cmap_Create(list, &g_palgen.cmap);
-    if (FindArg("-t")) Cmap_Draw(&g_palgen.cmap, "cmap.bmp");
-    Cmap_Write(list, &g_palgen.cmap, ExpandPath(g_palgen.colormapPath));
+    if (run.options.DrawLists()) {
+        if (sys::Outcome drawn = Color_DrawList(run, list, "simple.bmp"); !drawn) return drawn;
+    }
+    if (sys::Outcome created = Cmap_Create(run, list, &run.cmap); !created) return created;
+    if (run.options.DrawTable()) {
+        if (sys::Outcome drawn = Cmap_Draw(&run.cmap, "cmap.bmp"); !drawn) return drawn;
+    }
+    return Cmap_Write(run, list, &run.cmap, ExpandPath(run.colormapPath));
 }

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <new>
 #include <vector>
 
-#include "bmpimage/bmpimage.h"
-#include "palgen/state.h"
 #include "sys/large_memory.h"
 
 namespace {
@@ -18,16 +15,6 @@ constexpr int kInsertionsPerDot = 10000;
 constexpr double kOneOver255 = 1.0 / 255;
 constexpr double kOneOver31 = 1.0 / 31;
 constexpr int kShadesPerColor = 32;
-
-void CountInsertion() {
-    int& counter = g_palgen.progress;
-    if (counter == 0) return;
-    if (counter == kInsertionsPerDot) {
-        Print(".");
-        counter = 0;
-    }
-    ++counter;
-}
 
 // Relinks the nodes, in the given order, as the whole content of list.
 void RebuildByPrepending(ColorList* list, const std::vector<ColorNode*>& order) {
@@ -55,78 +42,83 @@ void SortAscendingLastFirst(ColorList* list, Key key) {
     RebuildByPrepending(list, nodes);
 }
 
-template <typename Value>
-ColorNode* FirstOfGreatest(const ColorList* list, Value start, Value (*value)(const ColorNode*)) {
-    Value best = start;
-    ColorNode* found = nullptr;
-    for (ColorNode* n = list->head; n; n = n->next) {
-        Value v = value(n);
-        if (v > best) {
-            best = v;
-            found = n;
-        }
-    }
-    return found;
-}
-
 float WeightOf(const ColorNode* n) { return n->weight; }
 int IndexOf(const ColorNode* n) { return n->index; }
 
-// Free entries, linked through their first bytes; blocks are kept for the
-// process's lifetime and their entries reused.
-struct NodePool {
-    union Slot {
-        Slot* nextFree;
-        alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
-    };
-    // As many as fill one large page: lists of millions of entries take
-    // hundreds of blocks.
-    static constexpr std::size_t kNodesPerBlock = sys::kLargePageBytes / sizeof(Slot);
-    struct FreeBlock {
-        void operator()(Slot* block) const { sys::FreeLarge(block, kNodesPerBlock * sizeof(Slot)); }
-    };
-    Slot* freeList = nullptr;
-    std::vector<std::unique_ptr<Slot[], FreeBlock>> blocks;
+ColorNode* NewNode(ColorStore* store) { return store ? store->Take() : new (std::nothrow) ColorNode; }
 
-    void* Take() {
-        if (!freeList) {
-            // Large, zeroed memory: a slot is plain bytes until it holds an entry.
-            auto* block = static_cast<Slot*>(sys::AllocateLarge(kNodesPerBlock * sizeof(Slot)));
-            if (!block) return nullptr;
-            blocks.emplace_back(block);
-            for (std::size_t i = 0; i < kNodesPerBlock; ++i) {
-                block[i].nextFree = freeList;
-                freeList = &block[i];
-            }
-        }
-        Slot* slot = freeList;
-        freeList = slot->nextFree;
-        return slot;
-    }
-    void Give(void* node) {
-        Slot* slot = static_cast<Slot*>(node);
-        slot->nextFree = freeList;
-        freeList = slot;
-    }
-};
-
-NodePool& Pool() {
-    static NodePool pool;
-    return pool;
+void DeleteNode(ColorStore* store, ColorNode* node) {
+    if (store) store->Give(node);
+    else delete node;
 }
 
 }  // namespace
 
-void* ColorNode::operator new(std::size_t, const std::nothrow_t&) noexcept { return Pool().Take(); }
+// Free entries are linked through their first bytes.
+union ColorStore::Slot {
+    Slot* nextFree;
+    alignas(ColorNode) unsigned char bytes[sizeof(ColorNode)];
+};
 
-void* ColorNode::operator new(std::size_t) {
-    void* node = Pool().Take();
-    if (!node) throw std::bad_alloc();
-    return node;
+namespace {
+// As many entries as fill one large page: lists of millions of entries take
+// hundreds of blocks.
+constexpr std::size_t kBlockBytes = sys::kLargePageBytes;
+}  // namespace
+
+void ColorStore::FreeBlock::operator()(Slot* block) const { sys::FreeLarge(block, kBlockBytes); }
+
+ColorStore::ColorStore(std::FILE* out) : out_(out) {}
+
+ColorStore::~ColorStore() = default;
+
+ColorNode* ColorStore::Take() {
+    if (!freeList_) {
+        constexpr std::size_t kSlotsPerBlock = kBlockBytes / sizeof(Slot);
+        // Large, zeroed memory: a slot is plain bytes until it holds an entry.
+        auto* block = static_cast<Slot*>(sys::AllocateLarge(kBlockBytes));
+        if (!block) return nullptr;
+        blocks_.emplace_back(block);
+        for (std::size_t i = 0; i < kSlotsPerBlock; ++i) {
+            block[i].nextFree = freeList_;
+            freeList_ = &block[i];
+        }
+    }
+    Slot* slot = freeList_;
+    freeList_ = slot->nextFree;
+    return new (slot->bytes) ColorNode;
 }
 
-void ColorNode::operator delete(void* node) noexcept {
-    if (node) Pool().Give(node);
+void ColorStore::Give(ColorNode* node) {
+    if (!node) return;
+    node->~ColorNode();
+    Slot* slot = reinterpret_cast<Slot*>(node);
+    slot->nextFree = freeList_;
+    freeList_ = slot;
+}
+
+void ColorStore::CountInsertion() {
+    if (progress_ == 0) return;
+    if (progress_ == kInsertionsPerDot) {
+        if (out_) std::fputc('.', out_);
+        progress_ = 0;
+    }
+    ++progress_;
+}
+
+void ColorStore::CountInsertions(long long insertions) {
+    if (progress_ == 0 || insertions <= 0) return;
+    // Insertion k after the counter reads c prints a dot when c + k - 1 hits
+    // a multiple of 10000 (counting from the counter's start at 1).
+    long long reach = progress_ + insertions;  // the counter as if it never wrapped
+    long long dots = (reach - 1) / kInsertionsPerDot;
+    for (long long i = 0; i < dots && out_; ++i) std::fputc('.', out_);
+    progress_ = int((reach - 1) % kInsertionsPerDot + 1);
+}
+
+void ColorStore::ProgressOff() {
+    progress_ = 0;
+    if (out_) std::fputc('\n', out_);
 }
 
 std::int32_t TruncateWeight(float weight) {
@@ -145,16 +137,16 @@ void Color_FreeList(ColorList* list) {
     ColorNode* n = list->head;
     while (n) {
         ColorNode* next = n->next;
-        delete n;
+        DeleteNode(list->store, n);
         n = next;
     }
     Color_InitList(list);
 }
 
-void Color_AddTuple2(ColorList* list, int index, float red, float green, float blue, std::uint32_t flags,
-                     std::int32_t weight) {
-    ColorNode* n = new (std::nothrow) ColorNode;
-    if (!n) FatalError("Color_AddTuple2: malloc failed.");
+sys::Outcome Color_AddTuple2(ColorList* list, int index, float red, float green, float blue, std::uint32_t flags,
+                             std::int32_t weight) {
+    ColorNode* n = NewNode(list->store);
+    if (!n) return sys::Failure("Color_AddTuple2: malloc failed.");
     n->red = red;
     n->green = green;
     n->blue = blue;
@@ -162,32 +154,37 @@ void Color_AddTuple2(ColorList* list, int index, float red, float green, float b
     n->index = index;
     n->flags = flags;
     Color_Append(list, n);
+    return sys::Outcome::Success();
 }
 
-void Color_AppendCounted(ColorList* list, const CountedColors& colors) {
-    for (const CountedColor& c : colors)
-        Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, std::int32_t(c.weight));
+sys::Outcome Color_AppendCounted(ColorList* list, const CountedColors& colors) {
+    for (const CountedColor& c : colors) {
+        sys::Outcome added = Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, std::int32_t(c.weight));
+        if (!added) return added;
+    }
+    return sys::Outcome::Success();
 }
 
-void Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight) {
+sys::Outcome Color_MergeTuple(ColorList* list, float red, float green, float blue, std::int32_t weight) {
     for (ColorNode* n = list->head; n; n = n->next) {
         if (n->red == red && n->green == green && n->blue == blue) {
             n->weight += float(weight);
-            return;
+            return sys::Outcome::Success();
         }
     }
-    Color_AddTuple2(list, kUnplacedIndex, red, green, blue, 0, weight);
+    return Color_AddTuple2(list, kUnplacedIndex, red, green, blue, 0, weight);
 }
 
-ColorNode* Color_DupNode(const ColorNode* node) {
-    ColorNode* n = new (std::nothrow) ColorNode(*node);
-    if (!n) FatalError("Color_DupNode: malloc failed.");
+sys::Result<ColorNode*> Color_DupNode(ColorStore* store, const ColorNode* node) {
+    ColorNode* n = NewNode(store);
+    if (!n) return sys::Failure("Color_DupNode: malloc failed.");
+    *n = *node;
     n->closest = n->prev = n->next = nullptr;
     return n;
 }
 
 void Color_Append(ColorList* list, ColorNode* node) {
-    CountInsertion();
+    if (list->store) list->store->CountInsertion();
     if (!list->head) {
         list->head = list->tail = node;
         list->count = 1;
@@ -200,7 +197,7 @@ void Color_Append(ColorList* list, ColorNode* node) {
 }
 
 void Color_Prepend(ColorList* list, ColorNode* node) {
-    CountInsertion();
+    if (list->store) list->store->CountInsertion();
     if (!list->head) {
         list->head = list->tail = node;
         list->count = 1;
@@ -223,34 +220,29 @@ void Color_Remove(ColorList* list, ColorNode* node, bool free) {
         else list->tail = node->prev;
     }
     if (free) {
-        delete node;
+        DeleteNode(list->store, node);
     } else {
         node->prev = node->next = nullptr;
     }
 }
 
-ColorNode* Color_Detach(ColorList* list, ColorNode* node) {
-    ColorNode* following = node->next;
-    Color_Remove(list, node, false);
-    return following;
+void Color_TakeOver(ColorList* list, ColorList* from) {
+    list->count = from->count;
+    list->head = from->head;
+    list->tail = from->tail;
+    Color_InitList(from);
 }
 
-void Color_ProgressOn() { g_palgen.progress = 1; }
-
-void Color_ProgressOff() {
-    g_palgen.progress = 0;
-    Print("\n");
+void Color_ProgressOn(ColorStore* store) {
+    if (store) store->ProgressOn();
 }
 
-void Color_ProgressStep(long long insertions) {
-    int& counter = g_palgen.progress;
-    if (counter == 0 || insertions <= 0) return;
-    // Insertion k after the counter reads c prints a dot when c + k - 1 hits
-    // a multiple of 10000 (counting from the counter's start at 1).
-    long long reach = counter + insertions;  // the counter as if it never wrapped
-    long long dots = (reach - 1) / kInsertionsPerDot;
-    for (long long i = 0; i < dots; ++i) Print(".");
-    counter = int((reach - 1) % kInsertionsPerDot + 1);
+void Color_ProgressOff(ColorStore* store) {
+    if (store) store->ProgressOff();
+}
+
+void Color_ProgressStep(ColorStore* store, long long insertions) {
+    if (store) store->CountInsertions(insertions);
 }
 
 ColorNode* Color_FindNearest(const ColorList* list, float red, float green, float blue) {
@@ -292,9 +284,18 @@ int Color_FirstFreeIndex(const ColorList* list) {
     return i;
 }
 
-ColorNode* Color_MaxWeight(const ColorList* list) { return FirstOfGreatest(list, -1.0f, WeightOf); }
-ColorNode* Color_MaxHue(const ColorList* list) { return FirstOfGreatest(list, -1.0f, Color_Hue); }
-ColorNode* Color_MaxIndex(const ColorList* list) { return FirstOfGreatest(list, -1, IndexOf); }
+ColorNode* Color_MaxHue(const ColorList* list) {
+    float best = -1.0f;
+    ColorNode* found = nullptr;
+    for (ColorNode* n = list->head; n; n = n->next) {
+        float hue = Color_Hue(n);
+        if (hue > best) {
+            best = hue;
+            found = n;
+        }
+    }
+    return found;
+}
 
 void Color_SortByWeight(ColorList* list) { SortAscendingLastFirst(list, WeightOf); }
 void Color_SortByIndex(ColorList* list) { SortAscendingLastFirst(list, IndexOf); }
@@ -323,20 +324,30 @@ float Color_Hue(const ColorNode* node) {
     return hue;
 }
 
-void Color_ExpandShades(ColorList* list) {
-    ColorList expanded;
+sys::Outcome Color_ExpandShades(ColorList* list) {
+    ColorList expanded(list->store);
     while (ColorNode* n = list->head) {
         if (n->flags != 0) {
-            Color_Prepend(&expanded, Color_DupNode(n));
+            sys::Result<ColorNode*> copy = Color_DupNode(list->store, n);
+            if (!copy) {
+                Color_FreeList(&expanded);
+                return copy.AsOutcome();
+            }
+            Color_Prepend(&expanded, *copy);
         } else {
             std::int32_t weight = TruncateWeight(n->weight);
             for (int i = 0; i < kShadesPerColor; ++i) {
                 double f = i * kOneOver31;
-                Color_AddTuple2(&expanded, kUnplacedIndex, float(f * n->red), float(f * n->green), float(f * n->blue),
-                                n->flags, weight);
+                sys::Outcome added = Color_AddTuple2(&expanded, kUnplacedIndex, float(f * n->red), float(f * n->green),
+                                                     float(f * n->blue), n->flags, weight);
+                if (!added) {
+                    Color_FreeList(&expanded);
+                    return added;
+                }
             }
         }
         Color_Remove(list, n, true);
     }
-    *list = expanded;
+    Color_TakeOver(list, &expanded);
+    return sys::Outcome::Success();
 }

@@ -1,18 +1,14 @@
 #include "palgen/driver.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdlib>
 #include <functional>
-#include <limits>
 
+#include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
 #include "palgen/brute.h"
 #include "palgen/cmap.h"
 #include "palgen/median.h"
 #include "palgen/median_counted.h"
 #include "palgen/octree.h"
-#include "palgen/state.h"
 #include "palgen/texture.h"
 #include "sys/fs.h"
 
@@ -22,123 +18,75 @@ constexpr int kMedianLimit = 1200;  // median cut runs while the list holds more
 constexpr int kFirstMedianDepth = 14;
 constexpr int kFirstBlackIndex = 2;
 
-void PrintUsage() {
+void PrintUsage(const PalgenRun& run) {
     // "<filname>" is spelt as the tool always printed it; scripts may match it.
-    Print("usage: palgen [-bmp -n] <filname>\n");
-    Print("-bmp   Write bmp files at each stage of process.\n");
-    Print("-full  Calc lighting table before and after reduce\n");
-    Print("-bl <count>  Testing\n");
+    run.Print("usage: palgen [-bmp -n] <filname>\n");
+    run.Print("-bmp   Write bmp files at each stage of process.\n");
+    run.Print("-full  Calc lighting table before and after reduce\n");
+    run.Print("-bl <count>  Testing\n");
 }
 
-// The word at a position of the command line, if there is one.
-const std::string* ArgAt(int position) {
-    if (position <= 0 || size_t(position) >= g_palgen.args.size()) return nullptr;
-    return &g_palgen.args[size_t(position)];
+sys::Outcome AddForcedBlacks(PalgenRun& run, ColorList* list) {
+    int count = run.options.BlackCount();
+    for (int i = 0; i < count; ++i) {
+        sys::Outcome added = Color_AddTuple2(list, kFirstBlackIndex + i, 0.0f, 0.0f, 0.0f, COLOR_PERM | COLOR_FIXED, 1);
+        if (!added) return added;
+    }
+    run.Print("Forced %d blacks into palette\n", count);
+    return sys::Outcome::Success();
 }
 
-int BlackCount() {
-    int at = FindArg("-bl");
-    return at ? ReadCount(*ArgAt(at + 1)) : 0;
-}
-
-int ActCount() {
-    int at = FindArg("-act");
-    return at ? ReadCount(*ArgAt(at + 2)) : 0;
-}
-
-// Refuses option words that lack their arguments, and counts that would read
-// past the palette or pin so many colours that reduction cannot finish.
-void CheckOptions() {
-    int bl = FindArg("-bl");
-    if (bl && !ArgAt(bl + 1)) Shutdown("-bl needs a count: -bl <count>");
-    int act = FindArg("-act");
-    if (act && (!ArgAt(act + 1) || !ArgAt(act + 2))) Shutdown("-act needs a file and a count: -act <file> <count>");
-    if (act && ActCount() > kPaletteSize) Shutdown("-act count %d is above %d, the size of a palette.", ActCount(), kPaletteSize);
-    long long pinned = 1 + std::max(0, BlackCount()) + std::max(0, ActCount());
-    if (pinned >= kMedianLimit)
-        Shutdown("%lld pinned colors are too many: fewer than %d leave room to reduce the rest.", pinned, kMedianLimit);
-}
-
-void AddForcedBlacks(ColorList* list) {
-    int count = BlackCount();
-    for (int i = 0; i < count; ++i)
-        Color_AddTuple2(list, kFirstBlackIndex + i, 0.0f, 0.0f, 0.0f, COLOR_PERM | COLOR_FIXED, 1);
-    Print("Forced %d blacks into palette\n", count);
-}
-
-void DrawIfAsked(ColorList* list, const char* name, const PalgenStages& stages) {
-    if (!FindArg("-bmp")) return;
+sys::Outcome DrawIfAsked(PalgenRun& run, ColorList* list, const char* name, const PalgenStages& stages) {
+    if (!run.options.DrawLists()) return sys::Outcome::Success();
     stages.sortByWeight(list);
-    Color_DrawList(list, name);
+    return Color_DrawList(run, list, name);
 }
 
-void CountIntoTree(const std::string& folder) { ScanMiptexDir(g_palgen.ctree, folder); }
+sys::Outcome CountIntoTree(PalgenRun& run, const std::string& folder) { return ScanMiptexDir(run, run.ctree, folder); }
 
-void CollectFromTree(ColorList* list) {
-    Octree_GetColors(list, g_palgen.ctree);
-    Octree_Free(g_palgen.ctree);
+sys::Outcome CollectFromTree(PalgenRun& run, ColorList* list) {
+    sys::Outcome collected = Octree_GetColors(list, run.ctree);
+    Octree_Free(run.ctree);
+    return collected;
 }
 
-bool CollectCountedFromTree(CountedColors* colors) {
-    if (!Octree_GetCounted(colors, g_palgen.ctree)) return false;
-    Octree_Free(g_palgen.ctree);
+bool CollectCountedFromTree(PalgenRun& run, CountedColors* colors) {
+    if (!Octree_GetCounted(colors, run.ctree)) return false;
+    Octree_Free(run.ctree);
     return true;
 }
 
 // The colours stay counted colours for the first median pass when nothing
 // before it needs them as entries: the shades of -full and the pictures of
 // -bmp do.
-bool KeepCounted(const PalgenStages& stages, CountedColors* colors) {
-    return stages.collectCounted && stages.medianPassCounted && !FindArg("-full") && !FindArg("-bmp") &&
-           stages.collectCounted(colors);
+bool KeepCounted(PalgenRun& run, const PalgenStages& stages, CountedColors* colors) {
+    return stages.collectCounted && stages.medianPassCounted && !run.options.FullShades() &&
+           !run.options.DrawLists() && stages.collectCounted(run, colors);
 }
 
-void MedianPassReported(ColorList* list, const std::function<void()>& pass) {
-    Color_ProgressOn();
-    pass();
-    Color_ProgressOff();
-    Print("Reduced to %d colors.\n", list->count);
+sys::Outcome MedianPassReported(PalgenRun& run, ColorList* list, const std::function<sys::Outcome()>& pass) {
+    Color_ProgressOn(list->store);
+    sys::Outcome passed = pass();
+    if (!passed) return passed;
+    Color_ProgressOff(list->store);
+    run.Print("Reduced to %d colors.\n", list->count);
+    return sys::Outcome::Success();
 }
 
 }  // namespace
 
-int ReadCount(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max() + 1LL;
-    }
-    if (negative) value = -value;
-    return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-void Shutdown(const char* format, ...) {
-    if (format) {
-        Print("ERROR -- ");
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(g_palgen.console.out, format, args);
-        va_end(args);
-        Print("\n");
-    }
-    Color_FreeList(&g_palgen.clist);
-    Cmap_Free(&g_palgen.cmap);
-    std::fflush(g_palgen.console.out);
-    std::exit(format ? 1 : 0);
-}
-
-void LoadAct(ColorList* list, const std::string& file, int count) {
+sys::Outcome LoadAct(ColorList* list, const std::string& file, int count) {
     sys::File f = sys::OpenFile(file, "rb");
-    if (!f) Shutdown("Unable to open %s", file.c_str());
+    if (!f) return sys::StoppedOf("Unable to open %s", file.c_str());
     // A short file leaves the rest of the palette black.
     std::uint8_t palette[kPaletteSize * 3] = {};
     (void)!std::fread(palette, 1, sizeof palette, f.get());
-    for (int i = 0; i < count && i < kPaletteSize; ++i)
-        Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
+    for (int i = 0; i < count && i < kPaletteSize; ++i) {
+        sys::Outcome added =
+            Color_AddTuple2(list, i, palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], COLOR_PERM, 1);
+        if (!added) return added;
+    }
+    return sys::Outcome::Success();
 }
 
 const PalgenStages& FastStages() {
@@ -147,61 +95,85 @@ const PalgenStages& FastStages() {
     return stages;
 }
 
-void ReduceColors(ColorList* list, const PalgenStages& stages, CountedColors* counted) {
+sys::Outcome ReduceColors(PalgenRun& run, ColorList* list, const PalgenStages& stages, CountedColors* counted) {
     int depth = kFirstMedianDepth;
     if (counted) {
         // The pictures of -bmp need every colour as an entry before any cut.
-        bool cut = std::int64_t(list->count) + std::int64_t(counted->size()) > kMedianLimit && !FindArg("-bmp");
+        bool cut = std::int64_t(list->count) + std::int64_t(counted->size()) > kMedianLimit && !run.options.DrawLists();
         if (cut && Median_CanPassCounted(list, depth)) {
-            MedianPassReported(list, [&] { stages.medianPassCounted(list, std::move(*counted), depth); });
+            sys::Outcome passed = MedianPassReported(
+                run, list, [&] { return stages.medianPassCounted(run, list, std::move(*counted), depth); });
+            if (!passed) return passed;
             --depth;
         } else {
-            Color_AppendCounted(list, *counted);
+            sys::Outcome appended = Color_AppendCounted(list, *counted);
+            if (!appended) return appended;
         }
         counted->clear();
     }
-    DrawIfAsked(list, "colors.bmp", stages);
-    for (; list->count > kMedianLimit; --depth)
-        MedianPassReported(list, [&] { stages.medianPass(list, depth); });
-    DrawIfAsked(list, "medianw.bmp", stages);
-    stages.bruteReduce(list, kPaletteSize);
-    DrawIfAsked(list, "brutew.bmp", stages);
+    if (sys::Outcome drawn = DrawIfAsked(run, list, "colors.bmp", stages); !drawn) return drawn;
+    for (; list->count > kMedianLimit; --depth) {
+        sys::Outcome passed = MedianPassReported(run, list, [&] { return stages.medianPass(run, list, depth); });
+        if (!passed) return passed;
+    }
+    if (sys::Outcome drawn = DrawIfAsked(run, list, "medianw.bmp", stages); !drawn) return drawn;
+    if (sys::Outcome reduced = stages.bruteReduce(run, list, kPaletteSize); !reduced) return reduced;
+    return DrawIfAsked(run, list, "brutew.bmp", stages);
+}
+
+sys::Outcome Palgen_Run(PalgenRun& run, const PalgenStages& stages) {
+    if (sys::Outcome checked = run.options.Check(); !checked) return checked;
+    std::string folder = run.options.Folder();
+
+    run.ctree = Octree_New();
+    if (!run.ctree) return sys::StoppedOf("Unable to init ctree.");
+    ColorList* clist = &run.clist;
+    Color_FreeList(clist);
+    sys::Outcome added = Color_AddTuple2(clist, kMagentaIndex, 255.0f, 0.0f, 255.0f, COLOR_PERM | COLOR_FIXED, 1);
+    if (!added) return added;
+    if (run.options.PinsBlacks()) {
+        if (sys::Outcome forced = AddForcedBlacks(run, clist); !forced) return forced;
+    }
+    if (run.options.PinsAct()) {
+        if (sys::Outcome loaded = LoadAct(clist, run.options.ActFile(), run.options.ActCount()); !loaded) return loaded;
+    }
+    if (FileType(folder) != FileKind::Directory) return sys::StoppedOf("No directory found.");
+
+    if (sys::Outcome counted = stages.countTextures(run, folder); !counted) return counted;
+    run.colormapPath = folder + "\\colormap.bmp";
+    CountedColors counted;
+    bool keepCounted = KeepCounted(run, stages, &counted);
+    if (!keepCounted) {
+        if (sys::Outcome collected = stages.collectColors(run, clist); !collected) return collected;
+    }
+    run.Print("Loaded %d colors\n", clist->count + int(counted.size()));
+    if (run.options.FullShades()) {
+        if (sys::Outcome expanded = Color_ExpandShades(clist); !expanded) return expanded;
+        run.Print("Expanded to %d colors\n", clist->count);
+    }
+    if (sys::Outcome reduced = ReduceColors(run, clist, stages, keepCounted ? &counted : nullptr); !reduced)
+        return reduced;
+    return MakeColormap(run, clist);
 }
 
 int PalgenMain(const std::vector<std::string>& args, sys::Console& console, const PalgenStages& stages) {
-    // FindArg counts the program name as position 0.
-    std::vector<std::string> commandLine{"palgen"};
-    commandLine.insert(commandLine.end(), args.begin(), args.end());
-    ResetPalgen(commandLine);
-    g_palgen.console = console;
-    Print("Palgen v. 1.1      \n");
-    if (args.empty()) {
-        PrintUsage();
+    PalgenRun run{PalgenOptions(args), console.out};
+    run.Print("Palgen v. 1.1      \n");
+    if (!run.options.Given()) {
+        PrintUsage(run);
+        std::fflush(console.out);
         return 0;
     }
-    CheckOptions();
-    std::string folder = args.back();
-
-    g_palgen.ctree = Octree_New();
-    if (!g_palgen.ctree) Shutdown("Unable to init ctree.");
-    ColorList* clist = &g_palgen.clist;
-    Color_InitList(clist);
-    Color_AddTuple2(clist, kMagentaIndex, 255.0f, 0.0f, 255.0f, COLOR_PERM | COLOR_FIXED, 1);
-    if (FindArg("-bl")) AddForcedBlacks(clist);
-    if (int act = FindArg("-act")) LoadAct(clist, *ArgAt(act + 1), ActCount());
-    if (FileType(folder) != FileKind::Directory) Shutdown("No directory found.");
-
-    stages.countTextures(folder);
-    g_palgen.colormapPath = folder + "\\colormap.bmp";
-    CountedColors counted;
-    bool keepCounted = KeepCounted(stages, &counted);
-    if (!keepCounted) stages.collectColors(clist);
-    Print("Loaded %d colors\n", clist->count + int(counted.size()));
-    if (FindArg("-full")) {
-        Color_ExpandShades(clist);
-        Print("Expanded to %d colors\n", clist->count);
+    sys::Outcome ran = Palgen_Run(run, stages);
+    if (!ran) {
+        // The driver's own refusals keep its "ERROR -- " line; every other
+        // failure its error banner.
+        if (ran.Error().Kind() == sys::FailureKind::Stopped) {
+            run.Print("ERROR -- %s\n", ran.Why().c_str());
+        } else {
+            run.Print("%s%s\n", kErrorBanner, ran.Why().c_str());
+        }
     }
-    ReduceColors(clist, stages, keepCounted ? &counted : nullptr);
-    MakeColormap(clist);
-    Shutdown(nullptr);
+    std::fflush(console.out);
+    return ran ? 0 : 1;
 }

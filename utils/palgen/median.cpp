@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "bmpimage/bmpimage.h"
 #include "palgen/median_output.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 
 namespace {
 
@@ -78,11 +75,12 @@ bool Box_Contains(const Box& box, float red, float green, float blue) {
 }
 
 float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
-                     double half) {
-    // Kept from call to call: the recursion asks for thousands of cuts.
-    thread_local std::vector<float> points;
-    thread_local std::vector<std::size_t> bucket;
-    thread_local std::vector<double> atCut;
+                     double half, CutScratch* scratch) {
+    CutScratch own;
+    if (!scratch) scratch = &own;
+    std::vector<float>& points = scratch->points;
+    std::vector<std::size_t>& bucket = scratch->bucket;
+    std::vector<double>& atCut = scratch->atCut;
     Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     // Nothing lies below the first point, so its lower weight is 0.
@@ -152,8 +150,10 @@ float Median_FindCut(const float* values, const float* weights, std::size_t coun
     return points[last];
 }
 
-float Median_FindCutByValue(const double* weightAt, float min, float max, double half) {
-    thread_local std::vector<float> points;
+float Median_FindCutByValue(const double* weightAt, float min, float max, double half, CutScratch* scratch) {
+    CutScratch own;
+    if (!scratch) scratch = &own;
+    std::vector<float>& points = scratch->points;
     Median_CutPoints(min, max, points);
     if (points.empty()) return min;
     if (0.0 >= half) return points[0];
@@ -204,8 +204,10 @@ struct Bounds {
 
 // The scratch of one thread of the recursion, and where its results go.
 struct Part {
-    std::vector<float> values, weights;
+    explicit Part(MedianOutput* output) : out(output) {}
     MedianOutput* out;
+    std::vector<float> values, weights;
+    CutScratch cuts;
 };
 
 // Below this many entries the second half of the first cut is cut on the
@@ -220,8 +222,8 @@ constexpr std::size_t kTwoThreadsFrom = 1 << 16;
 // ranges.
 class MedianPass {
 public:
-    MedianPass(const ColorList* source, ColorList* out, int depth)
-        : result_(out), out_(&result_), depth_(depth) {
+    MedianPass(const PalgenRun& run, const ColorList* source, ColorList* out, int depth)
+        : result_(out), out_(run, &result_), depth_(depth) {
         buffers_[0].reserve(size_t(source->count));
         for (const ColorNode* n = source->head; n; n = n->next)
             buffers_[0].push_back({{n->red, n->green, n->blue}, n->weight, (n->flags & COLOR_PERM) != 0});
@@ -229,18 +231,20 @@ public:
         countByValue_ = CanCountByValue(buffers_[0]);
     }
 
-    void Run() {
-        Part part{{}, {}, &out_};
+    // Fails when a mean could not be added.
+    sys::Outcome Run() {
+        Part part(&out_);
         std::size_t n = buffers_[0].size();
         if (depth_ == 0) {
             AddMean(part, 0, 0, n, kWholeCube);
-            return;
+            return out_.Outcome();
         }
         Bounds bounds;
         for (const Entry& e : buffers_[0]) {
             if (Inside(kWholeCube, e)) bounds.Add(e);
         }
         Cut(part, 0, 0, n, bounds, 0);
+        return out_.Outcome();
     }
 
 private:
@@ -257,37 +261,24 @@ private:
         // The dots of the moves come before the warning of what was left.
         part.out->Step((long long)(n1 + n2));
         if (left > 0) part.out->NodesLeft((long long)left);
-        if (depth_ < 2) Print("split: %d, %d\n", int(n1), int(n2));
+        if (depth_ < 2) part.out->Split((long long)n1, (long long)n2);
         int next = 1 - side;
         if (level + 1 == depth_) {
             AddMean(part, next, lo, lo + n1, box1);
             AddMean(part, next, lo + n1, lo + n1 + n2, box2);
-        } else if (level > 0 || n1 + n2 < kTwoThreadsFrom ||
-                   !CutSecondAside(next, lo, n1, n2, bounds1, bounds2, level)) {
+        } else if (level == 0 && n1 + n2 >= kTwoThreadsFrom) {
+            // The two sub-lists only read and write their own ranges.
+            // The first half goes on with this thread's scratch.
+            CutHalvesOnTwoCores(
+                *part.out, [&](MedianOutput&) { Cut(part, next, lo, lo + n1, bounds1, level + 1); },
+                [&](MedianOutput& out) {
+                    Part second(&out);
+                    Cut(second, next, lo + n1, lo + n1 + n2, bounds2, level + 1);
+                });
+        } else {
             Cut(part, next, lo, lo + n1, bounds1, level + 1);
             Cut(part, next, lo + n1, lo + n1 + n2, bounds2, level + 1);
         }
-    }
-
-    // The two sub-lists of a cut on two threads, the second on one of its
-    // own; false when no thread could be started (nothing was done then).
-    bool CutSecondAside(int side, std::size_t lo, std::size_t n1, std::size_t n2, const Bounds& bounds1,
-                        const Bounds& bounds2, int level) {
-        if (std::thread::hardware_concurrency() < 2) return false;
-        std::vector<MedianEvent> events;
-        MedianOutput record(&events);
-        Part aside{{}, {}, &record};
-        std::thread second;
-        try {
-            second = std::thread([&] { Cut(aside, side, lo + n1, lo + n1 + n2, bounds2, level + 1); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        Part first{{}, {}, &out_};
-        Cut(first, side, lo, lo + n1, bounds1, level + 1);
-        second.join();
-        out_.Play(events);
-        return true;
     }
 
     void AddMean(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box) {
@@ -309,7 +300,7 @@ private:
         int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
                       : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
                                                                            : 2;
-        float t = countByValue_ ? CutByValue(side, lo, hi, box, channel) : CutOfValues(part, side, lo, hi, box, channel);
+        float t = countByValue_ ? CutByValue(part, side, lo, hi, box, channel) : CutOfValues(part, side, lo, hi, box, channel);
         *box1 = *box2 = box;
         box1->max[channel] = t;
         box2->min[channel] = t;
@@ -331,7 +322,7 @@ private:
         return SumsStayExact(total);
     }
 
-    float CutByValue(int side, std::size_t lo, std::size_t hi, const Box& box, int channel) const {
+    float CutByValue(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box, int channel) const {
         double weightAt[kChannelValues] = {};
         float total = 0;
         for (std::size_t i = lo; i < hi; ++i) {
@@ -340,7 +331,7 @@ private:
             weightAt[int(e.c[channel])] += e.weight;
             total += e.weight;
         }
-        return Median_FindCutByValue(weightAt, box.min[channel], box.max[channel], total * 0.5);
+        return Median_FindCutByValue(weightAt, box.min[channel], box.max[channel], total * 0.5, &part.cuts);
     }
 
     float CutOfValues(Part& part, int side, std::size_t lo, std::size_t hi, const Box& box, int channel) const {
@@ -355,7 +346,7 @@ private:
             total += e.weight;
         }
         return Median_FindCut(part.values.data(), part.weights.data(), part.values.size(), box.min[channel],
-                              box.max[channel], total * 0.5);
+                              box.max[channel], total * 0.5, &part.cuts);
     }
 
     // Moves the unpinned entries inside box1, then those inside box2, to the
@@ -401,17 +392,19 @@ private:
 
 }  // namespace
 
-void Median_Pass(ColorList* list, int depth) {
-    if (depth < 0) FatalError("Median_Pass: depth %d is below 0.", depth);
-    ColorList result;
-    {
-        MedianPass pass(list, &result, depth);
-        pass.Run();
-    }
-    for (const ColorNode* n = list->head; n; n = n->next) {
+sys::Outcome Median_Pass(PalgenRun& run, ColorList* list, int depth) {
+    if (depth < 0) return sys::FailureOf("Median_Pass: depth %d is below 0.", depth);
+    ColorList result(list->store);
+    sys::Outcome passed = MedianPass(run, list, &result, depth).Run();
+    for (const ColorNode* n = list->head; n && passed; n = n->next) {
         if (n->flags & COLOR_PERM)
-            Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+            passed = Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    }
+    if (!passed) {
+        Color_FreeList(&result);
+        return passed;
     }
     Color_FreeList(list);
-    *list = result;
+    Color_TakeOver(list, &result);
+    return sys::Outcome::Success();
 }

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "bmpimage/bmpimage.h"
 #include "palgen/median.h"
 #include "palgen/median_output.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 
 namespace {
 
@@ -133,19 +130,21 @@ struct Part {
     // cut clears the bins it uses.
     std::unique_ptr<BoxStats[]> halves;
     std::vector<float> values, weights;
+    CutScratch cuts;
 
     Part(MedianOutput* output, int depth) : out(output), halves(new BoxStats[2 * std::size_t(depth)]) {}
 };
 
 class CountedPass {
 public:
-    CountedPass(const ColorList* list, ColorList* result, CountedColors colors, int depth)
-        : list_(list), result_(result), out_(&result_), depth_(depth), points_(WholeCutPoints::Get()) {
+    CountedPass(const PalgenRun& run, const ColorList* list, ColorList* result, CountedColors colors, int depth)
+        : list_(list), result_(result), out_(run, &result_), depth_(depth), points_(WholeCutPoints::Get()) {
         buffers_[0] = std::move(colors);
         buffers_[1].resize(buffers_[0].size());
     }
 
-    void Run() {
+    // Fails when a mean could not be added.
+    sys::Outcome Run() {
         // The whole list: the pinned entries count in the first box, but are
         // never moved.
         auto whole = std::make_unique<BoxStats>();
@@ -156,6 +155,7 @@ public:
         whole->FindBounds(*whole);
         Part part(&out_, depth_);
         Cut(part, {0, 0, buffers_[0].size(), false}, *whole, 0);
+        return out_.Outcome();
     }
 
 private:
@@ -180,29 +180,20 @@ private:
         Range first, second;
         Move(range, channel, split, stats, &first, &second, halves);
         part.out->Step((long long)range.Size());
-        if (level == 0 && range.Size() >= kTwoThreadsFrom && CutSecondAside(first, second, halves)) return;
+        if (level == 0 && range.Size() >= kTwoThreadsFrom) {
+            // The two halves only read and write their own ranges.
+            // The first half goes on with this thread's scratch (its levels
+            // lie below this one's).
+            CutHalvesOnTwoCores(
+                *part.out, [&](MedianOutput&) { Cut(part, first, halves[0], 1); },
+                [&](MedianOutput& out) {
+                    Part own(&out, depth_);
+                    Cut(own, second, halves[1], 1);
+                });
+            return;
+        }
         Cut(part, first, halves[0], level + 1);
         Cut(part, second, halves[1], level + 1);
-    }
-
-    // The halves of the first cut on two threads, the second on one of its
-    // own; false when no thread could be started (nothing was done then).
-    bool CutSecondAside(const Range& first, const Range& second, const BoxStats* halves) {
-        if (std::thread::hardware_concurrency() < 2) return false;
-        std::vector<MedianEvent> events;
-        MedianOutput record(&events);
-        Part aside(&record, depth_);
-        std::thread thread;
-        try {
-            thread = std::thread([&] { Cut(aside, second, halves[1], 1); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        Part part(&out_, depth_);
-        Cut(part, first, halves[0], 1);
-        thread.join();
-        out_.Play(events);
-        return true;
     }
 
     static int WidestChannel(const Box& box) {
@@ -244,7 +235,7 @@ private:
         }
         ForEachInOrder(range, false, [&](const CountedColor& c) { take(ChannelOf(c, channel), float(c.weight)); });
         return Median_FindCut(part.values.data(), part.weights.data(), part.values.size(), box.min[channel],
-                              box.max[channel], total * 0.5);
+                              box.max[channel], total * 0.5, &part.cuts);
     }
 
     // The range's entries in list order, or in the reverse of it.
@@ -275,7 +266,7 @@ private:
             ++s.count;
         });
         part.out->Step((long long)range.Size());
-        if (depth_ < 2) Print("split: %d, %d\n", int(halves[0].count), int(halves[1].count));
+        if (depth_ < 2) part.out->Split((long long)halves[0].count, (long long)halves[1].count);
         for (const Sums& s : halves) {
             if (s.weight == 0) continue;
             float mean[3] = {s.sum[0] / s.weight, s.sum[1] / s.weight, s.sum[2] / s.weight};
@@ -356,15 +347,18 @@ bool Median_CanPassCounted(const ColorList* list, int depth) {
     return true;
 }
 
-void Median_PassCounted(ColorList* list, CountedColors colors, int depth) {
-    if (!Median_CanPassCounted(list, depth)) FatalError("Median_PassCounted: the list cannot start a counted pass.");
-    ColorList result;
-    {
-        CountedPass pass(list, &result, std::move(colors), depth);
-        pass.Run();
+sys::Outcome Median_PassCounted(PalgenRun& run, ColorList* list, CountedColors colors, int depth) {
+    if (!Median_CanPassCounted(list, depth))
+        return sys::Failure("Median_PassCounted: the list cannot start a counted pass.");
+    ColorList result(list->store);
+    sys::Outcome passed = CountedPass(run, list, &result, std::move(colors), depth).Run();
+    for (const ColorNode* n = list->head; n && passed; n = n->next)
+        passed = Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    if (!passed) {
+        Color_FreeList(&result);
+        return passed;
     }
-    for (const ColorNode* n = list->head; n; n = n->next)
-        Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
     Color_FreeList(list);
-    *list = result;
+    Color_TakeOver(list, &result);
+    return sys::Outcome::Success();
 }

@@ -7,12 +7,15 @@
 #pragma once
 
 #include "palgen/color.h"
+#include "sys/result.h"
+
+class PalgenRun;
 
 // Whether Median_PassCounted can start from the list: a depth above 0, and
 // every entry pinned, with whole channels 0 to 255 and a whole weight of 0
 // to 2^31 - 1.
 bool Median_CanPassCounted(const ColorList* list, int depth);
 
-// Median_Pass (list, depth) after Color_AppendCounted (list, colors), where
-// Median_CanPassCounted (list, depth) holds.
-void Median_PassCounted(ColorList* list, CountedColors colors, int depth);
+// Median_Pass (run, list, depth) after Color_AppendCounted (list, colors),
+// where Median_CanPassCounted (list, depth) holds (it fails otherwise).
+sys::Outcome Median_PassCounted(PalgenRun& run, ColorList* list, CountedColors colors, int depth);

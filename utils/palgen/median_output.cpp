@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "palgen/state.h"
+#include "palgen/run.h"
+#include "sys/two_cores.h"
 
 namespace {
 
@@ -21,39 +22,50 @@ std::size_t MergingList::KeyHash::operator()(const Key& k) const {
     return std::size_t(k.r) * 0x9E3779B97F4A7C15ull ^ std::size_t(k.g) * 0xC2B2AE3D27D4EB4Full ^ k.b;
 }
 
-void MergingList::Merge(float red, float green, float blue) {
+sys::Outcome MergingList::Merge(float red, float green, float blue) {
     bool hashable = !std::isnan(red) && !std::isnan(green) && !std::isnan(blue);
     Key key{Bits(red), Bits(green), Bits(blue)};
     if (hashable) {
         auto found = nodes_.find(key);
         if (found != nodes_.end()) {
             found->second->weight += 1.0f;
-            return;
+            return sys::Outcome::Success();
         }
     }
-    Color_AddTuple2(list_, kUnplacedIndex, red, green, blue, 0, 1);
+    if (sys::Outcome added = Color_AddTuple2(list_, kUnplacedIndex, red, green, blue, 0, 1); !added) return added;
     if (hashable) nodes_.emplace(key, list_->tail);
+    return sys::Outcome::Success();
 }
 
-MedianOutput::MedianOutput(MergingList* result) : result_(result), verbose_(FindArg("-v") != 0) {}
+MedianOutput::MedianOutput(const PalgenRun& run, MergingList* result)
+    : run_(&run), result_(result), verbose_(run.options.Verbose()) {}
 
 void MedianOutput::Step(long long insertions) {
-    if (record_) record_->push_back({MedianEvent::Kind::Steps, insertions, {}});
-    else Color_ProgressStep(insertions);
+    if (record_) record_->push_back({MedianEvent::Kind::Steps, insertions, 0, {}});
+    else if (!failure_) Color_ProgressStep(result_->List()->store, insertions);
 }
 
 void MedianOutput::NodesLeft(long long left) {
-    if (record_) record_->push_back({MedianEvent::Kind::NodesLeft, left, {}});
-    else Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
+    if (record_) record_->push_back({MedianEvent::Kind::NodesLeft, left, 0, {}});
+    else if (!failure_) run_->Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", int(left));
+}
+
+void MedianOutput::Split(long long first, long long second) {
+    if (record_) record_->push_back({MedianEvent::Kind::Split, first, second, {}});
+    else if (!failure_) run_->Print("split: %d, %d\n", int(first), int(second));
 }
 
 void MedianOutput::Mean(const float mean[3]) {
     if (record_) {
-        record_->push_back({MedianEvent::Kind::Mean, 0, {mean[0], mean[1], mean[2]}});
+        record_->push_back({MedianEvent::Kind::Mean, 0, 0, {mean[0], mean[1], mean[2]}});
         return;
     }
-    result_->Merge(mean[0], mean[1], mean[2]);
-    if (verbose_) Print("Median: Added %d colors.\n", result_->List()->count);
+    if (failure_) return;
+    if (sys::Outcome merged = result_->Merge(mean[0], mean[1], mean[2]); !merged) {
+        failure_ = merged.Error();
+        return;
+    }
+    if (verbose_) run_->Print("Median: Added %d colors.\n", result_->List()->count);
 }
 
 void MedianOutput::Play(const std::vector<MedianEvent>& record) {
@@ -62,6 +74,15 @@ void MedianOutput::Play(const std::vector<MedianEvent>& record) {
             case MedianEvent::Kind::Steps: Step(event.count); break;
             case MedianEvent::Kind::Mean: Mean(event.mean); break;
             case MedianEvent::Kind::NodesLeft: NodesLeft(event.count); break;
+            case MedianEvent::Kind::Split: Split(event.count, event.second); break;
         }
     }
+}
+
+void CutHalvesOnTwoCores(MedianOutput& out, const std::function<void(MedianOutput&)>& first,
+                         const std::function<void(MedianOutput&)>& second) {
+    std::vector<MedianEvent> events;
+    MedianOutput record(&events);
+    sys::ForkJoin([&] { first(out); }, [&] { second(record); });
+    out.Play(events);
 }

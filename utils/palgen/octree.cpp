@@ -7,7 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "bmpimage/bmpimage.h"
 #include "sys/large_memory.h"
 
 namespace {
@@ -28,7 +27,8 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
-[[noreturn]] void NoTreeMemory() { FatalError("ERROR -- Octree_ColorNode: NULL octree pointer"); }
+// The message of a tree that has no memory for a node.
+sys::Failure NoTreeMemory() { return sys::Failure("ERROR -- Octree_ColorNode: NULL octree pointer"); }
 
 // The channel whose bits sit at every third place of key, from bit 0.
 int Compact3(std::uint32_t key) {
@@ -87,18 +87,25 @@ struct ColorTree {
     // Leaves whose stored colour is not their whole-number colour (only
     // Octree_ColorNode can store one); pixels never make them.
     std::map<std::uint32_t, Colour> oddColours;
+    // A block that takes the weights of new colours once memory is exhausted:
+    // they are lost, and the insertion that met it fails.
+    bool outOfMemory = false;
+    float spareBlock[kLeavesPerBlock] = {};
 
-    void EnsureTop() {
-        if (top) return;
-        top = static_cast<float**>(sys::AllocateLarge(kTopBytes));
-        if (!top) NoTreeMemory();
+    bool EnsureTop() {
+        if (!top) top = static_cast<float**>(sys::AllocateLarge(kTopBytes));
+        return top != nullptr;
     }
 
     float* NewBlock() {
         if (blocksLeft == 0) {
-            nextBlock = static_cast<float*>(sys::AllocateLarge(kChunkBytes));
-            if (!nextBlock) NoTreeMemory();
-            chunks.push_back(nextBlock);
+            float* chunk = static_cast<float*>(sys::AllocateLarge(kChunkBytes));
+            if (!chunk) {
+                outOfMemory = true;
+                return spareBlock;
+            }
+            chunks.push_back(chunk);
+            nextBlock = chunk;
             blocksLeft = kBlocksPerChunk;
         }
         float* block = nextBlock;
@@ -109,8 +116,19 @@ struct ColorTree {
 
     float* Leaf(std::uint32_t key) {
         float*& block = top[key >> kLeafBits];
-        if (!block) block = NewBlock();
+        if (!block) {
+            float* made = NewBlock();
+            if (made == spareBlock) return spareBlock + (key & kLeafMask);
+            block = made;
+        }
         return block + (key & kLeafMask);
+    }
+
+    // The outcome of the insertions since the last call.
+    sys::Outcome Inserted() {
+        if (!outOfMemory) return sys::Outcome::Success();
+        outOfMemory = false;
+        return NoTreeMemory();
     }
 
     // At least the number of blocks in use.
@@ -136,6 +154,7 @@ struct ColorTree {
     }
 
     void Clear() {
+        outOfMemory = false;
         for (float* chunk : chunks) sys::FreeLarge(chunk, kChunkBytes);
         chunks.clear();
         sys::FreeLarge(top, kTopBytes);
@@ -149,36 +168,39 @@ struct ColorTree {
 
 ColorTree* Octree_New() { return new (std::nothrow) ColorTree; }
 
-void Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight) {
-    if (!tree) NoTreeMemory();
+sys::Outcome Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight) {
+    if (!tree) return NoTreeMemory();
     if (!InsideRoot(red) || !InsideRoot(green) || !InsideRoot(blue))
-        FatalError("ERROR -- Octree_Branch failed. Leaf: %d", 0);
-    tree->EnsureTop();
-    tree->NoteWeight(weight);
+        return sys::FailureOf("ERROR -- Octree_Branch failed. Leaf: %d", 0);
+    if (!tree->EnsureTop()) return NoTreeMemory();
     std::uint32_t key = OctreeOrderKey(int(red), int(green), int(blue));
     Colour given{red, green, blue};
     float* leaf = tree->Leaf(key);
+    if (sys::Outcome inserted = tree->Inserted(); !inserted) return inserted;
+    tree->NoteWeight(weight);
     if (*leaf == 0) {
         *leaf = weight;
         if (given == ColourOfKey(key)) tree->oddColours.erase(key);
         else tree->oddColours[key] = given;
-        return;
+        return sys::Outcome::Success();
     }
-    if (!(tree->StoredColour(key) == given)) FatalError("Octree_AddColor: node in use!!!!");
+    if (!(tree->StoredColour(key) == given)) return sys::Failure("Octree_AddColor: node in use!!!!");
     *leaf += weight;
+    return sys::Outcome::Success();
 }
 
-void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight) {
-    if (!tree) NoTreeMemory();
+sys::Outcome Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight) {
+    if (!tree) return NoTreeMemory();
     if (!tree->oddColours.empty()) {
         // A leaf may hold a colour of its own: take the careful way.
         for (std::size_t i = 0; i < count; ++i) {
             Colour c = ColourOfKey(keys[i]);
-            Octree_ColorNode(tree, c.red, c.green, c.blue, weight);
+            if (sys::Outcome inserted = Octree_ColorNode(tree, c.red, c.green, c.blue, weight); !inserted)
+                return inserted;
         }
-        return;
+        return sys::Outcome::Success();
     }
-    tree->EnsureTop();
+    if (!tree->EnsureTop()) return NoTreeMemory();
     tree->NoteWeight(weight);
     // Runs of one colour are looked for a group of pixels at a time: a test
     // per pixel would cost noisy pictures more than it saves flat ones.
@@ -194,25 +216,30 @@ void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t coun
         for (std::size_t k = 0; k < kRunGroup; ++k) *tree->Leaf(keys[i + k]) += weight;
     }
     for (; i < count; ++i) *tree->Leaf(keys[i]) += weight;
+    return tree->Inserted();
 }
 
-void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight) {
+sys::Outcome Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight) {
     std::uint32_t keys[kKeysPerBatch];
     for (std::size_t done = 0; done < count;) {
         std::size_t batch = std::min(kKeysPerBatch, count - done);
         const std::uint8_t* p = rgb + 3 * done;
         for (std::size_t i = 0; i < batch; ++i, p += 3) keys[i] = OctreeOrderKey(p[0], p[1], p[2]);
-        Octree_AddKeys(tree, keys, batch, weight);
+        if (sys::Outcome added = Octree_AddKeys(tree, keys, batch, weight); !added) return added;
         done += batch;
     }
+    return sys::Outcome::Success();
 }
 
-void Octree_GetColors(ColorList* list, const ColorTree* tree) {
-    if (!tree) return;
+sys::Outcome Octree_GetColors(ColorList* list, const ColorTree* tree) {
+    if (!tree) return sys::Outcome::Success();
+    sys::Outcome collected = sys::Outcome::Success();
     tree->ForEachColour([&](std::uint32_t key, float weight) {
+        if (!collected) return;
         Colour c = tree->StoredColour(key);
-        Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, TruncateWeight(weight));
+        collected = Color_AddTuple2(list, kUnplacedIndex, c.red, c.green, c.blue, 0, TruncateWeight(weight));
     });
+    return collected;
 }
 
 bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
@@ -242,10 +269,10 @@ bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
     return true;
 }
 
-void Octree_AddTree(ColorTree* into, ColorTree* from) {
-    if (!into) NoTreeMemory();
-    if (!from || !from->top) return;
-    into->EnsureTop();
+sys::Outcome Octree_AddTree(ColorTree* into, ColorTree* from) {
+    if (!into) return NoTreeMemory();
+    if (!from || !from->top) return sys::Outcome::Success();
+    if (!into->EnsureTop()) return NoTreeMemory();
     into->wholeWeights = into->wholeWeights && from->wholeWeights;
     for (std::size_t cell = 0; cell < kTopCells; ++cell) {
         float* block = from->top[cell];
@@ -262,6 +289,7 @@ void Octree_AddTree(ColorTree* into, ColorTree* from) {
     into->chunks.insert(into->chunks.end(), from->chunks.begin(), from->chunks.end());
     from->chunks.clear();
     from->Clear();
+    return sys::Outcome::Success();
 }
 
 bool Octree_IsEmpty(const ColorTree* tree) { return !tree || (tree->chunks.empty() && tree->oddColours.empty()); }

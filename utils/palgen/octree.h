@@ -13,20 +13,24 @@
 #include <cstdint>
 
 #include "palgen/color.h"
+#include "sys/result.h"
 
 struct ColorTree;
 
 // A new, empty tree; none when memory is exhausted.
 ColorTree* Octree_New();
 // Inserts one weighted colour. Channels are truncated to whole numbers to find
-// their leaf; the leaf keeps the first colour it was given.
-void Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight);
+// their leaf; the leaf keeps the first colour it was given. Fails for a
+// colour outside the cube, a leaf that holds another colour, or when memory
+// is exhausted (the tree keeps what it held).
+sys::Outcome Octree_ColorNode(ColorTree* tree, float red, float green, float blue, float weight);
 // Inserts count pixels of red, green, blue bytes, in order, with one weight.
-void Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight);
+// Fails as Octree_ColorNode does.
+sys::Outcome Octree_AddPixels(ColorTree* tree, const std::uint8_t* rgb, std::size_t count, float weight);
 // Inserts count pixels given by their OctreeOrderKey, with one weight.
-void Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight);
+sys::Outcome Octree_AddKeys(ColorTree* tree, const std::uint32_t* keys, std::size_t count, float weight);
 // Appends every colour of weight other than 0 to list in octree order.
-void Octree_GetColors(ColorList* list, const ColorTree* tree);
+sys::Outcome Octree_GetColors(ColorList* list, const ColorTree* tree);
 // The same colours as Octree_GetColors, in the same order, as counted
 // colours (weights truncated as Octree_GetColors truncates them); false, and
 // nothing given, when a colour or weight is not a whole number (only
@@ -35,7 +39,7 @@ bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree);
 // Adds the weight of every colour of from to the same colour of into, one
 // float addition each, and empties from (whose memory into may take over).
 // from holds colours of pixels only.
-void Octree_AddTree(ColorTree* into, ColorTree* from);
+sys::Outcome Octree_AddTree(ColorTree* into, ColorTree* from);
 // Whether the tree holds no colour and never held one.
 bool Octree_IsEmpty(const ColorTree* tree);
 // Empties the tree (the root stays).

@@ -1,6 +1,5 @@
 #include "palgen/texfile.h"
 
-#include "bmpimage/bmpimage.h"
 #include "palgen/octree.h"
 #include "sys/fs.h"
 
@@ -16,14 +15,14 @@ void RowKeys8(const std::uint8_t* indices, std::int32_t width, const std::uint32
 
 }  // namespace
 
-void ReadTextureFile(const std::string& path, TextureFile* file) {
-    if (!sys::ReadWholeFileInto(path, file->bytes)) FatalError("Unable to open %s.", path.c_str());
-    ViewBMP(path, file->bytes.data(), file->bytes.size(), &file->view);
+sys::Outcome ReadTextureFile(const std::string& path, TextureFile* file) {
+    if (!sys::ReadWholeFileInto(path, file->bytes)) return sys::FailureOf("Unable to open %s.", path.c_str());
+    return ViewBMP(path, file->bytes.data(), file->bytes.size(), &file->view);
 }
 
-void CountTexturePixels(ColorTree* tree, TextureFile* file, int weight) {
+sys::Outcome CountTexturePixels(ColorTree* tree, TextureFile* file, int weight) {
     // Pixels of weight 0 leave no colour behind.
-    if (weight == 0) return;
+    if (weight == 0) return sys::Outcome::Success();
     const BMPView& view = file->view;
     std::uint32_t paletteKeys[256];
     for (int i = 0; i < 256; ++i)
@@ -36,6 +35,8 @@ void CountTexturePixels(ColorTree* tree, TextureFile* file, int weight) {
         const std::uint8_t* row = BMPStoredRow(view, i, file->scratch.data());
         if (view.bits == 24) RowKeys24(row, view.width, file->keys.data());
         else RowKeys8(row, view.width, paletteKeys, file->keys.data());
-        Octree_AddKeys(tree, file->keys.data(), file->keys.size(), float(weight));
+        sys::Outcome added = Octree_AddKeys(tree, file->keys.data(), file->keys.size(), float(weight));
+        if (!added) return added;
     }
+    return sys::Outcome::Success();
 }

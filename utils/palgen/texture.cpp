@@ -6,7 +6,7 @@
 
 #include "bmpimage/bmpimage.h"
 #include "palgen/octree.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 #include "palgen/texfile.h"
 #include "palgen/texture_counter.h"
 #include "sys/fs.h"
@@ -24,18 +24,37 @@ bool IsNeverLoaded(const std::string& name) {
     return std::any_of(std::begin(kNeverLoaded), std::end(kNeverLoaded), [&](const char* n) { return name == n; });
 }
 
-void ScanFile(const std::string& folder, const std::string& name, const TextureFileStage& stage) {
-    std::string path = folder + "\\" + name;
-    FileKind kind = FileType(path);
-    bool selected = name.compare(0, 8, "colormap") != 0 && (kind == FileKind::Bmp || kind == FileKind::Lbm);
-    if (selected) {
-        int weight = WeightFromName(name);
-        if (!IsNeverLoaded(name)) {
-            stage(path, kind, weight);
-            return;
+// The kind of the file a path names and its size; lower-cases the path as
+// FileType does.
+FileKind KindAndSize(std::string& path, std::uint64_t* size) {
+    sys::FileStatus status = sys::Stat(path);
+    *size = status.size;
+    if (status.kind == sys::EntryKind::Missing) return FileKind::Other;
+    if (status.kind == sys::EntryKind::Folder) return FileKind::Directory;
+    path = sys::ToLowerAscii(path);
+    if (EndsWith(path, "bmp")) return FileKind::Bmp;
+    if (EndsWith(path, "lbm")) return FileKind::Lbm;
+    return FileKind::Other;
+}
+
+void WalkInto(const std::string& folder, std::vector<TextureFolderFile>& files) {
+    auto entries = sys::FindEntries(folder + "\\*.*");
+    if (!entries) return;
+    for (const sys::FolderEntry& entry : *entries) {
+        if (entry.isFolder) {
+            if (entry.name[0] != '.') WalkInto(folder + "\\" + entry.name, files);
+            continue;
         }
+        TextureFolderFile file{folder + "\\" + entry.name, FileKind::Other, 1, true, !entry.isSpecial, 0};
+        file.kind = KindAndSize(file.path, &file.size);
+        const std::string& name = entry.name;
+        bool selected = name.compare(0, 8, "colormap") != 0 && (file.kind == FileKind::Bmp || file.kind == FileKind::Lbm);
+        if (selected) {
+            file.weight = WeightFromName(name);
+            file.skipped = IsNeverLoaded(name);
+        }
+        files.push_back(std::move(file));
     }
-    Print("Skipping %s\n", path.c_str());
 }
 
 // The colour of every pixel of a rectangle, as red, green, blue bytes, row by
@@ -57,8 +76,8 @@ std::vector<std::uint8_t> RectanglePixels(const BMPImage& image, int x, int y, i
     return rgb;
 }
 
-void ReportLoaded(int width, int height, const std::string& expanded, int bits, int weight) {
-    Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), bits, weight);
+void ReportLoaded(const PalgenRun& run, int width, int height, const std::string& expanded, int bits, int weight) {
+    run.Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), bits, weight);
 }
 
 }  // namespace
@@ -73,13 +92,8 @@ std::string ExpandPath(const std::string& path) {
 }
 
 FileKind FileType(std::string& path) {
-    sys::FileStatus status = sys::Stat(path);
-    if (status.kind == sys::EntryKind::Missing) return FileKind::Other;
-    if (status.kind == sys::EntryKind::Folder) return FileKind::Directory;
-    path = sys::ToLowerAscii(path);
-    if (EndsWith(path, "bmp")) return FileKind::Bmp;
-    if (EndsWith(path, "lbm")) return FileKind::Lbm;
-    return FileKind::Other;
+    std::uint64_t size;
+    return KindAndSize(path, &size);
 }
 
 int WeightFromName(const std::string& name) {
@@ -89,70 +103,85 @@ int WeightFromName(const std::string& name) {
     return (second >= '0' && second <= '9') ? second - '0' : 1;
 }
 
-void WalkTextureFolder(const std::string& folder, const TextureFileStage& stage) {
-    auto entries = sys::FindEntries(folder + "\\*.*");
-    if (!entries) return;
-    for (const sys::FolderEntry& entry : *entries) {
-        if (entry.isFolder) {
-            if (entry.name[0] != '.') WalkTextureFolder(folder + "\\" + entry.name, stage);
+std::vector<TextureFolderFile> WalkTextureFolder(const std::string& folder) {
+    std::vector<TextureFolderFile> files;
+    WalkInto(folder, files);
+    return files;
+}
+
+sys::Outcome ScanMiptexDir(PalgenRun& run, ColorTree* tree, const std::string& folder) {
+    std::vector<TextureFolderFile> files = WalkTextureFolder(folder);
+    // The pictures are read, and counted where that may be done out of
+    // order, ahead of the walk's messages.
+    std::vector<TextureCounter::Picture> pictures;
+    std::uint64_t bytes = 0;
+    for (const TextureFolderFile& file : files) {
+        if (file.skipped || file.kind != FileKind::Bmp) continue;
+        pictures.push_back({ExpandPath(file.path), file.weight, file.regular});
+        bytes += file.size;
+    }
+    TextureCounter counter(tree, std::move(pictures), bytes >= run.countAsideFrom);
+    std::size_t next = 0;
+    for (TextureFolderFile& file : files) {
+        if (file.skipped) {
+            run.Print("Skipping %s\n", file.path.c_str());
             continue;
         }
-        ScanFile(folder, entry.name, stage);
+        TextureFile* read = nullptr;
+        if (file.kind == FileKind::Bmp) {
+            sys::Result<TextureFile*> taken = counter.Take(next++);
+            if (!taken) return taken.AsOutcome();
+            read = *taken;
+        }
+        if (sys::Outcome loaded = DirMiptex(run, tree, file.path, file.kind, file.weight, read); !loaded) return loaded;
     }
+    return counter.Finish();
 }
 
-void ScanMiptexDir(ColorTree* tree, const std::string& folder) {
-    // One file's storage for the whole walk, released when it ends.
-    TextureFile storage;
-    TextureCounter counter(tree, g_palgen.countAsideFrom);
-    storage.counter = &counter;
-    WalkTextureFolder(folder, [&](std::string& path, FileKind kind, int weight) {
-        DirMiptex(tree, path, kind, weight, storage);
-    });
-    counter.Finish();
-}
-
-void DirMiptex(ColorTree* tree, std::string& path, FileKind kind, int weight, TextureFile& storage) {
+sys::Outcome DirMiptex(PalgenRun& run, ColorTree* tree, std::string& path, FileKind kind, int weight,
+                       TextureFile* read) {
     int width = 0, height = 0;
-    if (kind == FileKind::Bmp) {
-        ReadTextureFile(ExpandPath(path), &storage);
-        width = storage.view.width;
-        height = storage.view.height;
+    if (kind == FileKind::Bmp && read) {
+        width = read->view.width;
+        height = read->view.height;
     } else if (kind == FileKind::Lbm) {
-        Print("LBM files not supported,    .\n");
+        run.Print("LBM files not supported,    .\n");
     }
-    LoadMiptex(tree, path, 0, 0, width, height, weight, kind == FileKind::Bmp ? &storage : nullptr);
+    return LoadMiptex(run, tree, path, 0, 0, width, height, weight, read);
 }
 
-void LoadMiptex(ColorTree* tree, std::string& path, int x, int y, int width, int height, int weight,
-                TextureFile* read) {
+sys::Outcome LoadMiptex(PalgenRun& run, ColorTree* tree, std::string& path, int x, int y, int width, int height,
+                        int weight, TextureFile* read) {
     switch (FileType(path)) {
-        case FileKind::Bmp: Lump_LoadBMP(tree, path, x, y, width, height, weight, read); return;
-        case FileKind::Lbm: FatalError("LBM files not supported,    .\n");
-        default: FatalError("LoadMiptex: Unknown file type: %s.", path.c_str());
+        case FileKind::Bmp: return Lump_LoadBMP(run, tree, path, x, y, width, height, weight, read);
+        case FileKind::Lbm: return sys::Failure("LBM files not supported,    .\n");
+        default: return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
     }
 }
 
-void Lump_LoadBMP(ColorTree* tree, const std::string& path, int x, int y, int width, int height, int weight,
-                  TextureFile* read) {
+sys::Outcome Lump_LoadBMP(PalgenRun& run, ColorTree* tree, const std::string& path, int x, int y, int width,
+                          int height, int weight, TextureFile* read) {
     std::string expanded = ExpandPath(path);
     bool wholeRead = read && x == 0 && y == 0 && width == read->view.width && height == read->view.height;
     if (wholeRead) {
-        if (read->counter) read->counter->Count(read, weight);
-        else CountTexturePixels(tree, read, weight);
-        ReportLoaded(width, height, expanded, read->view.bits, weight);
-        return;
+        sys::Outcome counted =
+            read->counter ? read->counter->CountInTurn(read, weight) : CountTexturePixels(tree, read, weight);
+        if (!counted) return counted;
+        ReportLoaded(run, width, height, expanded, read->view.bits, weight);
+        return sys::Outcome::Success();
     }
     BMPImage image;
-    ReadBMP(expanded, &image);
+    if (sys::Outcome opened = ReadBMP(expanded, &image); !opened) return opened;
     // Pixels of weight 0 leave no colour behind, so they need not be counted.
     bool wholePicture = x == 0 && y == 0 && width == image.width && height == image.height;
+    sys::Outcome counted = sys::Outcome::Success();
     if (weight != 0 && wholePicture && image.bits == 24) {
-        Octree_AddPixels(tree, image.pixels, size_t(width) * size_t(height), float(weight));
+        counted = Octree_AddPixels(tree, image.pixels, size_t(width) * size_t(height), float(weight));
     } else if (weight != 0) {
         std::vector<std::uint8_t> rgb = RectanglePixels(image, x, y, width, height);
-        Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, float(weight));
+        counted = Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, float(weight));
     }
-    ReportLoaded(width, height, expanded, image.bits, weight);
+    if (counted) ReportLoaded(run, width, height, expanded, image.bits, weight);
     FreeBMP(&image);
+    return counted;
 }

@@ -1,6 +1,5 @@
 #include "palgen/texture_counter.h"
 
-#include <system_error>
 #include <utility>
 
 #include "palgen/octree.h"
@@ -8,91 +7,93 @@
 namespace {
 
 constexpr std::int64_t kExactFloatLimit = std::int64_t(1) << 24;
-// Files waiting for the second thread; beyond it the calling thread counts.
-constexpr std::size_t kMaxWaiting = 2;
+// Pictures read (and counted) ahead of the one the walk is at.
+constexpr std::size_t kPicturesAhead = 4;
 
 }  // namespace
 
-TextureCounter::TextureCounter(ColorTree* tree, std::int64_t countAsideFrom)
+TextureCounter::TextureCounter(ColorTree* tree, std::vector<Picture> pictures, bool useWorker)
     : tree_(tree),
-      countAsideFrom_(countAsideFrom),
-      mayCountAside_(tree && Octree_IsEmpty(tree) && std::thread::hardware_concurrency() > 1) {}
+      pictures_(std::move(pictures)),
+      // The tree starts empty, so that the sums of both trees are the sums of
+      // the pictures alone.
+      mayCountAside_(tree && Octree_IsEmpty(tree)),
+      weights_(pictures_.size(), -1),
+      weightUpTo_(pictures_.size(), 0),
+      work_(pictures_.size(), kPicturesAhead,
+            [this](std::size_t index, sys::Lane lane, Job& job) { Work(index, lane, job); },
+            useWorker && mayCountAside_ && (asideTree_ = Octree_New()) != nullptr) {}
 
-TextureCounter::~TextureCounter() { Finish(); }
-
-bool TextureCounter::StartAside() {
-    if (aside_.joinable()) return true;
-    asideTree_ = Octree_New();
-    if (!asideTree_) return false;
-    try {
-        aside_ = std::thread(&TextureCounter::CountAside, this);
-    } catch (const std::system_error&) {
-        Octree_Delete(asideTree_);
-        asideTree_ = nullptr;
-        return false;
-    }
-    return true;
+TextureCounter::~TextureCounter() {
+    work_.Stop();
+    Octree_Delete(asideTree_);
 }
 
-void TextureCounter::Count(TextureFile* file, int weight) {
-    if (weight == 0) return;  // pixels of weight 0 leave no colour behind
-    std::int64_t weightOfFile = std::int64_t(file->view.width) * file->view.height * weight;
-    counted_ += weightOfFile;
-    if (mayCountAside_ && counted_ >= kExactFloatLimit) {
-        // From here on the order of the additions can matter.
-        Finish();
-        mayCountAside_ = false;
-    }
-    bool aside = mayCountAside_ && counted_ >= countAsideFrom_ && StartAside();
-    if (aside) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (jobs_.size() < kMaxWaiting) {
-            Job job{std::move(file->bytes), file->view, weight};
-            file->bytes.clear();
-            if (!spareBytes_.empty()) {
-                file->bytes = std::move(spareBytes_.back());
-                spareBytes_.pop_back();
-            }
-            jobs_.push_back(std::move(job));
-            lock.unlock();
-            changed_.notify_all();
-            return;
-        }
-    }
-    CountTexturePixels(tree_, file, weight);
+bool TextureCounter::NoteWeight(std::size_t index, std::int64_t weight) {
+    std::lock_guard<std::mutex> lock(weightsMutex_);
+    weights_[index] = weight;
+    for (; known_ < weights_.size() && weights_[known_] >= 0; ++known_)
+        weightUpTo_[known_] = (known_ > 0 ? weightUpTo_[known_ - 1] : 0) + weights_[known_];
+    return mayCountAside_ && known_ > index && weightUpTo_[index] < kExactFloatLimit;
 }
 
-void TextureCounter::CountAside() {
-    TextureFile work;
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return finishing_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        work.view = job.view;  // its rows lie in job.bytes
-        CountTexturePixels(asideTree_, &work, job.weight);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (spareBytes_.size() < kMaxWaiting) spareBytes_.push_back(std::move(job.bytes));
-    }
+bool TextureCounter::BelowExactLimit(std::size_t index) {
+    std::lock_guard<std::mutex> lock(weightsMutex_);
+    return mayCountAside_ && known_ > index && weightUpTo_[index] < kExactFloatLimit;
 }
 
-void TextureCounter::Finish() {
-    if (!aside_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        finishing_ = true;
+void TextureCounter::Work(std::size_t index, sys::Lane lane, Job& job) {
+    job.failure.reset();
+    job.file.counted = false;
+    job.file.counter = this;
+    job.file.index = index;
+    const Picture& picture = pictures_[index];
+    // A FIFO or device is opened in its turn, as it would be without a second
+    // thread: reading it may block.
+    job.readInTurn = !picture.regular;
+    if (job.readInTurn) return;
+    if (sys::Outcome read = ReadTextureFile(picture.path, &job.file); !read) {
+        job.failure = read.Error();
+        return;
     }
-    changed_.notify_all();
-    aside_.join();
-    finishing_ = false;
-    spareBytes_.clear();
-    // Every weight of both trees is a whole number below 2^24 and so is
-    // each sum: adding the trees changes no bit.
-    Octree_AddTree(tree_, asideTree_);
+    std::int64_t weight = std::int64_t(job.file.view.width) * job.file.view.height * picture.weight;
+    if (!NoteWeight(index, weight)) return;
+    ColorTree* tree = lane == sys::Lane::Worker ? asideTree_ : tree_;
+    if (sys::Outcome counted = CountTexturePixels(tree, &job.file, picture.weight); !counted) {
+        job.failure = counted.Error();
+        return;
+    }
+    job.file.counted = true;
+}
+
+sys::Result<TextureFile*> TextureCounter::Take(std::size_t index) {
+    Job& job = work_.Take(index);
+    if (job.readInTurn) {
+        job.readInTurn = false;
+        if (sys::Outcome read = ReadTextureFile(pictures_[index].path, &job.file); !read) return read.Error();
+        NoteWeight(index, std::int64_t(job.file.view.width) * job.file.view.height * pictures_[index].weight);
+    }
+    if (job.failure) return *job.failure;
+    return &job.file;
+}
+
+sys::Outcome TextureCounter::CountInTurn(TextureFile* file, int weight) {
+    if (file->counted) return sys::Outcome::Success();
+    // Past the limit the order of the additions matters: every count before
+    // this picture goes into the tree first. (No picture past it is counted
+    // out of order, so the second thread no longer touches its tree.)
+    if (!BelowExactLimit(file->index)) {
+        if (sys::Outcome added = Finish(); !added) return added;
+    }
+    sys::Outcome counted = CountTexturePixels(tree_, file, weight);
+    file->counted = counted.Succeeded();
+    return counted;
+}
+
+sys::Outcome TextureCounter::Finish() {
+    if (!asideTree_) return sys::Outcome::Success();
+    sys::Outcome added = Octree_AddTree(tree_, asideTree_);
     Octree_Delete(asideTree_);
     asideTree_ = nullptr;
+    return added;
 }

@@ -1,62 +1,78 @@
-// Counting the pixels of the texture files on two threads. The walk, the
-// reading and checking of each file and its message stay on the calling
-// thread, in file order; the pixels of a file may be counted on a second
-// thread into a colour tree of its own, which is added to the first at the
-// end. Weights are whole numbers, and whole numbers add up exactly in a
-// float below 2^24, so while the weight counted in all stays below that the
-// two trees add up to the very weights of counting file after file. From
-// there on the files are counted after each other on the calling thread.
+// Reading and counting the texture pictures of a walk on two cores. The
+// pictures are jobs of a sys::OrderedWork: each is read, checked and, where
+// the order of the additions cannot matter, counted by whichever thread is
+// free, the calling thread's counts going into the tree and the second
+// thread's into a tree of its own that is added to the first. The walk's
+// messages and the failures stay on the calling thread, in file order, which
+// takes the pictures one after the other.
+//
+// Weights are whole numbers, and whole numbers add up exactly in a float
+// below 2^24: while the weight of the pictures up to one (in file order)
+// stays below that, it may be counted in any order on either thread and the
+// trees add up to the very weights of counting file after file. A picture
+// past that is counted in its turn on the calling thread, into the tree that
+// holds every count before it.
 #pragma once
 
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <thread>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "palgen/texfile.h"
+#include "sys/result.h"
+#include "sys/two_cores.h"
 
 struct ColorTree;
 
-// Below this much weight in all a second thread costs more than it saves.
-constexpr std::int64_t kCountAsideFrom = std::int64_t(1) << 20;
-
 class TextureCounter {
 public:
-    // tree: where the counts go; countAsideFrom: the weight counted on the
-    // calling thread before a second one is used.
-    TextureCounter(ColorTree* tree, std::int64_t countAsideFrom);
-    ~TextureCounter();  // Finish()
+    struct Picture {
+        std::string path;  // as it is opened
+        int weight;
+        bool regular;      // read ahead only when it is a regular file
+    };
+
+    // tree: where the counts go; useWorker: whether a second thread is worth
+    // starting for the pictures.
+    TextureCounter(ColorTree* tree, std::vector<Picture> pictures, bool useWorker);
+    ~TextureCounter();
     TextureCounter(const TextureCounter&) = delete;
     TextureCounter& operator=(const TextureCounter&) = delete;
 
-    // Counts every pixel of the picture last read into file, with one
-    // weight, as CountTexturePixels does; may take the file's bytes.
-    void Count(TextureFile* file, int weight);
-    // Waits for every count and adds them to the tree.
-    void Finish();
+    // Picture index (indexes never decrease), read and checked; valid until
+    // the next Take. Fails as ReadBMP fails on it.
+    sys::Result<TextureFile*> Take(std::size_t index);
+    // Counts a picture taken last, with its weight, unless it is counted
+    // already.
+    sys::Outcome CountInTurn(TextureFile* file, int weight);
+    // Adds the second thread's counts to the tree.
+    sys::Outcome Finish();
 
 private:
     struct Job {
-        std::vector<std::uint8_t> bytes;
-        BMPView view;
-        int weight;
+        TextureFile file;
+        std::optional<sys::Failure> failure;
+        bool readInTurn = false;
     };
 
-    bool StartAside();
-    void CountAside();
+    void Work(std::size_t index, sys::Lane lane, Job& job);
+    // Records the weight of a picture; true when it may be counted out of
+    // order, every weight up to it known and their sum below 2^24.
+    bool NoteWeight(std::size_t index, std::int64_t weight);
+    bool BelowExactLimit(std::size_t index);
 
     ColorTree* tree_;
-    std::int64_t countAsideFrom_;
+    ColorTree* asideTree_ = nullptr;  // the worker's counts until they are added
+    std::vector<Picture> pictures_;
     bool mayCountAside_;
-    std::int64_t counted_ = 0;  // the weight of every pixel counted so far
 
-    ColorTree* asideTree_ = nullptr;
-    std::thread aside_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_;
-    std::vector<std::vector<std::uint8_t>> spareBytes_;  // buffers handed back for the next files
-    bool finishing_ = false;
+    std::mutex weightsMutex_;
+    std::vector<std::int64_t> weights_;     // -1 while unknown
+    std::vector<std::int64_t> weightUpTo_;  // for the first known_ pictures
+    std::size_t known_ = 0;
+
+    sys::OrderedWork<Job> work_;  // last: its worker uses everything above
 };

@@ -11,11 +11,6 @@
 namespace sys {
 namespace {
 
-FolderReader& CurrentFolderReader() {
-    static FolderReader reader;
-    return reader;
-}
-
 void SortForListing(std::vector<FolderEntry>& entries) {
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return ListingLess(a.name, b.name); });
@@ -70,22 +65,19 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
     return WildcardFrom(name, pattern);
 }
 
-void SetFolderReader(FolderReader reader) { CurrentFolderReader() = std::move(reader); }
-
-std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText) {
-    const FolderReader& reader = CurrentFolderReader();
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText, const FolderReader& reader) {
     std::string native = NativePath(folderText);
     auto entries = reader ? reader(native) : ReadFolderFromDisk(native);
     if (entries) SortForListing(*entries);
     return entries;
 }
 
-std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText) {
+std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText, const FolderReader& reader) {
     size_t cut = searchText.find_last_of("/\\");
     std::string_view folder = cut == std::string_view::npos ? std::string_view(".") : searchText.substr(0, cut);
     std::string_view pattern = cut == std::string_view::npos ? searchText : searchText.substr(cut + 1);
     if (folder.empty()) folder = "/";
-    auto entries = ListFolder(folder);
+    auto entries = ListFolder(folder, reader);
     if (!entries) return std::nullopt;
     std::erase_if(*entries, [&](const FolderEntry& e) { return !MatchesWildcard(e.name, pattern); });
     return entries;

@@ -48,25 +48,22 @@ struct FolderEntry {
     bool isSpecial = false;
 };
 
-// The entries of a folder (without "." and "..") in listing order, or nothing
-// when the folder cannot be listed.
-std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText);
-
-// A Windows-style search: "folder/pattern" or "folder\pattern" (a bare pattern
-// searches the current folder). Entries whose names match the pattern, in
-// listing order, or nothing when the folder cannot be listed.
-std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText);
-
 // Reads the entries of a native folder, unsorted, without "." and "..";
-// nothing when the folder cannot be listed.
+// nothing when the folder cannot be listed. Tests stand in for the disk
+// with a reader of their own, to play what the running user cannot set up
+// (root lists every folder, whatever its mode).
 using FolderReader = std::function<std::optional<std::vector<FolderEntry>>(const std::string& nativePath)>;
 
 std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& nativePath);
 
-// Tests stand in for the disk with their own reader, to play what the
-// running user cannot set up (root lists every folder, whatever its mode).
-// An empty reader puts the disk back.
-void SetFolderReader(FolderReader reader);
+// The entries of a folder (without "." and "..") in listing order, or nothing
+// when the folder cannot be listed. An empty reader reads the disk.
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folderText, const FolderReader& reader = {});
+
+// A Windows-style search: "folder/pattern" or "folder\pattern" (a bare pattern
+// searches the current folder). Entries whose names match the pattern, in
+// listing order, or nothing when the folder cannot be listed.
+std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText, const FolderReader& reader = {});
 
 enum class EntryKind { Missing, File, Folder };
 

@@ -19,6 +19,15 @@ void* AllocateLarge(std::size_t bytes);
 // Gives back memory from AllocateLarge, with the size it was asked for.
 void FreeLarge(void* memory, std::size_t bytes);
 
+// From here on, every block of 128 KB or more that the program allocates is
+// a mapping of its own, given back to the system as soon as it is freed. By
+// default the C library raises that bound each time such a block is freed
+// and keeps the larger blocks freed after that for reuse, so a program whose
+// buffers grow with the files it reads ends up holding memory it no longer
+// uses. Called by a program's main, before its work; does nothing where the
+// C library has no such setting.
+void GiveLargeBlocksBack();
+
 // An allocator of large tables for standard containers.
 template <typename T>
 struct LargeAllocator {

@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 
 namespace sys {
@@ -35,6 +39,12 @@ void* AllocateLarge(std::size_t bytes) {
 
 void FreeLarge(void* memory, std::size_t bytes) {
     if (memory) munmap(memory, RoundUp(bytes));
+}
+
+void GiveLargeBlocksBack() {
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // a fixed bound is never raised
+#endif
 }
 
 }  // namespace sys

@@ -14,4 +14,9 @@ void FreeLarge(void* memory, std::size_t) {
     if (memory) VirtualFree(memory, 0, MEM_RELEASE);
 }
 
+void GiveLargeBlocksBack() {
+    // The Windows heap maps its large blocks apart and gives them back when
+    // they are freed.
+}
+
 }  // namespace sys

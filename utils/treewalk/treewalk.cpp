@@ -31,14 +31,24 @@ struct OpenFolder {
     NamesSeen seen;
 };
 
+// Where the walk hands what it meets, with the number of folders open at
+// the time.
+struct WalkSink {
+    std::function<int(const WalkedFile& file, std::size_t depth)> file;
+    std::function<void(const WalkFailure& failure, std::size_t depth)> failed;
+    std::function<void(const std::string& folder, std::size_t depth)> entered;
+};
+
 // The walk keeps its own stack of open folders, from the root down to the
 // one being listed, so a deep tree costs heap, not the thread's stack.
 struct Walk {
     std::string pattern;
     std::string lowerExclude;
-    const FileCallback& step;
-    const FailureCallback& failed;
+    const WalkSink& sink;
+    const sys::FolderReader& reader;
     std::vector<OpenFolder> open;
+
+    void Failed(WalkFailure failure) const { sink.failed(failure, open.size()); }
 };
 
 // Why a name cannot be handed on, or "".
@@ -54,12 +64,12 @@ std::string NameProblem(const std::string& name, const std::string& diskPath, Na
 bool OpenListing(Walk& walk, const std::string& folder, const sys::FileStatus& identity) {
     std::string search = folder + "/" + walk.pattern;
     if (sys::IsPathTooLong(search)) {
-        walk.failed({folder, folder + ": path too long", false});
+        walk.Failed({folder, folder + ": path too long", false});
         return false;
     }
-    auto entries = sys::FindEntries(search);
+    auto entries = sys::FindEntries(search, walk.reader);
     if (!entries) {
-        walk.failed({folder, folder + ": folder cannot be listed", false});
+        walk.Failed({folder, folder + ": folder cannot be listed", false});
         return false;
     }
     walk.open.push_back({folder, identity, std::move(*entries), 0, {}});
@@ -67,10 +77,11 @@ bool OpenListing(Walk& walk, const std::string& folder, const sys::FileStatus& i
 }
 
 void EnterFolder(Walk& walk, const std::string& folder) {
+    walk.sink.entered(folder, walk.open.size());
     sys::FileStatus identity = sys::Stat(folder);
     for (const OpenFolder& above : walk.open) {
         if (sys::IsSameFile(identity, above.identity)) {
-            walk.failed({folder, folder + ": folder loops back to " + above.path, false});
+            walk.Failed({folder, folder + ": folder loops back to " + above.path, false});
             return;
         }
     }
@@ -89,10 +100,10 @@ Listing VisitFile(Walk& walk, OpenFolder& folder, const sys::FolderEntry& entry)
     if (problem.empty() && entry.isSpecial) problem = "not a regular file";
     if (problem.empty() && sys::IsPathTooLong(file.diskPath)) problem = "path too long";
     if (!problem.empty()) {
-        walk.failed({file.path, file.diskPath + ": " + problem, true});
+        walk.Failed({file.path, file.diskPath + ": " + problem, true});
         return Listing::GoesOn;
     }
-    return walk.step(file) != 0 ? Listing::GoesOn : Listing::StoppedByStep;
+    return walk.sink.file(file, walk.open.size()) != 0 ? Listing::GoesOn : Listing::StoppedByStep;
 }
 
 // Takes the next entry of the top folder: a subfolder goes on the stack
@@ -105,17 +116,15 @@ Listing VisitNextEntry(Walk& walk) {
     if (IsSkippedFolder(entry.name)) return Listing::GoesOn;
     std::string subfolder = folder.path + "\\" + entry.name;
     if (std::string problem = NameProblem(entry.name, subfolder, folder.seen); !problem.empty())
-        walk.failed({subfolder, subfolder + ": " + problem, false});
+        walk.Failed({subfolder, subfolder + ": " + problem, false});
     else
         EnterFolder(walk, subfolder);  // may move folder: not used after this
     return Listing::GoesOn;
 }
 
-}  // namespace
-
-int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
-             const FileCallback& step, const FailureCallback& failed) {
-    Walk walk{std::string(pattern), sys::ToLowerAscii(excludeText), step, failed, {}};
+int Run(std::string_view folder, std::string_view pattern, std::string_view excludeText, const WalkSink& sink,
+        const sys::FolderReader& reader) {
+    Walk walk{std::string(pattern), sys::ToLowerAscii(excludeText), sink, reader, {}};
     std::string root(folder);
     if (!OpenListing(walk, root, sys::Stat(root))) return 0;
     // A subfolder's listing ends with it alone; only the root's says how
@@ -127,4 +136,53 @@ int WalkTree(std::string_view folder, std::string_view pattern, std::string_view
         walk.open.pop_back();
         if (atRoot) return listing == Listing::Ended ? 1 : 0;
     }
+}
+
+}  // namespace
+
+int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
+             const FileCallback& step, const FailureCallback& failed, const sys::FolderReader& reader) {
+    WalkSink sink{[&](const WalkedFile& file, std::size_t) { return step(file); },
+                  [&](const WalkFailure& failure, std::size_t) { failed(failure); },
+                  [](const std::string&, std::size_t) {}};
+    return Run(folder, pattern, excludeText, sink, reader);
+}
+
+WalkEvent WalkEvent::OfFile(const WalkedFile& file, std::size_t depth) {
+    return {Kind::File, std::uint32_t(depth), file.path, file.diskPath == file.path ? std::string() : file.diskPath};
+}
+
+WalkEvent WalkEvent::OfFolder(const std::string& folder, std::size_t depth) {
+    return {Kind::Folder, std::uint32_t(depth), folder, {}};
+}
+
+WalkEvent WalkEvent::OfFailure(const WalkFailure& failure, std::size_t depth) {
+    return {failure.isFile ? Kind::FailedFile : Kind::FailedFolder, std::uint32_t(depth), failure.path, failure.message};
+}
+
+WalkEvents WalkTreeEvents(std::string_view folder, std::string_view pattern, std::string_view excludeText,
+                          const FileFilter& keep, const sys::FolderReader& reader) {
+    WalkEvents events;
+    WalkSink sink{[&](const WalkedFile& file, std::size_t depth) {
+                      if (!keep || keep(file)) events.push_back(WalkEvent::OfFile(file, depth));
+                      return 1;
+                  },
+                  [&](const WalkFailure& failure, std::size_t depth) {
+                      events.push_back(WalkEvent::OfFailure(failure, depth));
+                  },
+                  [&](const std::string& entered, std::size_t depth) {
+                      events.push_back(WalkEvent::OfFolder(entered, depth));
+                  }};
+    Run(folder, pattern, excludeText, sink, reader);
+    return events;
+}
+
+std::size_t ListingEnd(const WalkEvents& events, std::size_t index) {
+    // The listing's own entries and everything below its subfolders were
+    // met at its depth or deeper; the next entry of a folder above, a
+    // subfolder entered among them included, at a smaller depth.
+    std::uint32_t depth = events[index].depth;
+    std::size_t end = index + 1;
+    while (end < events.size() && events[end].depth >= depth) ++end;
+    return end;
 }

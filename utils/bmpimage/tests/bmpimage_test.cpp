@@ -22,9 +22,6 @@ using kvtest::WriteFile;
 
 namespace {
 
-const std::string kBanner = "\n************ ERROR ************\n";
-
-
 // A BMP file built field by field, for headers no writer would produce.
 struct RawBmp {
     std::uint32_t infoSize = 40;
@@ -43,8 +40,8 @@ struct RawBmp {
     }
 };
 
-// Runs an action that must end through FatalError, and returns what it printed.
-std::string FatalOutput(const std::function<void()>& action) { return kvtest::ExitOutput(action, 1); }
+// Why an operation failed; "succeeded" when it did not fail.
+std::string WhyNot(const sys::Outcome& outcome) { return outcome ? "succeeded" : outcome.Why(); }
 
 std::vector<std::uint8_t> Pixels(const BMPImage& image) {
     size_t n = size_t(image.width) * size_t(image.height) * (image.bits == 8 ? 1 : 3);
@@ -83,7 +80,7 @@ TEST(ReadBMP, ReadsPicturesOfOtherWriters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         BMPImage image;
-        ReadBMP(std::string(KV_FIXTURES) + "/" + c.file, &image);
+        ASSERT_TRUE(ReadBMP(std::string(KV_FIXTURES) + "/" + c.file, &image));
         ASSERT_EQ(image.bits, c.bits);
         ASSERT_EQ(image.width, c.width);
         ASSERT_EQ(image.height, c.height);
@@ -96,11 +93,11 @@ TEST(ReadBMP, ReadsPicturesOfOtherWriters) {
 TEST(WriteBMP, TwentyFourBitLayoutByteForByte) {
     TempDir dir;
     BMPImage image;
-    NewBMP(2, 2, 24, &image);
+    ASSERT_TRUE(NewBMP(2, 2, 24, &image));
     const std::uint8_t pixels[] = {1, 2, 3, 4, 5, 6,      // top row: (1,2,3) (4,5,6)
                                    7, 8, 9, 10, 11, 12};  // bottom row
     std::copy(std::begin(pixels), std::end(pixels), image.pixels);
-    WriteBMP(dir / "x.bmp", &image);
+    ASSERT_TRUE(WriteBMP(dir / "x.bmp", &image));
     FreeBMP(&image);
 
     std::string expected = "BM" + Le32(70) + Le32(0) + Le32(54) +                           // file header
@@ -114,10 +111,10 @@ TEST(WriteBMP, TwentyFourBitLayoutByteForByte) {
 TEST(WriteBMP, EightBitLayout) {
     TempDir dir;
     BMPImage image;
-    NewBMP(64, 64, 8, &image);
+    ASSERT_TRUE(NewBMP(64, 64, 8, &image));
     for (int i = 0; i < 768; ++i) image.palette[i] = std::uint8_t(i / 3 + i % 3);
     for (int i = 0; i < 64 * 64; ++i) image.pixels[i] = std::uint8_t(i);
-    WriteBMP(dir / "x.bmp", &image);
+    ASSERT_TRUE(WriteBMP(dir / "x.bmp", &image));
     FreeBMP(&image);
 
     std::string bytes = ReadFile(dir / "x.bmp");
@@ -135,17 +132,17 @@ TEST(WriteBMP, ReadsBackIdenticallyForEveryWidth) {
         for (int width = 1; width <= 9; ++width) {
             SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width));
             BMPImage written;
-            NewBMP(width, 3, bits, &written);
+            ASSERT_TRUE(NewBMP(width, 3, bits, &written));
             for (auto& p : std::span(written.pixels, size_t(width) * 3 * (bits / 8))) p = std::uint8_t(random());
             if (written.palette)
                 for (auto& p : std::span(written.palette, 768)) p = std::uint8_t(random());
-            WriteBMP(dir / "x.bmp", &written);
+            ASSERT_TRUE(WriteBMP(dir / "x.bmp", &written));
             int bytesPerPixel = bits / 8;
             int padded = (bytesPerPixel * width + 3) / 4 * 4;
             EXPECT_EQ(ReadFile(dir / "x.bmp").size(), size_t((bits == 8 ? 1078 : 54) + 3 * padded));
 
             BMPImage read;
-            ReadBMP(dir / "x.bmp", &read);
+            ASSERT_TRUE(ReadBMP(dir / "x.bmp", &read));
             EXPECT_EQ(read.bits, bits);
             EXPECT_EQ(read.width, width);
             EXPECT_EQ(read.height, 3);
@@ -168,7 +165,7 @@ TEST(ReadBMP, ShortColourTableTakesTheBytesThatFollow) {
                   std::string(1024, '\x7f');
     WriteFile(dir.path() / "x.bmp", raw.Bytes());
     BMPImage image;
-    ReadBMP(dir / "x.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "x.bmp", &image));
     EXPECT_EQ(Pixels(image), (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(Palette(image)[3], 4);  // entry 1 from the stored table
     EXPECT_EQ(Palette(image)[6], 0);  // entry 2 is the first pixel row, read as blue 1, green 0, red 0
@@ -184,7 +181,7 @@ TEST(ReadBMP, MissingPixelRowsAreBlack) {
     raw.payload = std::string("\x0a\x0b\x0c\x0d\x0e\x0f\0\0", 8);  // only the bottom row is there
     WriteFile(dir.path() / "x.bmp", raw.Bytes());
     BMPImage image;
-    ReadBMP(dir / "x.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "x.bmp", &image));
     std::vector<std::uint8_t> expected(18, 0);
     std::copy_n(std::vector<std::uint8_t>{0x0c, 0x0b, 0x0a, 0x0f, 0x0e, 0x0d}.begin(), 6, expected.begin() + 12);
     EXPECT_EQ(Pixels(image), expected);
@@ -198,7 +195,7 @@ TEST(ReadBMP, ZeroHeightNeverLooksAtCompression) {
     raw.compression = 3;
     WriteFile(dir.path() / "x.bmp", raw.Bytes());
     BMPImage image;
-    ReadBMP(dir / "x.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "x.bmp", &image));
     EXPECT_EQ(image.height, 0);
     EXPECT_EQ(image.width, 1);
     FreeBMP(&image);
@@ -206,7 +203,7 @@ TEST(ReadBMP, ZeroHeightNeverLooksAtCompression) {
 
 TEST(FreeBMP, SecondCallDoesNothing) {
     BMPImage image;
-    NewBMP(3, 2, 8, &image);
+    ASSERT_TRUE(NewBMP(3, 2, 8, &image));
     FreeBMP(&image);
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_EQ(image.palette, nullptr);
@@ -214,9 +211,7 @@ TEST(FreeBMP, SecondCallDoesNothing) {
     FreeBMP(&image);
 }
 
-using FatalErrorDeathTest = ::testing::Test;
-
-TEST(FatalErrorDeathTest, ReaderRefusals) {
+TEST(ReadBMP, RefusalsSayWhy) {
     TempDir dir;
     auto raw = [](auto change) {
         RawBmp r;
@@ -249,11 +244,13 @@ TEST(FatalErrorDeathTest, ReaderRefusals) {
         std::string message = c.message;
         if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dir.path().string());
         BMPImage image;
-        EXPECT_EQ(FatalOutput([&] { ReadBMP(dir / c.name, &image); }), kBanner + message + "\n");
+        EXPECT_EQ(WhyNot(ReadBMP(dir / c.name, &image)), message);
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_EQ(image.palette, nullptr);
     }
 }
 
-TEST(FatalErrorDeathTest, OtherWritersFilesWeRefuse) {
+TEST(ReadBMP, RefusesFilesOfOtherWritersItCannotRead) {
     struct Case {
         const char* file;
         const char* message;
@@ -264,30 +261,22 @@ TEST(FatalErrorDeathTest, OtherWritersFilesWeRefuse) {
     };
     for (const Case& c : cases) {
         BMPImage image;
-        EXPECT_EQ(FatalOutput([&] { ReadBMP(std::string(KV_FIXTURES) + "/" + c.file, &image); }),
-                  kBanner + c.message + "\n")
-            << c.file;
+        EXPECT_EQ(WhyNot(ReadBMP(std::string(KV_FIXTURES) + "/" + c.file, &image)), c.message) << c.file;
     }
 }
 
-TEST(FatalErrorDeathTest, MissingFilesAndBadDepths) {
+TEST(BMPFiles, MissingFilesAndBadDepths) {
     TempDir dir;
     BMPImage image;
-    EXPECT_EQ(FatalOutput([&] { ReadBMP(dir / "none.bmp", &image); }),
-              kBanner + "Unable to open " + (dir / "none.bmp") + ".\n");
-    EXPECT_EQ(FatalOutput([&] { NewBMP(1, 1, 16, &image); }), kBanner + "NewBMP: 8 or 24 bit only.\n");
-    EXPECT_EQ(FatalOutput([&] {
-                  BMPImage odd;
-                  odd.bits = 4;
-                  WriteBMP(dir / "odd.bmp", &odd);
-              }),
-              kBanner + "BPP 4 not supported.\n");
+    EXPECT_EQ(WhyNot(ReadBMP(dir / "none.bmp", &image)), "Unable to open " + (dir / "none.bmp") + ".");
+    EXPECT_EQ(WhyNot(NewBMP(1, 1, 16, &image)), "NewBMP: 8 or 24 bit only.");
+    BMPImage odd;
+    odd.bits = 4;
+    EXPECT_EQ(WhyNot(WriteBMP(dir / "odd.bmp", &odd)), "BPP 4 not supported.");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "odd.bmp"));
-    EXPECT_EQ(FatalOutput([&] {
-                  NewBMP(1, 1, 24, &image);
-                  WriteBMP(dir / "no/such/folder.bmp", &image);
-              }),
-              kBanner + "Unable to open " + (dir / "no/such/folder.bmp") + ".\n");
+    ASSERT_TRUE(NewBMP(1, 1, 24, &image));
+    EXPECT_EQ(WhyNot(WriteBMP(dir / "no/such/folder.bmp", &image)), "Unable to open " + (dir / "no/such/folder.bmp") + ".");
+    FreeBMP(&image);
 }
 
 // Our files must open in an independent reader; Pillow serves when it is installed.
@@ -295,16 +284,16 @@ TEST(WriteBMP, AcceptedByPillow) {
     if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0) GTEST_SKIP() << "python3-pil not installed";
     TempDir dir;
     BMPImage image;
-    NewBMP(5, 3, 24, &image);
+    ASSERT_TRUE(NewBMP(5, 3, 24, &image));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             for (int c = 0; c < 3; ++c) image.pixels[(y * 5 + x) * 3 + c] = std::uint8_t(Pattern(x, y, 256)[c]);
-    WriteBMP(dir / "24.bmp", &image);
+    ASSERT_TRUE(WriteBMP(dir / "24.bmp", &image));
     FreeBMP(&image);
-    NewBMP(5, 3, 8, &image);
+    ASSERT_TRUE(NewBMP(5, 3, 8, &image));
     for (int i = 0; i < 768; ++i) image.palette[i] = std::uint8_t(255 - i / 3);
     for (int i = 0; i < 15; ++i) image.pixels[i] = std::uint8_t(i * 17);
-    WriteBMP(dir / "8.bmp", &image);
+    ASSERT_TRUE(WriteBMP(dir / "8.bmp", &image));
     FreeBMP(&image);
 
     std::string script = dir / "check.py";
@@ -360,22 +349,13 @@ TEST(BMPView, RowsAreThoseReadBMPReadsOnGeneratedFiles) {
         SCOPED_TRACE(round);
         WriteFile(dir / "x.bmp", RandomBmp(random));
         BMPImage image;
-        ReadBMP(dir / "x.bmp", &image);
+        ASSERT_TRUE(ReadBMP(dir / "x.bmp", &image));
         std::vector<std::uint8_t> bytes = FileBytes(dir / "x.bmp");
         BMPView view;
-        ViewBMP("x.bmp", bytes.data(), bytes.size(), &view);
+        ASSERT_TRUE(ViewBMP("x.bmp", bytes.data(), bytes.size(), &view));
         ASSERT_EQ(view.bits, image.bits);
         ASSERT_EQ(view.width, image.width);
         ASSERT_EQ(view.height, image.height);
-        BMPImage tried;
-        ASSERT_TRUE(TryReadBMP(dir / "x.bmp", &tried));
-        ASSERT_EQ(tried.bits, image.bits);
-        ASSERT_EQ(tried.width, image.width);
-        ASSERT_EQ(tried.height, image.height);
-        std::size_t pixelBytes = std::size_t(image.width) * std::size_t(image.height) * std::size_t(image.bits / 8);
-        EXPECT_EQ(std::memcmp(tried.pixels, image.pixels, pixelBytes), 0);
-        if (image.bits == 8) EXPECT_EQ(Palette(tried), Palette(image));
-        FreeBMP(&tried);
         if (image.bits == 8) {
             EXPECT_EQ(Palette(image), std::vector<std::uint8_t>(view.palette, view.palette + 768));
         }
@@ -394,9 +374,8 @@ TEST(BMPView, RowsAreThoseReadBMPReadsOnGeneratedFiles) {
     }
 }
 
-// The in-memory reader ends the process with ReadBMP's message; TryReadBMP
-// says no and goes on.
-TEST(FatalErrorDeathTest, OtherReadersRefuseWhatReadBMPRefuses) {
+// The in-memory reader refuses what ReadBMP refuses, with the same message.
+TEST(BMPView, RefusesWhatReadBMPRefuses) {
     TempDir dir;
     auto raw = [](auto change) {
         RawBmp r;
@@ -422,14 +401,11 @@ TEST(FatalErrorDeathTest, OtherReadersRefuseWhatReadBMPRefuses) {
         SCOPED_TRACE(i);
         WriteFile(dir / "x.bmp", files[i]);
         BMPImage image;
-        std::string expected = FatalOutput([&] { ReadBMP(dir / "x.bmp", &image); });
+        std::string expected = WhyNot(ReadBMP(dir / "x.bmp", &image));
+        EXPECT_NE(expected, "succeeded");
+        EXPECT_EQ(image.pixels, nullptr);
         std::vector<std::uint8_t> bytes = FileBytes(dir / "x.bmp");
         BMPView view;
-        EXPECT_EQ(FatalOutput([&] { ViewBMP(dir / "x.bmp", bytes.data(), bytes.size(), &view); }), expected);
-        EXPECT_FALSE(TryReadBMP(dir / "x.bmp", &image));
-        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_EQ(WhyNot(ViewBMP(dir / "x.bmp", bytes.data(), bytes.size(), &view)), expected);
     }
-    BMPImage none;
-    EXPECT_FALSE(TryReadBMP(dir / "missing.bmp", &none));
-    EXPECT_FALSE(TryReadBMP(dir.path().string(), &none));  // a folder
 }

@@ -1,6 +1,5 @@
 #include "kv_wexel/core/texture_checks.h"
 
-#include "bmpimage/bmpimage.h"
 #include "kv_wexel/core/texture_script.h"
 #include "sys/fs.h"
 
@@ -39,8 +38,8 @@ struct PictureLists {
     std::string power;
 };
 
-void Classify(const std::string& name, const BmpHeaders& bmp, PictureLists& lists) {
-    if (bmp.bitCount != 24) lists.depth += name + "\n";
+void Classify(const std::string& name, const BMPHeaders& bmp, PictureLists& lists) {
+    if (bmp.bits != 24) lists.depth += name + "\n";
     if (bmp.width < 16 || bmp.height < 16 || bmp.width % 16 != 0 || bmp.height % 16 != 0) {
         lists.size += name + "\n";
     }
@@ -99,11 +98,7 @@ TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& ma
     return FetchClip(ui, gfxClip, toolDir);
 }
 
-std::optional<BmpHeaders> readBmpHeaders(const std::string& path) {
-    std::optional<BMPHeaderFields> fields = PeekBMP(path);
-    if (!fields) return std::nullopt;
-    return BmpHeaders{fields->width, fields->height, static_cast<std::uint16_t>(fields->bits)};
-}
+std::optional<BMPHeaders> readBmpHeaders(const std::string& path) { return PeekBMP(path); }
 
 bool isPowerOfTwo(std::int32_t n) { return n >= 2 && n <= 16384 && (n & (n - 1)) == 0; }
 

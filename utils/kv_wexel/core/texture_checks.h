@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bmpimage/bmpimage.h"
 #include "kv_wexel/core/user_interface.h"
 
 namespace kvwexel {
@@ -26,15 +27,9 @@ enum class TextureFolderState {
 // folder or its "files" subfolder when missing); shows why when it cannot.
 TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
 
-struct BmpHeaders {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bitCount = 0;
-};
-
 // The size and depth of a BMP file; nothing when it cannot be opened, is not
 // a BMP or its information header is not 40 bytes long.
-std::optional<BmpHeaders> readBmpHeaders(const std::string& path);
+std::optional<BMPHeaders> readBmpHeaders(const std::string& path);
 
 // True exactly for 2, 4, 8, ..., 16384.
 bool isPowerOfTwo(std::int32_t n);

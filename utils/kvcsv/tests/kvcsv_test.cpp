@@ -129,12 +129,11 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     state.console.out = std::tmpfile();
     {
         kvtest::InFolder in(dir.path());
-        sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+        state.folderReader = [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
             if (native == "./locked" || native == ".\\locked") return std::nullopt;  // Linux, Windows
             return sys::ReadFolderFromDisk(native);
-        });
+        };
         EXPECT_EQ(ConvertTables(state), 1);
-        sys::SetFolderReader(nullptr);
     }
     std::string output = kvtest::ReadBack(state.console.out);
     std::fclose(state.console.out);
@@ -156,23 +155,28 @@ TEST(VscFile, RoundTripGivesTheTableBack) {
     std::string table;
     for (int i = 0; i < 600; ++i) table += char(i % 256);
     WriteFile(dir.path() / "t.csv", table);
-    std::FILE* console = std::tmpfile();
-    ASSERT_TRUE(ConvertTable(dir / "t.csv", dir / "t.vsc", TableDirection::CsvToVsc, console));
-    ASSERT_TRUE(ConvertTable(dir / "t.vsc", dir / "back.csv", TableDirection::VscToCsv, console));
+    ASSERT_TRUE(ConvertTable(dir / "t.csv", dir / "t.vsc", TableDirection::CsvToVsc));
+    ASSERT_TRUE(ConvertTable(dir / "t.vsc", dir / "back.csv", TableDirection::VscToCsv));
     EXPECT_EQ(ReadFile(dir.path() / "t.vsc"), Scrambled(table));
     EXPECT_EQ(ReadFile(dir.path() / "back.csv"), table);
-    EXPECT_EQ(std::ftell(console), 0);  // nothing to report
-    std::fclose(console);
 
     // The magic is dropped unread, whatever it holds; a file shorter than it gives an empty table.
     WriteFile(dir.path() / "odd.vsc", "ABCD" + Scrambled("q").substr(4));
     WriteFile(dir.path() / "short.vsc", "CV");
-    console = std::tmpfile();
-    ASSERT_TRUE(ConvertTable(dir / "odd.vsc", dir / "odd.csv", TableDirection::VscToCsv, console));
-    ASSERT_TRUE(ConvertTable(dir / "short.vsc", dir / "short.csv", TableDirection::VscToCsv, console));
-    std::fclose(console);
+    ASSERT_TRUE(ConvertTable(dir / "odd.vsc", dir / "odd.csv", TableDirection::VscToCsv));
+    ASSERT_TRUE(ConvertTable(dir / "short.vsc", dir / "short.csv", TableDirection::VscToCsv));
     EXPECT_EQ(ReadFile(dir.path() / "odd.csv"), "q");
     EXPECT_EQ(ReadFile(dir.path() / "short.csv"), "");
+}
+
+TEST(VscFile, FailureNamesTheFile) {
+    TempDir dir;
+    EXPECT_EQ(ConvertTable(dir / "none.csv", dir / "t.vsc", TableDirection::CsvToVsc).Why(),
+              "could not open " + (dir / "none.csv") + " for reading");
+    WriteFile(dir.path() / "t.csv", "1");
+    fs::create_directory(dir.path() / "t.vsc");
+    EXPECT_EQ(ConvertTable(dir / "t.csv", dir / "t.vsc", TableDirection::CsvToVsc).Why(),
+              "could not open " + (dir / "t.vsc") + " for writing");
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ void FuzzDecoder(const std::uint8_t* data, std::size_t size) {
 void FuzzReader(const std::uint8_t* data, std::size_t size) {
     PakMemorySource source(data, size);
     PakReader reader(source);
-    if (!reader.Open().empty()) return;
+    if (!reader.Open()) return;
     std::vector<std::uint8_t> raw;
     for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
-        PakCheckEntryName(reader.Entries()[e].entry.name);
-        if (reader.ReadEntry(e, raw).empty() && raw.size() != std::size_t(reader.Entries()[e].entry.rawSize)) std::abort();
+        (void)PakCheckEntryName(reader.Entries()[e].entry.name);
+        if (reader.ReadEntry(e, raw) && raw.size() != std::size_t(reader.Entries()[e].entry.rawSize)) std::abort();
     }
 }
 

@@ -191,20 +191,55 @@ TEST(KvpakRun, ArchiveThatCannotBeWrittenAbortsWithTheErrorList) {
     EXPECT_EQ(result.output, kBanner + "Encountered 1 Errors\nError: could not open file for writing!\n\n");
 }
 
+// A file left out of an archive is a failure of the run: every stage still
+// runs and prints what it did, and the run ends with status 1.
+TEST(KvpakRun, FileLeftOutOfAnArchiveEndsWithStatusOne) {
+    GameTree tree;
+    const std::string map = ".\\maps/" + std::string(60, 'm') + ".bsp";  // too long for an archive
+    PutFile(tree.data, "maps/" + std::string(60, 'm') + ".bsp", "x");
+    PutFile(tree.data, "models/guy.kvm", "KVM1");
+    RunResult result = tree.Kvpak();
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, kBanner +
+                                 "../../dst/base/data/.\n"
+                                 "\n"
+                                 "File Denied - " + map + "\n"
+                                 "File Denied - .\\models/guy.kvm\n"
+                                 "\n" +
+                                 PakStatistics(0, 0, 0, 0) +
+                                 "No Errors\n"
+                                 "File Allowed - " + map + "\n"
+                                 "\n"
+                                 "File Size  - 1 3\n"
+                                 "Compressed - " + map + " (0 percent)\n"
+                                 "\n" +
+                                 PakStatistics(0, 1, 1, 0) +
+                                 "Encountered 1 Errors\n" + map + ": filename too long\n\n"
+                                 "File Allowed - .\\models/guy.kvm\n"
+                                 "Adding file - models/guy.kvm\n"
+                                 "\n" +
+                                 PakStatistics(1, 5, 5, 0) +
+                                 "No Errors\n");
+    EXPECT_EQ(ReadFile(tree.dst / "maps/data/pak2.pak"), PakHeaderBytes(12, 0));
+    EXPECT_EQ(ReadFile(tree.dst / "models/data/pak3.pak"),
+              PakHeaderBytes(16, 1) + "KVM1" + PakEntryBytes("models/guy.kvm", 12, 4, 4, 0));
+}
+
 TEST(KvpakRun, FilesBeyondTwoGigabytesAreRefused) {
     GameTree tree;
     PutFile(tree.data, "a.txt", "a");
     WriteFile(tree.data / "big.dat", "");
     fs::resize_file(tree.data / "big.dat", std::uintmax_t(1) << 31);  // sparse: takes no room
     RunResult result = tree.Kvpak({"-userpak"});
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(result.output.ends_with("Encountered 1 Errors\n./big.dat: file too large for an archive\n\n"))
         << result.output;
     EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(13, 1) + "a" + PakEntryBytes("a.txt", 12, 1, 1, 0));
 }
 
 // Hostile trees: every refused entry is one error of the list, the rest is
-// packed, and the run ends (a loop, a FIFO or /dev/zero would hang it).
+// packed, and the run ends (a loop, a FIFO or /dev/zero would hang it), with
+// status 1 for the files left out.
 TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
     KV_SKIP_ON_WINDOWS("needs a FIFO, a link to /dev/zero and a name holding a backslash");
     GameTree tree;
@@ -220,7 +255,7 @@ TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
     PutFile(tree.data, "h3/X.WAL", "first");
     PutFile(tree.data, "h3/x.wal", "other");
     RunResult result = kvtest::Run(ToolPath("kvpak"), {"-userpak"}, tree.data, 60);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, kBanner +
                                  "\n"
                                  "File Size  - 5 7\n"

@@ -24,24 +24,22 @@ void Put(const std::string& name, const std::string& bytes) { PutFile(".", name,
 class PakBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PakReset();
         console_ = std::tmpfile();
-        Pak().console.out = console_;
+        pak_.console.out = console_;
         in_ = std::make_unique<InFolder>(dir_.path());
     }
     void TearDown() override {
-        sys::SetFolderReader(nullptr);
         in_.reset();
-        PakReset();
         std::fclose(console_);
     }
 
-    // One archive over the scratch folder, as kvpak makes each of its archives.
-    void Build(const std::string& archive, const ExtensionList& list) {
-        PakOpen(archive);
-        Pak().list = list;
-        WalkTree(".", "*.*", archive, PakAddFile, PakWalkFailed);
-        PakFinish();
+    // One archive over the scratch folder, as kvpak makes each of its
+    // archives; the failure that stopped it, if any.
+    sys::Outcome Build(const std::string& archive, const ExtensionList& list, const sys::FolderReader& reader = {}) {
+        if (sys::Outcome opened = PakOpen(pak_, archive); !opened) return opened;
+        PakUseList(pak_, list);
+        if (sys::Outcome added = PakAddTree(pak_, archive, reader); !added) return added;
+        return PakFinish(pak_);
     }
 
     std::string Console() {
@@ -53,16 +51,9 @@ protected:
         return text;
     }
 
-    // The console text of a builder run that ends the process with status 1.
-    std::string AbortedRun(const std::function<void()>& run) {
-        return kvtest::ExitOutput([&] {
-            Pak().console.out = stdout;
-            run();
-        });
-    }
-
     TempDir dir_;
     std::FILE* console_ = nullptr;
+    PakBuilder pak_;
     std::unique_ptr<InFolder> in_;
 };
 
@@ -81,7 +72,7 @@ TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
     Put("textures/wallcopy.wal", AsString(wall));
     Put("textures/notes.txt", "not for this archive");
 
-    Build("out.pak", kAllowWal);
+    ASSERT_TRUE(Build("out.pak", kAllowWal));
     EXPECT_EQ(Console(),
               "File Allowed - .\\textures/wall.wal\n"
               "\n"
@@ -97,7 +88,7 @@ TEST_F(PakBuilderTest, CompressedTextureAndItsLink) {
 }
 
 TEST_F(PakBuilderTest, EmptyArchiveIsTwelveBytes) {
-    Build("out.pak", kAllowWal);
+    ASSERT_TRUE(Build("out.pak", kAllowWal));
     EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12, 0));
     EXPECT_EQ(Console(), PakStatistics(0, 0, 0, 0));
 }
@@ -107,7 +98,7 @@ TEST_F(PakBuilderTest, StoredFilesEmptyFilesAndIncompressibleTypes) {
     Put("b.txt", "");
     Put("c.txt", "");
     Put("d.bmp", AsString(Counting(1, 65)));  // grows when compressed: kept raw
-    Build("out.pak", kDenyNothing);
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
     EXPECT_EQ(Console(),
               "Adding file - a.txt\n"
               "Adding file - b.txt\n"
@@ -127,7 +118,7 @@ TEST_F(PakBuilderTest, LinksReachBackOverTheLastHundredFilesAdded) {
     for (int n = 0; n <= 100; ++n) Put("a/f" + std::to_string(1000 + n) + ".txt", content(n));
     Put("b/x0.txt", content(0));  // 101 files back: stored again
     Put("b/x1.txt", content(2));  // now exactly 100 files back: linked
-    Build("out.pak", kDenyNothing);
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
     std::string console = Console();
     EXPECT_NE(console.find("Adding file - b/x0.txt\nLink : b/x1.txt -> a/f1002.txt\n"), std::string::npos);
     EXPECT_NE(console.find(PakStatistics(103, 8 * 102, 8 * 102, 102)), std::string::npos);
@@ -137,7 +128,7 @@ TEST_F(PakBuilderTest, LinksPointAtTheStoredFile) {
     Put("a.txt", "same");
     Put("b.txt", "same");
     Put("c.txt", "same");
-    Build("out.pak", kDenyNothing);
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
     EXPECT_NE(Console().find("Link : b.txt -> a.txt\nLink : c.txt -> a.txt\n"), std::string::npos);
 }
 
@@ -153,8 +144,8 @@ TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
     Put("zlink/" + linked, "ok");
     Put("zok/" + fitsBelow, "a");
     Put(tooLong, "b");
-    Build("out.pak", kDenyNothing);
-    PrintErrors();
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
+    PrintErrors(pak_);
 
     std::string linkName = ("zlink/" + linked).substr(0, 55);
     EXPECT_EQ(Console(), "Adding file - " + fits + "\n" +
@@ -185,29 +176,24 @@ TEST_F(PakBuilderTest, CompressingAheadChangesNoByte) {
     Put("c/big.tga", std::string(30000, 'q'));  // too large
     Put("c/small.tga", std::string(300, 'q'));
     Put("d/random.bsp", std::string(4000, 'r') + texture.substr(0, 3000));
-    Pak().maxOffset = 20000;
-    auto run = [&](bool ahead) {
-        PakReset();
-        Pak().console.out = console_;
-        Pak().maxOffset = 20000;
-        Pak().aheadMinimumBytes = 0;
+    auto run = [&](std::int64_t aheadMinimumBytes) {
+        PakBuilder pak;
+        pak.console.out = console_;
+        pak.maxOffset = 20000;
+        pak.aheadMinimumBytes = aheadMinimumBytes;
         long start = std::ftell(console_);
-        PakOpen("out.pak");
-        Pak().list = kDenyNothing;
-        if (ahead) {
-            PakStartCompressingAhead("out.pak");
-            EXPECT_TRUE(Pak().ahead);
-        }
-        WalkTree(".", "*.*", "out.pak", PakAddFile, PakWalkFailed);
-        PakFinish();
-        PrintErrors();
+        EXPECT_TRUE(PakOpen(pak, "out.pak"));
+        PakUseList(pak, kDenyNothing);
+        EXPECT_TRUE(PakAddTree(pak, "out.pak"));
+        EXPECT_TRUE(PakFinish(pak));
+        PrintErrors(pak);
         std::string text = Console().substr(std::size_t(start));
         std::string archive = ReadFile("out.pak");
         fs::remove("out.pak");
         return std::pair(text, archive);
     };
-    auto without = run(false);
-    auto with = run(true);
+    auto without = run(INT64_MAX);  // every file compressed when the builder gets to it
+    auto with = run(0);
     EXPECT_EQ(with.first, without.first);
     EXPECT_EQ(with.second, without.second);
     EXPECT_NE(without.first.find("Link : a/one.wal -> a/copy.wal"), std::string::npos) << without.first;
@@ -218,21 +204,21 @@ TEST_F(PakBuilderTest, CompressingAheadChangesNoByte) {
 
 TEST_F(PakBuilderTest, TotalsRunOverTheWholeRunInSixtyFourBits) {
     Put("a.txt", "12345");
-    Pak().totalRawSize = 4'999'999'995;
-    Pak().totalCompressedSize = 2'500'000'000;
-    Build("out.pak", kDenyNothing);
+    pak_.totalRawSize = 4'999'999'995;
+    pak_.totalCompressedSize = 2'500'000'000;
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
     EXPECT_EQ(Console(), "Adding file - a.txt\n" + PakStatistics(1, 5'000'000'000, 2'500'000'005, 50));
 }
 
 TEST_F(PakBuilderTest, OffsetsBeyondTheFormatAreRefused) {
-    Pak().maxOffset = 12 + 100 + 3 * 72 - 1;  // one byte short of 100 bytes of data and three entries
+    pak_.maxOffset = 12 + 100 + 3 * 72 - 1;  // one byte short of 100 bytes of data and three entries
     Put("a/one.txt", std::string(60, '1'));
     Put("b/big.txt", std::string(400, '2'));
     Put("c/two.txt", std::string(40, '3'));
     Put("d/three.txt", "4");               // would push the directory past the limit
     Put("e/copy.txt", std::string(60, '1'));  // a link needs room for its entry too
-    Build("out.pak", kDenyNothing);
-    PrintErrors();
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
+    PrintErrors(pak_);
     EXPECT_EQ(Console(),
               "Adding file - a/one.txt\n"
               "Adding file - c/two.txt\n" +
@@ -250,23 +236,25 @@ TEST_F(PakBuilderTest, ErrorListIsBoundedAndAbortsTheRun) {
         std::string folder = "d" + std::to_string(1000 + n);
         Put(folder + "/" + std::string(60, 'x'), folder);  // all different: no links
     }
-    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
-    std::string head = "Adding file - a.txt\nEncountered 1025 Errors\n.\\d1000/" + std::string(60, 'x') +
-                       ": filename too long\n\n";
-    EXPECT_TRUE(console.starts_with(head)) << console.substr(0, 200);
-    EXPECT_TRUE(console.ends_with("/" + std::string(60, 'x') + ": filename too long\n\nReached MAX_ERRORS\n\n"));
+    sys::Outcome built = Build("out.pak", kDenyNothing);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(Console(), "Adding file - a.txt\n");  // nothing more: the run's main prints the failure
+    std::string head = "Encountered 1025 Errors\n.\\d1000/" + std::string(60, 'x') + ": filename too long\n\n";
+    EXPECT_TRUE(built.Why().starts_with(head)) << built.Why().substr(0, 200);
+    EXPECT_TRUE(built.Why().ends_with("/" + std::string(60, 'x') + ": filename too long\n\nReached MAX_ERRORS\n\n"));
+    EXPECT_EQ(built.Why(), ErrorListText(pak_));
     // The archive keeps its placeholder and data, and gets no directory.
     EXPECT_EQ(ReadFile("out.pak"), std::string(12, '\0') + "kept");
 }
 
 TEST_F(PakBuilderTest, FullDirectoryAbortsTheRun) {
-    // The bound is no matter of the system; twice 20481 files (the test and
-    // its death-test child) take minutes on the Windows build's test runs.
-    KV_SKIP_ON_WINDOWS("makes 20481 files twice, too slow there for what it adds");
+    // The bound is no matter of the system; 20481 files take long on the
+    // Windows build's test runs.
+    KV_SKIP_ON_WINDOWS("makes 20481 files, too slow there for what it adds");
     for (int n = 0; n <= kPakMaxEntries; ++n) Put("f" + std::to_string(100000 + n), "");
-    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
-    EXPECT_TRUE(console.ends_with("Link : f120479 -> f100000\n"
-                                  "Encountered 1 Errors\n./f120480: count != length (reading)\n\n"));
+    sys::Outcome built = Build("out.pak", kDenyNothing);
+    EXPECT_TRUE(Console().ends_with("Link : f120479 -> f100000\n"));
+    EXPECT_EQ(built.Why(), "Encountered 1 Errors\n./f120480: count != length (reading)\n\n");
 }
 
 // Root lists every folder, so the folder that cannot be listed is played
@@ -275,12 +263,11 @@ TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
     Put("a.txt", "a");
     Put("locked/lost.txt", "lost");
     Put("z.txt", "z");
-    sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+    ASSERT_TRUE(Build("out.pak", kDenyNothing, [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
         if (native == sys::NativePath(".\\locked")) return std::nullopt;
         return sys::ReadFolderFromDisk(native);
-    });
-    Build("out.pak", kDenyNothing);
-    PrintErrors();
+    }));
+    PrintErrors(pak_);
     EXPECT_EQ(Console(), "Adding file - a.txt\nAdding file - z.txt\n" + PakStatistics(2, 2, 2, 0) +
                              "Encountered 1 Errors\n.\\locked: folder cannot be listed\n\n");
 }
@@ -289,15 +276,54 @@ TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
 TEST_F(PakBuilderTest, RefusedFilesCountTowardTheErrorBound) {
     KV_SKIP_ON_WINDOWS("needs names holding a backslash");
     for (int n = 0; n < kPakMaxErrors; ++n) Put("d/f" + std::to_string(1000 + n) + "\\x.txt", "");
-    std::string console = AbortedRun([&] { Build("out.pak", kDenyNothing); });
-    EXPECT_TRUE(console.starts_with("Encountered 1025 Errors\n.\\d/f1000\\x.txt: name holds a backslash\n\n"))
-        << console.substr(0, 200);
-    EXPECT_TRUE(console.ends_with(".\\d/f2023\\x.txt: name holds a backslash\n\nReached MAX_ERRORS\n\n"));
+    sys::Outcome built = Build("out.pak", kDenyNothing);
+    EXPECT_EQ(Console(), "");
+    EXPECT_TRUE(built.Why().starts_with("Encountered 1025 Errors\n.\\d/f1000\\x.txt: name holds a backslash\n\n"))
+        << built.Why().substr(0, 200);
+    EXPECT_TRUE(built.Why().ends_with(".\\d/f2023\\x.txt: name holds a backslash\n\nReached MAX_ERRORS\n\n"));
 }
 
 TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedAborts) {
-    EXPECT_EQ(AbortedRun([&] { PakOpen("no/such/folder/out.pak"); }),
+    EXPECT_EQ(PakOpen(pak_, "no/such/folder/out.pak").Why(),
               "Encountered 1 Errors\nError: could not open file for writing!\n\n");
+    EXPECT_EQ(Console(), "");
+}
+
+// The lists start afresh only once the next archive is open: the failure of
+// an archive that cannot be created still holds the errors of the one before.
+TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedReportsTheErrorsBeforeIt) {
+    Put(std::string(60, 'x') + ".txt", "too long a name");
+    ASSERT_TRUE(Build("out.pak", kDenyNothing));
+    EXPECT_EQ(PakOpen(pak_, "no/such/folder/out.pak").Why(),
+              "Encountered 2 Errors\n./" + std::string(60, 'x') + ".txt: filename too long\n\n"
+              "Error: could not open file for writing!\n\n");
+}
+
+// Two builders in one process, used by turns, each make the archive and
+// the totals they would make alone.
+TEST_F(PakBuilderTest, TwoBuildersNeverMeet) {
+    Put("a.txt", "aaaa");
+    Put("b.wal", "bb");
+    PakBuilder first, second;
+    std::FILE* secondConsole = std::tmpfile();
+    first.console.out = console_;
+    second.console.out = secondConsole;
+    ASSERT_TRUE(PakOpen(first, "one.pak"));
+    ASSERT_TRUE(PakOpen(second, "two.pak"));
+    PakUseList(first, kDenyNothing);
+    PakUseList(second, kAllowWal);
+    ASSERT_TRUE(PakAddTree(first, ".pak"));
+    ASSERT_TRUE(PakAddTree(second, ".pak"));
+    ASSERT_TRUE(PakFinish(second));
+    ASSERT_TRUE(PakFinish(first));
+    std::string secondText = ReadBack(secondConsole);
+    std::fclose(secondConsole);
+    EXPECT_EQ(Console(), "Adding file - a.txt\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\nAdding file - b.wal\n" +
+                             PakStatistics(2, 6, 6, 0));
+    EXPECT_EQ(secondText, "File Allowed - ./b.wal\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\n"
+                          "Adding file - b.wal\n" +
+                              PakStatistics(1, 2, 2, 0));
+    EXPECT_EQ(ReadFile("two.pak"), PakHeaderBytes(14, 1) + "bb" + PakEntryBytes("b.wal", 12, 2, 2, 0));
 }
 
 }  // namespace

@@ -255,10 +255,11 @@ TEST(PakDecompress, RefusesStreamsThatLeaveTheirBuffers) {
 TEST(PakCompressChecked, KeepsOnlyWhatIsSmaller) {
     Bytes letters = Repeat('a', 10) + Text("tail");  // 88 61 03 74 61 69 6C FF: 8 of 14 bytes
     Bytes buffer = letters;
-    std::int32_t r = 0;
+    sys::Result<std::int32_t> r = 0;
     EXPECT_EQ(Captured([&](std::FILE* out) { r = PakCompressChecked(buffer.data(), 14, out); }),
               "File Size  - 14 8\n");
-    EXPECT_EQ(r, 8);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, 8);
     EXPECT_EQ(Slice(buffer, 0, 8), B({0x88, 'a', 0x03, 't', 'a', 'i', 'l', 0xFF}));
     EXPECT_EQ(Slice(buffer, 8, 6), Slice(letters, 8, 6));
 
@@ -274,7 +275,8 @@ TEST(PakCompressChecked, KeepsOnlyWhatIsSmaller) {
         Bytes unchanged = c.input;
         EXPECT_EQ(Captured([&](std::FILE* out) { r = PakCompressChecked(c.input.data(), std::int32_t(c.input.size()), out); }),
                   c.line);
-        EXPECT_EQ(r, 0);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, 0);
         EXPECT_EQ(c.input, unchanged);
     }
 }
@@ -283,24 +285,32 @@ TEST(PakCompressChecked, RoundTripFaultReport) {
     Bytes original = Text("ABCDEFG");
     Bytes decoded = Text("AXCDEFG");
     PakDecodeResult clean{PakDecodeStatus::Ok, 7};
-    EXPECT_EQ(Captured([&](std::FILE* out) { PakReportRoundTripFault(original.data(), decoded.data(), 7, clean, out); }),
-              "0  41 41\n1  42 58\n2  43 43\n3  44 44\n");
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, clean), "0  41 41\n1  42 58\n2  43 43\n3  44 44\n");
     decoded = Text("ABCDEFx");
-    EXPECT_EQ(Captured([&](std::FILE* out) { PakReportRoundTripFault(original.data(), decoded.data(), 7, clean, out); }),
-              "4  45 45\n5  46 46\n6  47 78\n");
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, clean), "4  45 45\n5  46 46\n6  47 78\n");
     decoded = original;
-    EXPECT_EQ(Captured([&](std::FILE* out) {
-                  PakReportRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::Ok, 6}, out);
-              }),
-              "SIZE ERROR \n");
-    EXPECT_EQ(Captured([&](std::FILE* out) {
-                  PakReportRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::NoEndMarker, 7}, out);
-              }),
-              "SIZE ERROR \n");
-    bool fault = true;
-    EXPECT_EQ(Captured([&](std::FILE* out) { fault = PakReportRoundTripFault(original.data(), decoded.data(), 7, clean, out); }),
-              "");
-    EXPECT_FALSE(fault);
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::Ok, 6}), "SIZE ERROR \n");
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::NoEndMarker, 7}), "SIZE ERROR \n");
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, clean), "");
+}
+
+// A stream that does not decode to its input (played here by spoiling one
+// byte) is a failure that holds the report; "File Size" is printed first, as
+// for every file, and the buffer keeps its bytes.
+TEST(PakCompressChecked, FailedRoundTripIsAFailureWithTheReport) {
+    Bytes input = Repeat('a', 10) + Text("tail");
+    Bytes compressed(std::size_t(PakCompressBound(14)));
+    PakProvenCompression proven = PakCompressAndProve(input.data(), 14, compressed.data());
+    ASSERT_TRUE(proven.sound);
+    compressed[3] = 'T';  // the literal run's first byte: "Tail"
+    proven.sound = false;
+    Bytes buffer = input;
+    sys::Result<std::int32_t> r = 0;
+    EXPECT_EQ(Captured([&](std::FILE* out) { r = PakKeepProvenCompression(buffer.data(), 14, compressed.data(), proven, out); }),
+              "File Size  - 14 8\n");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.Why(), "8  61 61\n9  61 61\n10  74 54\n11  61 61\n12  69 69\n");
+    EXPECT_EQ(buffer, input);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <tuple>
 
 #include "bmp_bytes.h"
 #include "palfit/nearest_color.h"
+#include "palfit/palfit.h"
 #include "test_support.h"
 #include "tree_fixture.h"
 
@@ -270,6 +272,60 @@ TEST_F(Palfit, WriteFailingMidwayKeepsThePreviousPictures) {
     EXPECT_EQ(result.output, kBanner + kFatal + "Unable to write gfx8/big.bmp.\n");
     EXPECT_EQ(Get("gfx8/big.bmp"), "the previous picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "gfx8"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two runs in one process at the same time, on two threads, with palettes of
+// their own: each says and writes exactly what palfit says and writes as a
+// process of its own.
+TEST_F(Palfit, TwoRunsInOneProcessDoNotMeet) {
+    std::mt19937 random(5);
+    std::vector<std::vector<Rgb>> rows(64, std::vector<Rgb>(64));
+    for (auto& row : rows)
+        for (Rgb& c : row) c = {int(random() % 256), int(random() % 256), int(random() % 256)};
+    Palette other;
+    for (int i = 0; i < 256; ++i) other.push_back({i, 255 - i, i / 2});
+    for (const char* folder : {"a", "b"}) {
+        Put(std::string(folder) + "/p.bmp", Bmp24(rows));
+        Put(std::string(folder) + "/q.bmp", Bmp8(TiePalette(), {{1, 2}}));
+    }
+    Put("a/palette.act", Act(TiePalette()));
+    Put("b/palette.act", Act(other));
+    struct Outcome {
+        int status;
+        std::string text;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto inProcess = [&](const std::string& from, const std::string& to) {
+        TempDir scratch;
+        std::FILE* out = std::fopen((scratch / "out.txt").c_str(), "w+b");
+        sys::Console console{stdin, out, stderr};
+        Outcome outcome{PalfitMain({dir / from, dir / to}, console), ""};
+        outcome.text = kvtest::ReadBack(out);
+        std::fclose(out);
+        return outcome;
+    };
+    Outcome b;
+    std::thread second([&] { b = inProcess("b", "b8"); });
+    Outcome a = inProcess("a", "a8");
+    second.join();
+    // The same runs as processes, into the same folders once the first
+    // runs' pictures are put aside.
+    for (const char* to : {"a8", "b8"}) fs::rename(dir.path() / to, dir.path() / (std::string(to) + ".in-process"));
+    auto process = [&](const std::string& from, const std::string& to) {
+        auto result = Run({dir / from, dir / to});
+        return Outcome{result.exitStatus, result.output};
+    };
+    EXPECT_TRUE(a == process("a", "a8"));
+    EXPECT_TRUE(b == process("b", "b8"));
+    for (const char* name : {"/p.bmp", "/q.bmp"}) {
+        for (const char* to : {"a8", "b8"})
+            EXPECT_EQ(Get(std::string(to) + ".in-process" + name), Get(to + std::string(name))) << to << name;
+    }
+    EXPECT_NE(Get("a8/p.bmp"), Get("b8/p.bmp"));
 }
 
 }  // namespace

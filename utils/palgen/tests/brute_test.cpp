@@ -2,16 +2,15 @@
 
 #include "literal.h"
 #include "palgen/brute.h"
-#include "palgen/state.h"
 #include "palgen_test_util.h"
 
 namespace {
 
-std::string Reduce(ColorList* list, int target, bool literal, std::vector<std::string> args = {"palgen"}) {
-    OutputCapture capture;
-    g_palgen.args = std::move(args);
-    if (literal) Literal_Brute_Reduce(list, target);
-    else Brute_Reduce(list, target);
+std::string Reduce(ColorList* list, int target, bool literal, const std::vector<std::string>& args = {}) {
+    OutputCapture capture(args);
+    sys::Outcome reduced =
+        literal ? Literal_Brute_Reduce(capture.run(), list, target) : Brute_Reduce(capture.run(), list, target);
+    EXPECT_TRUE(reduced) << reduced.Why();
     return capture.Text();
 }
 
@@ -89,7 +88,7 @@ TEST(Brute, ProgressLinesFrom1200To256) {
               "Reduced to 300 colors.\n");
     Color_FreeList(&list);
     list = MakeList(entries);
-    text = Reduce(&list, 256, false, {"palgen", "-v", "gfx"});
+    text = Reduce(&list, 256, false, {"-v", "gfx"});
     EXPECT_EQ(Count(text, "Brute: Color count: "), 944);
     EXPECT_NE(text.find("Brute: Color count: 1199\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 24), "Brute: Color count: 256\n");
@@ -97,11 +96,13 @@ TEST(Brute, ProgressLinesFrom1200To256) {
 }
 
 TEST(Brute, TooFewUnpinnedEntriesFail) {
-    std::string out = ExitOutput([] {
-        ColorList list = MakeList({{1, 0, 0, 1, 0, COLOR_PERM}, {2, 0, 0, 1, 1, COLOR_PERM}, {3, 0, 0, 1}});
-        Brute_Reduce(&list, 2);
-    });
-    EXPECT_EQ(out, "\n************ ERROR ************\nBrute_FindClosest failed.\n");
+    OutputCapture capture;
+    ColorList list = MakeList({{1, 0, 0, 1, 0, COLOR_PERM}, {2, 0, 0, 1, 1, COLOR_PERM}, {3, 0, 0, 1}});
+    EXPECT_EQ(WhyNot(Brute_Reduce(capture.run(), &list, 2)), "Brute_FindClosest failed.");
+    EXPECT_EQ(WhyNot(Literal_Brute_Reduce(capture.run(), &list, 2)), "Brute_FindClosest failed.");
+    EXPECT_EQ(list.count, 3);
+    EXPECT_EQ(capture.Text(), "");
+    Color_FreeList(&list);
 }
 
 TEST(Brute, FastMergesEqualTheLiteralMergesOnGeneratedLists) {
@@ -111,7 +112,7 @@ TEST(Brute, FastMergesEqualTheLiteralMergesOnGeneratedLists) {
         int pinned = std::uniform_int_distribution<int>(0, 3)(random);
         std::vector<Entry> entries = GeneratedEntries(random, n, round % 4 == 0, pinned);
         int target = std::uniform_int_distribution<int>(std::min(n, pinned + 1), n)(random);
-        std::vector<std::string> args = {"palgen"};
+        std::vector<std::string> args;
         if (round % 3 == 0) args.push_back("-v");
         ColorList fast = MakeList(entries), literal = MakeList(entries);
         std::string fastText = Reduce(&fast, target, false, args);

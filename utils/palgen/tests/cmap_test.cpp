@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bmpimage/bmpimage.h"
 #include "palgen/cmap.h"
-#include "palgen/state.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
 
@@ -32,15 +33,15 @@ TEST(Colormap, ColourTableTakesTheFloorOfEachChannel) {
     TempDir dir;
     OutputCapture capture;
     ColorList list = MakeList({{200.7f, 100.2f, 0.9f, 1, 500}});
-    Color_PadPalette(&list);
+    ASSERT_TRUE(Color_PadPalette(&list));
     Color_AssignIndices(&list);
     Color_SortByIndex(&list);
     Cmap cmap;
-    Cmap_New(&cmap, kShadeRows, kPaletteSize);
-    Cmap_Create(&list, &cmap);
-    Cmap_Write(&list, &cmap, dir / "colormap.bmp");
+    ASSERT_TRUE(Cmap_New(&cmap, kShadeRows, kPaletteSize));
+    ASSERT_TRUE(Cmap_Create(capture.run(), &list, &cmap));
+    ASSERT_TRUE(Cmap_Write(capture.run(), &list, &cmap, dir / "colormap.bmp"));
     BMPImage image;
-    ReadBMP(dir / "colormap.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "colormap.bmp", &image));
     EXPECT_EQ(image.width, 256);
     EXPECT_EQ(image.height, 64);
     EXPECT_EQ(image.palette[0], 200);
@@ -60,15 +61,15 @@ TEST(Colormap, DrawingsOfListsAndTables) {
     std::vector<Entry> entries;
     for (int i = 0; i < 20300; ++i) entries.push_back({float(i % 256), float(i / 256 % 256), 7.9f, 1});
     ColorList list = MakeList(std::vector<Entry>(entries.begin(), entries.begin() + 300));
-    Color_DrawList(&list, dir / "some.bmp");
+    ASSERT_TRUE(Color_DrawList(capture.run(), &list, dir / "some.bmp"));
     Color_FreeList(&list);
     list = MakeList(entries);
-    Color_DrawList(&list, dir / "many.bmp");
+    ASSERT_TRUE(Color_DrawList(capture.run(), &list, dir / "many.bmp"));
     Color_FreeList(&list);
     EXPECT_EQ(capture.Text(), "Drew 300 (out of 300) colors to " + (dir / "some.bmp") + ".\nDrew 20000 (out of 20300) colors to " +
                                   (dir / "many.bmp") + ".\n");
     BMPImage image;
-    ReadBMP(dir / "some.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "some.bmp", &image));
     EXPECT_EQ(image.width, 256);
     EXPECT_EQ(image.height, 10);
     // Row 0, column 3 is entry 3; channels truncated; the fifth row of each band black.
@@ -76,25 +77,27 @@ TEST(Colormap, DrawingsOfListsAndTables) {
     EXPECT_EQ(image.pixels[3 * 3 + 2], 7);
     EXPECT_EQ(image.pixels[4 * 256 * 3 + 3 * 3 + 2], 0);
     FreeBMP(&image);
-    ReadBMP(dir / "many.bmp", &image);
+    ASSERT_TRUE(ReadBMP(dir / "many.bmp", &image));
     EXPECT_EQ(image.height, 5 * 79);
     FreeBMP(&image);
 }
 
 TEST(Colormap, TablesOfOtherThan256ColoursAreRefused) {
-    std::string out = ExitOutput([] {
-        ColorList list = MakeList({{1, 2, 3, 1}});
-        Cmap cmap;
-        Cmap_New(&cmap, 64, 256);
-        Cmap_Create(&list, &cmap);
-    });
-    EXPECT_EQ(out, "\n************ ERROR ************\nCmap_Create: Palette must contain 256 colors.\n");
-    out = ExitOutput([] {
-        ColorList list;
-        for (int i = 0; i < 256; ++i) Color_AddTuple2(&list, i < 4 ? 0 : i, 0, 0, 0, 0, 1);
-        Cmap cmap;
-        Cmap_New(&cmap, 64, 256);
-        Cmap_Draw8(&list, &cmap, "x.bmp");
-    });
-    EXPECT_EQ(out, "\n************ ERROR ************\nCmap_Draw8: unable to get color 1\n");
+    TempDir dir;
+    OutputCapture capture;
+    Cmap cmap;
+    ASSERT_TRUE(Cmap_New(&cmap, 64, 256));
+    ColorList list = MakeList({{1, 2, 3, 1}});
+    EXPECT_EQ(WhyNot(Cmap_Create(capture.run(), &list, &cmap)), "Cmap_Create: Palette must contain 256 colors.");
+    EXPECT_EQ(WhyNot(Cmap_Write(capture.run(), &list, &cmap, dir / "x.bmp")), "Cmap_Write: Palette must be 256 colors.");
+    EXPECT_EQ(WhyNot(Cmap_Draw8(&list, &cmap, dir / "x.bmp")), "Cmap_Draw8: Palette must contain 256 colors.");
+    EXPECT_EQ(WhyNot(Cmap_Write(capture.run(), &list, &cmap, "")), "Invalid dest name.");
+    EXPECT_EQ(WhyNot(Cmap_Draw(&cmap, "")), "Cmap_Draw: Invalid dest.");
+    Color_FreeList(&list);
+    // Pinned indices that collide leave an index without an entry.
+    for (int i = 0; i < 256; ++i) ASSERT_TRUE(Color_AddTuple2(&list, i < 4 ? 0 : i, 0, 0, 0, 0, 1));
+    EXPECT_EQ(WhyNot(Cmap_Draw8(&list, &cmap, dir / "x.bmp")), "Cmap_Draw8: unable to get color 1");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.bmp"));
+    EXPECT_EQ(capture.Text(), "");
+    Color_FreeList(&list);
 }

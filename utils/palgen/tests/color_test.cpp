@@ -4,7 +4,6 @@
 
 #include "literal.h"
 #include "palgen/color.h"
-#include "palgen/state.h"
 #include "palgen_test_util.h"
 
 namespace {
@@ -20,10 +19,10 @@ std::vector<int> Indices(const ColorList& list) {
 TEST(ColorList, MergeTupleAddsToAnEqualColourOrAppends) {
     OutputCapture capture;
     ColorList list = MakeList({{10, 20, 30, 3}});
-    Color_MergeTuple(&list, 10, 20, 30, 4);
+    ASSERT_TRUE(Color_MergeTuple(&list, 10, 20, 30, 4));
     ASSERT_EQ(list.count, 1);
     EXPECT_EQ(list.head->weight, 7.0f);
-    Color_MergeTuple(&list, 10, 20, 30.5f, 4);
+    ASSERT_TRUE(Color_MergeTuple(&list, 10, 20, 30.5f, 4));
     ASSERT_EQ(list.count, 2);
     EXPECT_EQ(list.tail->blue, 30.5f);
     EXPECT_EQ(list.tail->index, 500);
@@ -32,6 +31,7 @@ TEST(ColorList, MergeTupleAddsToAnEqualColourOrAppends) {
     Color_FreeList(&list);
 }
 
+// Color_Detach belongs to the straightforward median cut.
 TEST(ColorList, RemoveAndDetachKeepTheLinksRight) {
     OutputCapture capture;
     ColorList list = MakeList({{1, 0, 0, 1}});
@@ -48,7 +48,9 @@ TEST(ColorList, RemoveAndDetachKeepTheLinksRight) {
     EXPECT_EQ(list.count, 2);
     EXPECT_EQ(list.head->next, list.tail);
     EXPECT_EQ(list.tail->prev, list.head);
-    EXPECT_EQ(Color_Detach(&list, list.tail), nullptr);
+    ColorNode* last = list.tail;
+    EXPECT_EQ(Color_Detach(&list, last), nullptr);
+    delete last;  // an entry of a list without a store comes from the heap
     Color_Prepend(&list, middle);
     EXPECT_EQ(list.head, middle);
     EXPECT_EQ(list.count, 2);
@@ -140,7 +142,7 @@ TEST(ColorList, HueOfTheCornersOfTheCube) {
 TEST(ColorList, ExpandShadesGivesPinnedEntriesFirstThenThirtyTwoShades) {
     OutputCapture capture;
     ColorList list = MakeList({{255, 0, 255, 1, 255, 3}, {200, 100, 50, 7.0f}, {0, 0, 0, 1, 2, 3}, {9, 9, 9, 2.0f}});
-    Color_ExpandShades(&list);
+    ASSERT_TRUE(Color_ExpandShades(&list));
     std::vector<Entry> out = Contents(list);
     ASSERT_EQ(out.size(), 2u + 64u);
     EXPECT_EQ(out[0].index, 2);  // the flagged entries, last first
@@ -162,14 +164,42 @@ TEST(ColorList, ExpandShadesGivesPinnedEntriesFirstThenThirtyTwoShades) {
 
 TEST(ColorList, ProgressDotsEveryTenThousandInsertions) {
     OutputCapture capture;
-    ColorList list;
-    Color_ProgressOn();
-    for (int i = 0; i < 25000; ++i) Color_AddTuple2(&list, 500, 0, 0, 0, 0, 1);
+    // Insertions into every list of the store count; a list of another store
+    // (or none) does not.
+    ColorList list(capture.store()), other(capture.store()), apart;
+    Color_ProgressOn(capture.store());
+    for (int i = 0; i < 25000; ++i) {
+        ASSERT_TRUE(Color_AddTuple2(i % 2 ? &list : &other, 500, 0, 0, 0, 0, 1));
+        ASSERT_TRUE(Color_AddTuple2(&apart, 500, 0, 0, 0, 0, 1));
+    }
     EXPECT_EQ(capture.Text(), "..");
-    Color_ProgressOff();
+    Color_ProgressOff(capture.store());
     EXPECT_EQ(capture.Text(), "..\n");
-    Color_AddTuple2(&list, 500, 0, 0, 0, 0, 1);  // off: nothing
+    ASSERT_TRUE(Color_AddTuple2(&list, 500, 0, 0, 0, 0, 1));  // off: nothing
     EXPECT_EQ(capture.Text(), "..\n");
+    Color_FreeList(&list);
+    Color_FreeList(&other);
+    Color_FreeList(&apart);
+}
+
+TEST(ColorList, EntriesOfAStoreAreReusedAndStartFresh) {
+    ColorStore store;
+    ColorList list(&store);
+    ASSERT_TRUE(Color_AddTuple2(&list, 7, 1, 2, 3, COLOR_PERM, 4));
+    ColorNode* first = list.head;
+    first->dist = 5;
+    Color_Remove(&list, first, true);
+    ASSERT_TRUE(Color_AddTuple2(&list, 500, 9, 9, 9, 0, 1));
+    EXPECT_EQ(list.head, first);  // the freed entry again
+    EXPECT_EQ(list.head->dist, 0.0f);
+    EXPECT_EQ(list.head->closest, nullptr);
+    ColorNode original = *list.head;
+    sys::Result<ColorNode*> copy = Color_DupNode(&store, list.head);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)->red, original.red);
+    EXPECT_EQ((*copy)->prev, nullptr);
+    Color_Append(&list, *copy);
+    EXPECT_EQ(list.count, 2);
     Color_FreeList(&list);
 }
 
@@ -181,21 +211,21 @@ TEST(ColorList, CountedStepsPrintTheDotsOfSingleInsertions) {
         std::string one, counted;
         {
             OutputCapture capture;
-            ColorList list;
-            Color_ProgressOn();
+            ColorList list(capture.store());
+            Color_ProgressOn(capture.store());
             for (int s : steps) {
-                for (int i = 0; i < s; ++i) Color_Append(&list, new ColorNode);
-                Print("|");
+                for (int i = 0; i < s; ++i) Color_Append(&list, capture.store()->Take());
+                capture.run().Print("|");
             }
             one = capture.Text();
             Color_FreeList(&list);
         }
         {
             OutputCapture capture;
-            Color_ProgressOn();
+            Color_ProgressOn(capture.store());
             for (int s : steps) {
-                Color_ProgressStep(s);
-                Print("|");
+                Color_ProgressStep(capture.store(), s);
+                capture.run().Print("|");
             }
             counted = capture.Text();
         }

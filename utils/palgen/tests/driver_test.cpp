@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <thread>
 
+#include "palgen/driver.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
 #include "tree_fixture.h"
@@ -229,4 +232,68 @@ TEST(PalgenRun, ColormapWriteFailingMidwayKeepsThePreviousColormap) {
                   "Unable to write gfx\\colormap.bmp.\n");
     EXPECT_EQ(ReadFile(dir / "gfx/colormap.bmp"), previous);
     EXPECT_EQ(NamesIn(dir / "gfx"), std::vector<std::string>{"colormap.bmp"});
+}
+
+namespace {
+
+struct RunOutcome {
+    int status = -1;
+    std::string text, colormap;
+    bool operator==(const RunOutcome&) const = default;
+};
+
+// A texture folder of random pictures: thousands of colours, so that median
+// cut and brute force both run.
+void RandomTextures(const std::filesystem::path& folder, unsigned seed) {
+    std::mt19937 random(seed);
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::uint8_t> rgb(3 * 48 * 40);
+        for (auto& c : rgb) c = std::uint8_t(random());
+        WriteFile(folder / ("t" + std::to_string(i) + ".bmp"), Bmp24(48, 40, rgb));
+    }
+}
+
+RunOutcome PalgenInThisProcess(const std::vector<std::string>& args, const std::string& folder) {
+    std::filesystem::remove(folder + "/colormap.bmp");  // else the next run says it skips it
+    TempDir scratch;
+    std::FILE* out = std::fopen((scratch / "out.txt").c_str(), "w+b");
+    sys::Console console{stdin, out, stderr};
+    RunOutcome run;
+    run.status = PalgenMain(args, console);
+    run.text = kvtest::ReadBack(out);
+    std::fclose(out);
+    run.colormap = ReadFile(folder + "/colormap.bmp");
+    return run;
+}
+
+RunOutcome PalgenProcess(const std::vector<std::string>& args, const std::string& folder) {
+    std::filesystem::remove(folder + "/colormap.bmp");
+    kvtest::RunResult result = Run(ToolPath("palgen"), args);
+    return {result.exitStatus, result.output, ReadFile(folder + "/colormap.bmp")};
+}
+
+}  // namespace
+
+// Two runs in one process at the same time, on two threads, with options
+// and folders of their own: each says and writes exactly what palgen says
+// and writes as a process of its own.
+TEST(PalgenRun, TwoRunsInOneProcessDoNotMeet) {
+    TempDir dir;
+    RandomTextures(dir.path() / "first", 1);
+    RandomTextures(dir.path() / "second", 2);
+    const std::string first = dir / "first", second = dir / "second";
+    const std::vector<std::string> firstArgs = {"-v", first}, secondArgs = {"-bl", "3", second};
+    RunOutcome a, b;
+    std::thread other([&] { b = PalgenInThisProcess(secondArgs, second); });
+    a = PalgenInThisProcess(firstArgs, first);
+    other.join();
+    EXPECT_EQ(a.status, 0);
+    EXPECT_NE(a.text.find("Median: Added"), std::string::npos);
+    EXPECT_NE(b.text.find("Forced 3 blacks into palette\n"), std::string::npos);
+    EXPECT_EQ(b.text.find("Median: Added"), std::string::npos);
+    EXPECT_TRUE(a == PalgenProcess(firstArgs, first));
+    EXPECT_TRUE(b == PalgenProcess(secondArgs, second));
+    // And one after the other in the same process.
+    EXPECT_TRUE(a == PalgenInThisProcess(firstArgs, first));
 }

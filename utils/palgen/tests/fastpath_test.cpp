@@ -12,11 +12,11 @@
 #include "literal.h"
 #include "palgen/driver.h"
 #include "palgen/octree.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 #include "palgen/texture.h"
-#include "palgen/texture_counter.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using kvtest::ReadFile;
@@ -78,13 +78,16 @@ struct Scan {
 };
 
 // The folder counted and collected by the stages' loading, as a run does.
-Scan ScanWith(const PalgenStages& stages, const std::string& folder, std::int64_t countAsideFrom = kCountAsideFrom) {
+Scan ScanWith(const PalgenStages& stages, const std::string& folder,
+              std::uint64_t countAsideFrom = kCountAsideFromBytes) {
     OutputCapture capture;
-    g_palgen.countAsideFrom = countAsideFrom;
-    g_palgen.ctree = Octree_New();
-    stages.countTextures(folder);
+    PalgenRun& run = capture.run();
+    run.countAsideFrom = countAsideFrom;
+    run.ctree = Octree_New();
+    sys::Outcome counted = stages.countTextures(run, folder);
+    EXPECT_TRUE(counted) << counted.Why();
     ColorList list;
-    stages.collectColors(&list);
+    EXPECT_TRUE(stages.collectColors(run, &list));
     Scan scan{capture.Text(), Contents(list)};
     Color_FreeList(&list);
     return scan;
@@ -103,19 +106,20 @@ struct RunFiles {
     std::vector<std::string> files;  // colormap.bmp, then the diagnostic pictures
 };
 
-// A whole palgen run in a child process, in folder work, and the files it wrote.
+// A whole palgen run in folder work, and the files it wrote.
 RunFiles RunPalgen(const fs::path& work, const std::vector<std::string>& args, const PalgenStages& stages) {
     const char* written[] = {"gfx/colormap.bmp", "colors.bmp", "medianw.bmp", "brutew.bmp", "cmap.bmp"};
     for (const char* name : written) fs::remove(work / name);
     RunFiles run;
-    run.text = ExitOutput(
-        [&] {
-            std::error_code failed;
-            fs::current_path(work, failed);
-            if (failed) std::exit(3);
-            PalgenMain(args, sys::StandardConsole(), stages);
-        },
-        0);
+    {
+        TempDir scratch;
+        std::FILE* out = std::fopen((scratch / "out.txt").c_str(), "w+b");
+        sys::Console console{stdin, out, stderr};
+        kvtest::InFolder in(work);
+        EXPECT_EQ(PalgenMain(args, console, stages), 0);
+        run.text = kvtest::ReadBack(out);
+        std::fclose(out);
+    }
     for (const char* name : written) run.files.push_back(fs::exists(work / name) ? ReadFile(work / name) : "");
     return run;
 }
@@ -137,7 +141,7 @@ TEST(FastPath, LoadingCountsAsThePixelByPixelLoadingOnGeneratedFolders) {
 }
 
 TEST(FastPath, LoadingOnTwoThreadsCountsAsThePixelByPixelLoading) {
-    // Every file from the first on may be counted on the second thread.
+    // A second thread from the first file on: every file may be counted on it.
     std::mt19937 random(6);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);

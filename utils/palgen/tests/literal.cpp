@@ -1,10 +1,11 @@
 #include "literal.h"
 
+#include <memory>
 #include <vector>
 
 #include "bmpimage/bmpimage.h"
 #include "palgen/brute.h"
-#include "palgen/state.h"
+#include "palgen/run.h"
 #include "palgen/texture.h"
 
 // ---- octree ----
@@ -46,15 +47,14 @@ LiteralOctreeNode* Literal_Octree_New() {
     return NewNode(root, 0);
 }
 
-void Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, float blue, float weight) {
-    if (!node) FatalError("ERROR -- Octree_ColorNode: NULL octree pointer");
+sys::Outcome Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, float blue, float weight) {
+    if (!node) return sys::Failure("ERROR -- Octree_ColorNode: NULL octree pointer");
     if (node->depth < 8) {
         int childBox[6];
         int k = Branch(node, int(red), int(green), int(blue), childBox);
-        if (k < 0) FatalError("ERROR -- Octree_Branch failed. Leaf: %d", node->depth);
+        if (k < 0) return sys::FailureOf("ERROR -- Octree_Branch failed. Leaf: %d", node->depth);
         if (!node->children[k]) node->children[k] = NewNode(childBox, node->depth + 1);
-        Literal_Octree_ColorNode(node->children[k], red, green, blue, weight);
-        return;
+        return Literal_Octree_ColorNode(node->children[k], red, green, blue, weight);
     }
     if (node->weight == 0) {
         node->red = red;
@@ -64,18 +64,19 @@ void Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, f
     } else if (node->red == red && node->green == green && node->blue == blue) {
         node->weight += weight;
     } else {
-        FatalError("Octree_AddColor: node in use!!!!");
+        return sys::Failure("Octree_AddColor: node in use!!!!");
     }
+    return sys::Outcome::Success();
 }
 
-void Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node) {
-    if (node->weight != 0) {
-        Color_AddTuple2(list, kUnplacedIndex, node->red, node->green, node->blue, 0, TruncateWeight(node->weight));
-        return;
-    }
+sys::Outcome Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node) {
+    if (node->weight != 0)
+        return Color_AddTuple2(list, kUnplacedIndex, node->red, node->green, node->blue, 0, TruncateWeight(node->weight));
     for (const LiteralOctreeNode* child : node->children) {
-        if (child) Literal_Octree_GetColors(list, child);
+        if (!child) continue;
+        if (sys::Outcome collected = Literal_Octree_GetColors(list, child); !collected) return collected;
     }
+    return sys::Outcome::Success();
 }
 
 void Literal_Octree_Delete(LiteralOctreeNode* node) {
@@ -89,43 +90,55 @@ void Literal_Octree_Delete(LiteralOctreeNode* node) {
 
 namespace {
 
-void LoadBMPPixels(LiteralOctreeNode* root, const std::string& path, int width, int height, int weight) {
+sys::Outcome LoadBMPPixels(const PalgenRun& run, LiteralOctreeNode* root, const std::string& path, int width,
+                           int height, int weight) {
     std::string expanded = ExpandPath(path);
     BMPImage image;
-    ReadBMP(expanded, &image);
+    if (sys::Outcome read = ReadBMP(expanded, &image); !read) return read;
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             std::size_t at = std::size_t(row) * std::size_t(image.width) + std::size_t(col);
             const std::uint8_t* c = image.bits == 8 ? image.palette + 3 * image.pixels[at] : image.pixels + 3 * at;
-            Literal_Octree_ColorNode(root, c[0], c[1], c[2], float(weight));
+            if (sys::Outcome counted = Literal_Octree_ColorNode(root, c[0], c[1], c[2], float(weight)); !counted) {
+                FreeBMP(&image);
+                return counted;
+            }
         }
     }
-    Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), image.bits, weight);
+    run.Print("Loaded %d pixels from %s. (%d bit, weight %d)\n", width * height, expanded.c_str(), image.bits, weight);
     FreeBMP(&image);
+    return sys::Outcome::Success();
 }
 
-void LoadFile(LiteralOctreeNode* root, std::string& path, FileKind kind, int weight) {
+sys::Outcome LoadFile(const PalgenRun& run, LiteralOctreeNode* root, std::string& path, FileKind kind, int weight) {
     int width = 0, height = 0;
     if (kind == FileKind::Bmp) {
         BMPImage image;
-        ReadBMP(ExpandPath(path), &image);
+        if (sys::Outcome read = ReadBMP(ExpandPath(path), &image); !read) return read;
         width = image.width;
         height = image.height;
         FreeBMP(&image);
     } else {
-        Print("LBM files not supported,    .\n");
+        run.Print("LBM files not supported,    .\n");
     }
     switch (FileType(path)) {
-        case FileKind::Bmp: LoadBMPPixels(root, path, width, height, weight); return;
-        case FileKind::Lbm: FatalError("LBM files not supported,    .\n");
-        default: FatalError("LoadMiptex: Unknown file type: %s.", path.c_str());
+        case FileKind::Bmp: return LoadBMPPixels(run, root, path, width, height, weight);
+        case FileKind::Lbm: return sys::Failure("LBM files not supported,    .\n");
+        default: return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
     }
 }
 
 }  // namespace
 
-void Literal_ScanMiptexDir(LiteralOctreeNode* root, const std::string& folder) {
-    WalkTextureFolder(folder, [root](std::string& path, FileKind kind, int weight) { LoadFile(root, path, kind, weight); });
+sys::Outcome Literal_ScanMiptexDir(const PalgenRun& run, LiteralOctreeNode* root, const std::string& folder) {
+    for (TextureFolderFile& file : WalkTextureFolder(folder)) {
+        if (file.skipped) {
+            run.Print("Skipping %s\n", file.path.c_str());
+            continue;
+        }
+        if (sys::Outcome loaded = LoadFile(run, root, file.path, file.kind, file.weight); !loaded) return loaded;
+    }
+    return sys::Outcome::Success();
 }
 
 // ---- median cut ----
@@ -193,6 +206,7 @@ bool AverageBox(const ColorList* list, const Box& box, float* r, float* g, float
 }
 
 void MoveInBox(ColorList* list, ColorList* sub, const Box& box) {
+    sub->store = list->store;
     Color_InitList(sub);
     ColorNode* n = list->head;
     while (n) {
@@ -206,16 +220,17 @@ void MoveInBox(ColorList* list, ColorList* sub, const Box& box) {
     }
 }
 
-void Median(ColorList* list, ColorList* out, Box box, int level, int depth, CutFinder findCut) {
+sys::Outcome Median(const PalgenRun& run, ColorList* list, ColorList* out, Box box, int level, int depth,
+                    CutFinder findCut) {
     if (level == depth) {
         float r, g, b;
         if (AverageBox(list, box, &r, &g, &b)) {
-            Color_MergeTuple(out, r, g, b, 1);
-            if (FindArg("-v")) Print("Median: Added %d colors.\n", out->count);
+            if (sys::Outcome merged = Color_MergeTuple(out, r, g, b, 1); !merged) return merged;
+            if (run.options.Verbose()) run.Print("Median: Added %d colors.\n", out->count);
         }
-        return;
+        return sys::Outcome::Success();
     }
-    if (!(ShrinkBox(list, &box) > 0)) return;
+    if (!(ShrinkBox(list, &box) > 0)) return sys::Outcome::Success();
     Box box1, box2;
     Split(list, box, &box1, &box2, findCut);
     ColorList sub1, sub2;
@@ -223,12 +238,13 @@ void Median(ColorList* list, ColorList* out, Box box, int level, int depth, CutF
     MoveInBox(list, &sub2, box2);
     int left = 0;
     for (const ColorNode* n = list->head; n; n = n->next) left += !(n->flags & COLOR_PERM);
-    if (left) Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", left);
-    if (depth < 2) Print("split: %d, %d\n", sub1.count, sub2.count);
-    Median(&sub1, out, box1, level + 1, depth, findCut);
-    Median(&sub2, out, box2, level + 1, depth, findCut);
+    if (left) run.Print("WARNING -- %d Nodes left in clist!!!!!!!!!!!\n", left);
+    if (depth < 2) run.Print("split: %d, %d\n", sub1.count, sub2.count);
+    sys::Outcome cut = Median(run, &sub1, out, box1, level + 1, depth, findCut);
+    if (cut) cut = Median(run, &sub2, out, box2, level + 1, depth, findCut);
     Color_FreeList(&sub1);
     Color_FreeList(&sub2);
+    return cut;
 }
 
 }  // namespace
@@ -244,15 +260,20 @@ float Literal_FindCut(const ColorList* list, const Box& box, int channel, double
 
 namespace {
 
-void MedianPass(ColorList* list, int depth, CutFinder findCut) {
-    ColorList result;
-    Median(list, &result, kWholeCube, 0, depth, findCut);
-    for (const ColorNode* n = list->head; n; n = n->next) {
+sys::Outcome MedianPass(const PalgenRun& run, ColorList* list, int depth, CutFinder findCut) {
+    ColorList result(list->store);
+    sys::Outcome passed = Median(run, list, &result, kWholeCube, 0, depth, findCut);
+    for (const ColorNode* n = list->head; n && passed; n = n->next) {
         if (n->flags & COLOR_PERM)
-            Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+            passed = Color_AddTuple2(&result, n->index, n->red, n->green, n->blue, n->flags, TruncateWeight(n->weight));
+    }
+    if (!passed) {
+        Color_FreeList(&result);
+        return passed;
     }
     Color_FreeList(list);
-    *list = result;
+    Color_TakeOver(list, &result);
+    return sys::Outcome::Success();
 }
 
 }  // namespace
@@ -274,35 +295,69 @@ float Literal_FindCutBisected(const ColorList* list, const Box& box, int channel
     return points[lo];
 }
 
-void Literal_Median_Pass(ColorList* list, int depth) { MedianPass(list, depth, Literal_FindCut); }
-void Literal_Median_PassBisected(ColorList* list, int depth) { MedianPass(list, depth, Literal_FindCutBisected); }
+sys::Outcome Literal_Median_Pass(PalgenRun& run, ColorList* list, int depth) {
+    return MedianPass(run, list, depth, Literal_FindCut);
+}
+sys::Outcome Literal_Median_PassBisected(PalgenRun& run, ColorList* list, int depth) {
+    return MedianPass(run, list, depth, Literal_FindCutBisected);
+}
 
 // ---- brute force ----
 
-void Literal_Brute_Reduce(ColorList* list, int target) {
+sys::Outcome Literal_Brute_Reduce(PalgenRun& run, ColorList* list, int target) {
     while (list->count > target) {
-        BrutePair pair = Brute_FindClosest(list);
-        Brute_AverageRGB(pair.a, pair.b);
-        Color_Remove(list, pair.b, true);
-        Brute_ReportCount(list->count);
+        sys::Result<BrutePair> pair = Brute_FindClosest(list);
+        if (!pair) return pair.AsOutcome();
+        if (sys::Outcome merged = Brute_AverageRGB(pair->a, pair->b); !merged) return merged;
+        Color_Remove(list, pair->b, true);
+        Brute_ReportCount(run, list->count);
     }
+    return sys::Outcome::Success();
 }
 
-// ---- selection sorts ----
+// ---- the list operations only the straightforward stages use ----
 
 namespace {
 
+template <typename Value>
+ColorNode* FirstOfGreatest(const ColorList* list, Value start, Value (*value)(const ColorNode*)) {
+    Value best = start;
+    ColorNode* found = nullptr;
+    for (ColorNode* n = list->head; n; n = n->next) {
+        Value v = value(n);
+        if (v > best) {
+            best = v;
+            found = n;
+        }
+    }
+    return found;
+}
+
+float WeightOf(const ColorNode* n) { return n->weight; }
+int IndexOf(const ColorNode* n) { return n->index; }
+
 void SelectionSort(ColorList* list, ColorNode* (*greatest)(const ColorList*)) {
-    ColorList sorted;
+    ColorList sorted(list->store);
     while (list->count > 0) {
         ColorNode* n = greatest(list);
         Color_Remove(list, n, false);
         Color_Prepend(&sorted, n);
     }
-    *list = sorted;
+    Color_TakeOver(list, &sorted);
 }
 
 }  // namespace
+
+ColorNode* Color_MaxWeight(const ColorList* list) { return FirstOfGreatest(list, -1.0f, WeightOf); }
+ColorNode* Color_MaxIndex(const ColorList* list) { return FirstOfGreatest(list, -1, IndexOf); }
+
+ColorNode* Color_Detach(ColorList* list, ColorNode* node) {
+    ColorNode* following = node->next;
+    Color_Remove(list, node, false);
+    return following;
+}
+
+// ---- selection sorts ----
 
 void Literal_SortByWeight(ColorList* list) { SelectionSort(list, Color_MaxWeight); }
 void Literal_SortByIndex(ColorList* list) { SelectionSort(list, Color_MaxIndex); }
@@ -317,17 +372,21 @@ int Literal_FirstFreeIndex(const ColorList* list) {
 
 namespace {
 
-LiteralOctreeNode* g_literalRoot = nullptr;
-
-void CountLiterally(const std::string& folder) {
-    g_literalRoot = Literal_Octree_New();
-    Literal_ScanMiptexDir(g_literalRoot, folder);
+// The pointer octree a run counts into, kept in the run until it is collected.
+std::shared_ptr<LiteralOctreeNode> NewLiteralTree() {
+    return std::shared_ptr<LiteralOctreeNode>(Literal_Octree_New(), Literal_Octree_Delete);
 }
 
-void CollectLiterally(ColorList* list) {
-    Literal_Octree_GetColors(list, g_literalRoot);
-    Literal_Octree_Delete(g_literalRoot);
-    g_literalRoot = nullptr;
+sys::Outcome CountLiterally(PalgenRun& run, const std::string& folder) {
+    auto root = NewLiteralTree();
+    run.otherCounts = root;
+    return Literal_ScanMiptexDir(run, root.get(), folder);
+}
+
+sys::Outcome CollectLiterally(PalgenRun& run, ColorList* list) {
+    auto root = std::static_pointer_cast<LiteralOctreeNode>(run.otherCounts);
+    run.otherCounts.reset();
+    return Literal_Octree_GetColors(list, root.get());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "palgen/color.h"
 #include "palgen/driver.h"
 #include "palgen/median.h"
+#include "palgen/run.h"
 
 struct LiteralOctreeNode {
     int depth = 0;
@@ -19,24 +20,31 @@ struct LiteralOctreeNode {
 };
 
 LiteralOctreeNode* Literal_Octree_New();
-void Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, float blue, float weight);
-void Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node);
+sys::Outcome Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float green, float blue, float weight);
+sys::Outcome Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node);
 // Frees every node, the root included.
 void Literal_Octree_Delete(LiteralOctreeNode* node);
 
 // The texture walk with each picture read twice (once for its size, once for
 // its pixels) and every pixel inserted on its own.
-void Literal_ScanMiptexDir(LiteralOctreeNode* root, const std::string& folder);
+sys::Outcome Literal_ScanMiptexDir(const PalgenRun& run, LiteralOctreeNode* root, const std::string& folder);
 
 // The cut tries min, min + 0.1, ... in turn.
-void Literal_Median_Pass(ColorList* list, int depth);
+sys::Outcome Literal_Median_Pass(PalgenRun& run, ColorList* list, int depth);
 float Literal_FindCut(const ColorList* list, const Box& box, int channel, double half);
 // The same cut found by bisecting those points: the weight below a cut only
 // grows with the cut, so the first point that reaches half is the same.
-void Literal_Median_PassBisected(ColorList* list, int depth);
+sys::Outcome Literal_Median_PassBisected(PalgenRun& run, ColorList* list, int depth);
 float Literal_FindCutBisected(const ColorList* list, const Box& box, int channel, double half);
 
-void Literal_Brute_Reduce(ColorList* list, int target);
+sys::Outcome Literal_Brute_Reduce(PalgenRun& run, ColorList* list, int target);
+
+// The list operations of the colour sets that only these stages use: the
+// first entry of greatest weight or index (none for an empty list), and the
+// removal that gives the entry that followed.
+ColorNode* Color_MaxWeight(const ColorList* list);
+ColorNode* Color_MaxIndex(const ColorList* list);
+ColorNode* Color_Detach(ColorList* list, ColorNode* node);
 
 void Literal_SortByWeight(ColorList* list);
 void Literal_SortByIndex(ColorList* list);

@@ -6,22 +6,27 @@
 #include "literal.h"
 #include "palgen/median.h"
 #include "palgen/median_counted.h"
-#include "palgen/state.h"
 #include "palgen_test_util.h"
 
 namespace {
 
 // Runs a pass with progress on, as the driver does, and returns the output.
 // The bisected literal cut (as quick as the fast one for long lists) when asked.
-std::string Pass(ColorList* list, int depth, bool literal, std::vector<std::string> args = {"palgen"},
+// The list goes through the pass as a list of the run's store, so that its
+// insertions print their dots.
+std::string Pass(ColorList* list, int depth, bool literal, const std::vector<std::string>& args = {},
                  bool bisected = false) {
-    OutputCapture capture;
-    g_palgen.args = std::move(args);
-    Color_ProgressOn();
-    if (literal && bisected) Literal_Median_PassBisected(list, depth);
-    else if (literal) Literal_Median_Pass(list, depth);
-    else Median_Pass(list, depth);
-    Color_ProgressOff();
+    OutputCapture capture(args);
+    ColorList inRun = MakeList(Contents(*list), capture.store());
+    Color_ProgressOn(capture.store());
+    sys::Outcome passed = literal && bisected ? Literal_Median_PassBisected(capture.run(), &inRun, depth)
+                          : literal           ? Literal_Median_Pass(capture.run(), &inRun, depth)
+                                              : Median_Pass(capture.run(), &inRun, depth);
+    EXPECT_TRUE(passed) << passed.Why();
+    Color_ProgressOff(capture.store());
+    Color_FreeList(list);
+    *list = MakeList(Contents(inRun));
+    Color_FreeList(&inRun);
     return capture.Text();
 }
 
@@ -71,15 +76,17 @@ struct PassResult {
 // The counted pass, or the literal pass over the list the set stands for,
 // with progress on as the driver runs them.
 PassResult CountedPass(const CountedSet& set, int depth, const std::vector<std::string>& args, bool literal) {
-    ColorList list = MakeList(set.pinned);
-    if (literal) Color_AppendCounted(&list, set.colors);
-    OutputCapture capture;
-    g_palgen.args = args;
-    Color_ProgressOn();
-    if (!literal) Median_PassCounted(&list, set.colors, depth);
-    else if (set.colors.size() > 400) Literal_Median_PassBisected(&list, depth);
-    else Literal_Median_Pass(&list, depth);
-    Color_ProgressOff();
+    OutputCapture capture(args);
+    ColorList list = MakeList(set.pinned, capture.store());
+    if (literal) {
+        EXPECT_TRUE(Color_AppendCounted(&list, set.colors));
+    }
+    Color_ProgressOn(capture.store());
+    sys::Outcome passed = !literal                    ? Median_PassCounted(capture.run(), &list, set.colors, depth)
+                          : set.colors.size() > 400 ? Literal_Median_PassBisected(capture.run(), &list, depth)
+                                                    : Literal_Median_Pass(capture.run(), &list, depth);
+    EXPECT_TRUE(passed) << passed.Why();
+    Color_ProgressOff(capture.store());
     PassResult result{capture.Text(), Contents(list)};
     Color_FreeList(&list);
     return result;
@@ -157,14 +164,13 @@ TEST(Median, ExtentTiesCutRedThenGreen) {
 
 TEST(Median, VerboseReportsEveryFinalBoxWithWeight) {
     ColorList list = MakeList({{0, 0, 0, 3}, {100, 0, 0, 1}, {100, 50, 0, 1}});
-    std::string text = Pass(&list, 2, false, {"palgen", "-v", "gfx"});
+    std::string text = Pass(&list, 2, false, {"-v", "gfx"});
     EXPECT_EQ(text, "Median: Added 1 colors.\nMedian: Added 2 colors.\nMedian: Added 3 colors.\n\n");
     Color_FreeList(&list);
 }
 
 TEST(Median, CutSearchEqualsTheStepwiseScan) {
     std::mt19937 random(11);
-    OutputCapture capture;
     for (int round = 0; round < 400; ++round) {
         bool whole = round % 2;
         int n = std::uniform_int_distribution<int>(1, 40)(random);
@@ -302,7 +308,7 @@ TEST(Median, PassOnTwoThreadsEqualsTheLiteralPass) {
     for (bool whole : {true, false}) {
         std::vector<Entry> entries = GeneratedEntries(random, 90000, whole, 3);
         ColorList fast = MakeList(entries), literal = MakeList(entries);
-        std::vector<std::string> args = {"palgen", "-v"};
+        std::vector<std::string> args = {"-v"};
         std::string fastText = Pass(&fast, 6, false, args);
         std::string literalText = Pass(&literal, 6, true, args, true);
         ASSERT_TRUE(SameEntries(fast, literal)) << whole;
@@ -319,7 +325,7 @@ TEST(Median, CountedPassEqualsTheLiteralPassOverTheListItStandsFor) {
         bool narrow = round % 3 == 1, heavy = round % 5 == 2;
         CountedSet set = GeneratedCountedSet(random, count, narrow, heavy, round % 4);
         int depth = round < 6 ? 1 + round % 2 : std::uniform_int_distribution<int>(1, 14)(random);
-        std::vector<std::string> args = {"palgen"};
+        std::vector<std::string> args = {};
         if (round % 2) args.push_back("-v");
         ASSERT_TRUE(SamePass(CountedPass(set, depth, args, false), CountedPass(set, depth, args, true)))
             << "round " << round << " depth " << depth;
@@ -332,7 +338,7 @@ TEST(Median, CountedPassOnTwoThreadsEqualsTheLiteralPass) {
     std::mt19937 random(43);
     for (bool heavy : {false, true}) {
         CountedSet set = GeneratedCountedSet(random, 90000, false, heavy, 3);
-        std::vector<std::string> args = {"palgen", "-v"};
+        std::vector<std::string> args = {"-v"};
         ASSERT_TRUE(SamePass(CountedPass(set, 7, args, false), CountedPass(set, 7, args, true))) << heavy;
     }
 }
@@ -349,7 +355,7 @@ TEST(Median, CountedPassSumsHeavyBoxesInListOrder) {
         for (int depth : {1, 2}) {
             CountedSet set{{}, colors};
             if (depth == 2) set.colors.push_back({15, 200, 0, 1u << 25});
-            std::vector<std::string> args = {"palgen", "-v"};
+            std::vector<std::string> args = {"-v"};
             ASSERT_TRUE(SamePass(CountedPass(set, depth, args, false), CountedPass(set, depth, args, true)))
                 << "depth " << depth;
         }
@@ -390,7 +396,7 @@ TEST(Median, FastPassEqualsTheLiteralPassOnGeneratedLists) {
                 if (!(e.flags & COLOR_PERM)) e.weight = float(std::uniform_int_distribution<int>(1, 1 << 25)(random));
         }
         int depth = std::uniform_int_distribution<int>(0, 9)(random);
-        std::vector<std::string> args = {"palgen"};
+        std::vector<std::string> args = {};
         if (round % 2) args.push_back("-v");
         ColorList fast = MakeList(entries), literal = MakeList(entries);
         std::string fastText = Pass(&fast, depth, false, args);

@@ -12,7 +12,7 @@ namespace {
     CountedColors counted;
     if (!Octree_GetCounted(&counted, tree)) return ::testing::AssertionFailure() << "no counted colours";
     ColorList list;
-    Color_AppendCounted(&list, counted);
+    if (!Color_AppendCounted(&list, counted)) return ::testing::AssertionFailure() << "no memory";
     ::testing::AssertionResult same = SameEntries(list, collected);
     Color_FreeList(&list);
     return same;
@@ -21,14 +21,13 @@ namespace {
 }  // namespace
 
 TEST(Octree, WeightsOfOneColourAddUp) {
-    OutputCapture capture;
     ColorTree* tree = Octree_New();
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < 100; ++i) pixels.insert(pixels.end(), {12, 34, 56});
-    Octree_AddPixels(tree, pixels.data(), 100, 2);
-    Octree_AddPixels(tree, pixels.data(), 3, 1);
+    EXPECT_TRUE(Octree_AddPixels(tree, pixels.data(), 100, 2));
+    EXPECT_TRUE(Octree_AddPixels(tree, pixels.data(), 3, 1));
     ColorList list;
-    Octree_GetColors(&list, tree);
+    EXPECT_TRUE(Octree_GetColors(&list, tree));
     ColorList expected = MakeList({{12, 34, 56, 203}});
     EXPECT_TRUE(SameEntries(list, expected));
     Color_FreeList(&list);
@@ -37,30 +36,28 @@ TEST(Octree, WeightsOfOneColourAddUp) {
 }
 
 TEST(Octree, WeightZeroLeavesNoColourOfItsOwn) {
-    OutputCapture capture;
     ColorTree* tree = Octree_New();
-    Octree_ColorNode(tree, 1, 2, 3, 0);
-    Octree_ColorNode(tree, 4, 5, 6, 0);
-    Octree_ColorNode(tree, 4, 5, 6, 2);
+    EXPECT_TRUE(Octree_ColorNode(tree, 1, 2, 3, 0));
+    EXPECT_TRUE(Octree_ColorNode(tree, 4, 5, 6, 0));
+    EXPECT_TRUE(Octree_ColorNode(tree, 4, 5, 6, 2));
     ColorList list;
-    Octree_GetColors(&list, tree);
+    EXPECT_TRUE(Octree_GetColors(&list, tree));
     ColorList expected = MakeList({{4, 5, 6, 2}});
     EXPECT_TRUE(SameEntries(list, expected));
     Color_FreeList(&list);
     Color_FreeList(&expected);
     Octree_Free(tree);
-    Octree_GetColors(&list, tree);
+    EXPECT_TRUE(Octree_GetColors(&list, tree));
     EXPECT_EQ(list.count, 0);
     Octree_Delete(tree);
 }
 
 TEST(Octree, CollectionFollowsTheInterleavedBits) {
-    OutputCapture capture;
     ColorTree* tree = Octree_New();
     const float colours[][3] = {{0, 0, 255}, {0, 255, 0}, {1, 0, 0}, {255, 0, 0}, {0, 0, 1}};
-    for (const auto& c : colours) Octree_ColorNode(tree, c[0], c[1], c[2], 1);
+    for (const auto& c : colours) ASSERT_TRUE(Octree_ColorNode(tree, c[0], c[1], c[2], 1));
     ColorList list;
-    Octree_GetColors(&list, tree);
+    EXPECT_TRUE(Octree_GetColors(&list, tree));
     ColorList expected = MakeList({{1, 0, 0, 1}, {0, 0, 1, 1}, {255, 0, 0, 1}, {0, 255, 0, 1}, {0, 0, 255, 1}});
     EXPECT_TRUE(SameEntries(list, expected));
     Color_FreeList(&list);
@@ -69,7 +66,6 @@ TEST(Octree, CollectionFollowsTheInterleavedBits) {
 }
 
 TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
-    OutputCapture capture;
     std::mt19937 random(31);
     for (int round = 0; round < 20; ++round) {
         ColorTree* tree = Octree_New();
@@ -88,13 +84,15 @@ TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
                     rgb.insert(rgb.end(), c, c + 3);
             }
             float weight = float(std::uniform_int_distribution<int>(0, 9)(random));
-            if (weight != 0) Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
+            if (weight != 0) {
+                ASSERT_TRUE(Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight));
+            }
             for (size_t i = 0; i < rgb.size(); i += 3)
-                Literal_Octree_ColorNode(literal, rgb[i], rgb[i + 1], rgb[i + 2], weight);
+                EXPECT_TRUE(Literal_Octree_ColorNode(literal, rgb[i], rgb[i + 1], rgb[i + 2], weight));
         }
         ColorList fast, slow;
-        Octree_GetColors(&fast, tree);
-        Literal_Octree_GetColors(&slow, literal);
+        EXPECT_TRUE(Octree_GetColors(&fast, tree));
+        EXPECT_TRUE(Literal_Octree_GetColors(&slow, literal));
         ASSERT_TRUE(SameEntries(fast, slow)) << round;
         ASSERT_TRUE(CountedAsCollected(tree, slow)) << round;
         Color_FreeList(&fast);
@@ -105,18 +103,17 @@ TEST(Octree, EqualsThePointerOctreeOnGeneratedPictures) {
 }
 
 TEST(Octree, WeightsPastFloatPrecisionRoundAsSingleAdditions) {
-    OutputCapture capture;
     ColorTree* tree = Octree_New();
     LiteralOctreeNode* literal = Literal_Octree_New();
     // 9 x 2,000,000 passes 2^24, where adding 9 to a float starts to round.
     std::vector<std::uint8_t> rgb(3 * 2000000, 7);
     for (float weight : {9.0f, 1.0f, 9.0f}) {
-        Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight);
-        for (size_t i = 0; i < rgb.size() / 3; ++i) Literal_Octree_ColorNode(literal, 7, 7, 7, weight);
+        EXPECT_TRUE(Octree_AddPixels(tree, rgb.data(), rgb.size() / 3, weight));
+        for (size_t i = 0; i < rgb.size() / 3; ++i) ASSERT_TRUE(Literal_Octree_ColorNode(literal, 7, 7, 7, weight));
     }
     ColorList fast, slow;
-    Octree_GetColors(&fast, tree);
-    Literal_Octree_GetColors(&slow, literal);
+    EXPECT_TRUE(Octree_GetColors(&fast, tree));
+    EXPECT_TRUE(Literal_Octree_GetColors(&slow, literal));
     EXPECT_TRUE(SameEntries(fast, slow));
     EXPECT_TRUE(CountedAsCollected(tree, slow));
     EXPECT_NE(fast.head->weight, 38000000.0f);  // rounded, as the single additions are
@@ -136,27 +133,24 @@ TEST(Octree, ColoursOutsideTheCubeAndTakenLeavesFail) {
         {10.5f, 0, 0, "Octree_AddColor: node in use!!!!"},
     };
     for (const Case& c : cases) {
-        std::string out = ExitOutput([&] {
-            ColorTree* tree = Octree_New();
-            Octree_ColorNode(tree, 10, 0, 0, 1);
-            Octree_ColorNode(tree, c.r, c.g, c.b, 1);
-        });
-        EXPECT_EQ(out, std::string("\n************ ERROR ************\n") + c.message + "\n");
+        ColorTree* tree = Octree_New();
+        ASSERT_TRUE(Octree_ColorNode(tree, 10, 0, 0, 1));
+        EXPECT_EQ(WhyNot(Octree_ColorNode(tree, c.r, c.g, c.b, 1)), c.message);
+        EXPECT_EQ(Octree_Size(tree), 1u);  // the tree keeps what it held
+        Octree_Delete(tree);
     }
     // A colour just above -1 truncates to 0 and is inside.
-    OutputCapture capture;
     ColorTree* tree = Octree_New();
-    Octree_ColorNode(tree, -0.5f, 0, 0, 1);
+    EXPECT_TRUE(Octree_ColorNode(tree, -0.5f, 0, 0, 1));
     EXPECT_EQ(Octree_Size(tree), 1u);
     Octree_Delete(tree);
 }
 
 // A leaf holding a colour of its own (not whole, or below 0) sends the pixels
 // that follow the careful way, colour by colour, as the pointer octree takes
-// them: a pixel falling into that leaf ends the run, unless the leaf's weight
+// them: a pixel falling into that leaf fails, unless the leaf's weight
 // is 0, which leaves it free for the pixel's own colour.
 TEST(Octree, PixelsAfterColoursOfTheirOwnMatchThePointerOctree) {
-    OutputCapture capture;
     const struct {
         float r, g, b, weight;
         std::vector<std::uint8_t> rgb;
@@ -170,20 +164,20 @@ TEST(Octree, PixelsAfterColoursOfTheirOwnMatchThePointerOctree) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.r) + " weight " + std::to_string(c.weight));
         ColorTree* tree = Octree_New();
-        Octree_ColorNode(tree, c.r, c.g, c.b, c.weight);
+        EXPECT_TRUE(Octree_ColorNode(tree, c.r, c.g, c.b, c.weight));
         if (c.endsTheRun) {
-            std::string out = ExitOutput([&] { Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2); });
-            EXPECT_EQ(out, "\n************ ERROR ************\nOctree_AddColor: node in use!!!!\n");
+            EXPECT_EQ(WhyNot(Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2)), "Octree_AddColor: node in use!!!!");
             Octree_Delete(tree);
             continue;
         }
         LiteralOctreeNode* literal = Literal_Octree_New();
-        Literal_Octree_ColorNode(literal, c.r, c.g, c.b, c.weight);
-        Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2);
-        for (size_t i = 0; i < c.rgb.size(); i += 3) Literal_Octree_ColorNode(literal, c.rgb[i], c.rgb[i + 1], c.rgb[i + 2], 2);
+        EXPECT_TRUE(Literal_Octree_ColorNode(literal, c.r, c.g, c.b, c.weight));
+        EXPECT_TRUE(Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2));
+        for (size_t i = 0; i < c.rgb.size(); i += 3)
+            EXPECT_TRUE(Literal_Octree_ColorNode(literal, c.rgb[i], c.rgb[i + 1], c.rgb[i + 2], 2));
         ColorList fast, slow;
-        Octree_GetColors(&fast, tree);
-        Literal_Octree_GetColors(&slow, literal);
+        EXPECT_TRUE(Octree_GetColors(&fast, tree));
+        EXPECT_TRUE(Literal_Octree_GetColors(&slow, literal));
         EXPECT_TRUE(SameEntries(fast, slow));
         EXPECT_EQ(fast.count, c.weight == 0 ? 2 : 3);
         // A colour of its own cannot be given as a counted colour.

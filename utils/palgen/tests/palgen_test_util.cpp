@@ -5,21 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bmpimage/bmpimage.h"
-#include "palgen/state.h"
 #include "test_support.h"
 
-OutputCapture::OutputCapture() {
-    ResetPalgen({"palgen"});
+OutputCapture::OutputCapture(const std::vector<std::string>& args) {
     // A scratch file rather than a memory stream: Windows has none.
     stream_ = std::fopen((dir_ / "output.txt").c_str(), "w+b");
-    g_palgen.console.out = stream_;
+    run_ = std::make_unique<PalgenRun>(PalgenOptions(args), stream_);
 }
 
 OutputCapture::~OutputCapture() {
-    g_palgen.console.out = stdout;
+    run_.reset();
     if (stream_) std::fclose(stream_);
-    ResetPalgen();
 }
 
 std::string OutputCapture::Text() {
@@ -32,10 +28,10 @@ std::string OutputCapture::Text() {
     return text;
 }
 
-ColorList MakeList(const std::vector<Entry>& entries) {
-    ColorList list;
+ColorList MakeList(const std::vector<Entry>& entries, ColorStore* store) {
+    ColorList list(store);
     for (const Entry& e : entries) {
-        Color_AddTuple2(&list, e.index, e.red, e.green, e.blue, e.flags, 1);
+        EXPECT_TRUE(Color_AddTuple2(&list, e.index, e.red, e.green, e.blue, e.flags, 1));
         list.tail->weight = e.weight;
     }
     return list;
@@ -117,12 +113,5 @@ std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeC
     return entries;
 }
 
-std::string ExitOutput(const std::function<void()>& action, int status) {
-    return kvtest::ExitOutput(
-        [&] {
-            g_palgen.console.out = stdout;
-            action();
-        },
-        status);
-}
+std::string WhyNot(const sys::Outcome& outcome) { return outcome ? "succeeded" : outcome.Why(); }
 

@@ -6,25 +6,31 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bmp_bytes.h"
 #include "palgen/color.h"
+#include "palgen/run.h"
 #include "test_support.h"
 
-// Sends palgen's messages to a scratch file while alive; starts from a clean state.
+// A palgen run of the given command line (without the program name) whose
+// messages go to a scratch file.
 class OutputCapture {
 public:
-    OutputCapture();
+    explicit OutputCapture(const std::vector<std::string>& args = {});
     ~OutputCapture();
+    PalgenRun& run() { return *run_; }
+    ColorStore* store() { return &run_->store; }
+    // Everything the run has printed so far.
     std::string Text();
 
 private:
     kvtest::TempDir dir_;
     std::FILE* stream_ = nullptr;
+    std::unique_ptr<PalgenRun> run_;
 };
 
 struct Entry {
@@ -33,7 +39,8 @@ struct Entry {
     std::uint32_t flags = 0;
 };
 
-ColorList MakeList(const std::vector<Entry>& entries);
+// A list of the entries, from the heap or from a store.
+ColorList MakeList(const std::vector<Entry>& entries, ColorStore* store = nullptr);
 std::vector<Entry> Contents(const ColorList& list);
 ColorList CopyList(const ColorList& list);
 // Same entries in the same order, floats compared bit for bit.
@@ -44,9 +51,8 @@ ColorList CopyList(const ColorList& list);
 // entries at random places.
 std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeChannels, int pinned);
 
-// Runs an action that must end the process with the given status, and returns
-// what it printed to standard output.
-std::string ExitOutput(const std::function<void()>& action, int status = 1);
+// Why an operation failed; "succeeded" when it did not fail.
+std::string WhyNot(const sys::Outcome& outcome);
 
 using kvtest::Bmp24;
 using kvtest::Bmp8;

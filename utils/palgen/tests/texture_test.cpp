@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "palgen/octree.h"
-#include "palgen/state.h"
 #include "palgen/texture.h"
 #include "palgen_test_util.h"
 #include "test_support.h"
@@ -24,14 +23,15 @@ struct Scan {
 
 // Counts into a new tree in the temporary folder and returns the output and
 // the collected colours.
-Scan CountIn(const TempDir& dir, const std::function<void(ColorTree*)>& count) {
+Scan CountIn(const TempDir& dir, const std::function<sys::Outcome(PalgenRun&, ColorTree*)>& count) {
     kvtest::InFolder in(dir.path());
     Scan scan;
     OutputCapture capture;
     ColorTree* tree = Octree_New();
-    count(tree);
+    sys::Outcome counted = count(capture.run(), tree);
+    EXPECT_TRUE(counted) << counted.Why();
     ColorList list;
-    Octree_GetColors(&list, tree);
+    EXPECT_TRUE(Octree_GetColors(&list, tree));
     scan.colours = Contents(list);
     Color_FreeList(&list);
     Octree_Delete(tree);
@@ -40,7 +40,7 @@ Scan CountIn(const TempDir& dir, const std::function<void(ColorTree*)>& count) {
 }
 
 Scan ScanFolder(const TempDir& dir, const std::string& folder) {
-    return CountIn(dir, [&](ColorTree* tree) { ScanMiptexDir(tree, folder); });
+    return CountIn(dir, [&](PalgenRun& run, ColorTree* tree) { return ScanMiptexDir(run, tree, folder); });
 }
 
 std::string OnePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Bmp24(1, 1, {r, g, b}); }
@@ -153,7 +153,7 @@ TEST(Texture, ARectangleCountsOnlyItsPixelsInsideThePicture) {
     std::filesystem::create_directory(dir / "gfx");
     // Top row 10 20 30, bottom row 40 50 60 (grey levels).
     WriteFile(dir / "gfx/p.bmp", Bmp24(3, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40, 50, 50, 50, 60, 60, 60}));
-    Scan scan = CountIn(dir, [](ColorTree* tree) { Lump_LoadBMP(tree, "gfx/p.bmp", 1, 1, 5, 4, 2); });
+    Scan scan = CountIn(dir, [](PalgenRun& run, ColorTree* tree) { return Lump_LoadBMP(run, tree, "gfx/p.bmp", 1, 1, 5, 4, 2); });
     EXPECT_EQ(scan.text, "Loaded 20 pixels from gfx\\p.bmp. (24 bit, weight 2)\n");
     ASSERT_EQ(scan.colours.size(), 2u);
     EXPECT_EQ(scan.colours[0].red + scan.colours[1].red, 50.0f + 60.0f);
@@ -161,15 +161,25 @@ TEST(Texture, ARectangleCountsOnlyItsPixelsInsideThePicture) {
     EXPECT_EQ(scan.colours[1].weight, 2.0f);
 }
 
-TEST(Texture, UnreadablePicturesEndTheRun) {
+// An unreadable picture ends the walk there: what was said before stays,
+// nothing after it is loaded or said, and the failure says why.
+TEST(Texture, UnreadablePicturesEndTheWalk) {
     TempDir dir;
     std::filesystem::create_directory(dir / "gfx");
-    WriteFile(dir / "gfx/old.lbm", "FORM");
+    WriteFile(dir / "gfx/a.bmp", OnePixel(1, 2, 3));
+    WriteFile(dir / "gfx/b.lbm", "FORM");
+    WriteFile(dir / "gfx/c.bmp", OnePixel(4, 5, 6));
     std::string folder = dir / "gfx";
-    EXPECT_EQ(ExitOutput([&] { ScanMiptexDir(Octree_New(), folder); }),
-              "LBM files not supported,    .\n\n************ ERROR ************\nLBM files not supported,    .\n\n");
-    std::filesystem::remove(dir / "gfx/old.lbm");
-    WriteFile(dir / "gfx/bad.bmp", "not a picture at all");
-    EXPECT_EQ(ExitOutput([&] { ScanMiptexDir(Octree_New(), folder); }),
-              "\n************ ERROR ************\nInvalid BMP file: " + sys::ToLowerAscii(folder) + "\\bad.bmp\n");
+    auto scan = [&](const std::string& expectedText, const std::string& expectedFailure) {
+        OutputCapture capture;
+        ColorTree* tree = Octree_New();
+        EXPECT_EQ(WhyNot(ScanMiptexDir(capture.run(), tree, folder)), expectedFailure);
+        EXPECT_EQ(capture.Text(), expectedText);
+        Octree_Delete(tree);
+    };
+    const std::string first = "Loaded 1 pixels from " + sys::ToLowerAscii(folder) + "\\a.bmp. (24 bit, weight 1)\n";
+    scan(first + "LBM files not supported,    .\n", "LBM files not supported,    .\n");
+    std::filesystem::remove(dir / "gfx/b.lbm");
+    WriteFile(dir / "gfx/b.bmp", "not a picture at all");
+    scan(first, "Invalid BMP file: " + sys::ToLowerAscii(folder) + "\\b.bmp");
 }

@@ -109,6 +109,90 @@ TEST(WalkTree, StepReturningZeroEndsOnlyItsFolder) {
     EXPECT_EQ(result, 0);
 }
 
+// The list of a walk: what it met, in order, with the depth of each.
+std::vector<std::string> Described(const WalkEvents& events) {
+    std::vector<std::string> described;
+    for (const WalkEvent& event : events) {
+        std::string text = std::to_string(event.depth) + " ";
+        if (event.kind == WalkEvent::Kind::File) text += "file " + event.File().path + " " + event.File().diskPath;
+        if (event.kind == WalkEvent::Kind::Folder) text += "folder " + event.path;
+        if (event.kind == WalkEvent::Kind::FailedFile) text += "failed file " + event.Failure().path + " | ";
+        if (event.kind == WalkEvent::Kind::FailedFolder) text += "failed folder " + event.Failure().path + " | ";
+        if (event.kind >= WalkEvent::Kind::FailedFile) text += event.Failure().message;
+        described.push_back(text);
+    }
+    return described;
+}
+
+TEST(WalkTreeEvents, FilesFoldersAndFailuresInWalkOrder) {
+    TempDir dir;
+    MakeTree(dir.path(), {"a/1.txt", "a/Sub/3.TXT", "a/z.txt", "b.txt", "c/4.txt", "old_/x.txt", "w_.bmp", "x\\y.txt"});
+    fs::create_directory(dir.path() / "locked");
+    InFolder in(dir.path());
+    auto reader = [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+        if (native == "./locked") return std::nullopt;
+        return sys::ReadFolderFromDisk(native);
+    };
+    EXPECT_EQ(Described(WalkTreeEvents(".", "*.*", "#", {}, reader)),
+              (std::vector<std::string>{"1 folder .\\a", "2 file .\\a/1.txt .\\a/1.txt", "2 folder .\\a\\Sub",
+                                        "3 file .\\a\\Sub/3.txt .\\a\\Sub/3.TXT", "2 file .\\a/z.txt .\\a/z.txt",
+                                        "1 file ./b.txt ./b.txt", "1 folder .\\c", "2 file .\\c/4.txt .\\c/4.txt",
+                                        "1 folder .\\locked", "1 failed folder .\\locked | .\\locked: folder cannot be listed",
+                                        "1 failed file ./x\\y.txt | ./x\\y.txt: name holds a backslash"}));
+    auto notZ = [](const WalkedFile& file) { return !file.path.ends_with("z.txt"); };
+    EXPECT_EQ(Described(WalkTreeEvents(".", "*.*", "#", notZ, reader)),
+              (std::vector<std::string>{"1 folder .\\a", "2 file .\\a/1.txt .\\a/1.txt", "2 folder .\\a\\Sub",
+                                        "3 file .\\a\\Sub/3.txt .\\a\\Sub/3.TXT", "1 file ./b.txt ./b.txt",
+                                        "1 folder .\\c", "2 file .\\c/4.txt .\\c/4.txt", "1 folder .\\locked",
+                                        "1 failed folder .\\locked | .\\locked: folder cannot be listed",
+                                        "1 failed file ./x\\y.txt | ./x\\y.txt: name holds a backslash"}));
+    EXPECT_EQ(Described(WalkTreeEvents("nothing", "*.*", "#")),
+              std::vector<std::string>{"0 failed folder nothing | nothing: folder cannot be listed"});
+}
+
+// A step that returns 0 for one file, played on the list with ListingEnd,
+// meets exactly the files and failures WalkTree hands it: for each file of
+// a tree in turn.
+TEST(WalkTreeEvents, ListingEndSkipsWhatTheWalkWouldNotVisit) {
+    TempDir dir;
+    MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/b/3.txt", "a/b/c/4.txt", "a/b/c/5.txt", "a/b/6.txt",
+                          "a/d/7.txt", "a/z.txt", "e/8.txt", "e/f/9.txt", "g.txt"});
+    fs::create_directory(dir.path() / "a/d/locked");
+    fs::create_directory(dir.path() / "e/locked");
+    InFolder in(dir.path());
+    auto reader = [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+        if (native.ends_with("/locked")) return std::nullopt;
+        return sys::ReadFolderFromDisk(native);
+    };
+    WalkEvents events = WalkTreeEvents(".", "*.*", "#", {}, reader);
+    for (const WalkEvent& stopper : events) {
+        if (stopper.kind != WalkEvent::Kind::File) continue;
+        const std::string& stop = stopper.path;
+        std::vector<std::string> walked;
+        WalkTree(
+            ".", "*.*", "#",
+            [&](const WalkedFile& file) {
+                walked.push_back(file.path);
+                return file.path == stop ? 0 : 1;
+            },
+            [&](const WalkFailure& failure) { walked.push_back(failure.message); }, reader);
+        std::vector<std::string> played;
+        for (std::size_t e = 0; e < events.size();) {
+            const WalkEvent& event = events[e];
+            if (event.kind >= WalkEvent::Kind::FailedFile) played.push_back(event.Failure().message);
+            if (event.kind == WalkEvent::Kind::File) {
+                played.push_back(event.path);
+                if (event.path == stop) {
+                    e = ListingEnd(events, e);
+                    continue;
+                }
+            }
+            ++e;
+        }
+        EXPECT_EQ(played, walked) << "stopped at " << stop;
+    }
+}
+
 TEST(WalkTree, MissingFolderGivesZero) {
     TempDir dir;
     InFolder in(dir.path());
@@ -136,7 +220,7 @@ struct WalkRecord {
     std::vector<std::string> failures;  // "file: message" or "folder: message"
 };
 
-WalkRecord WalkRecorded() {
+WalkRecord WalkRecorded(const sys::FolderReader& reader = {}) {
     WalkRecord record;
     WalkTree(
         ".", "*.*", "user.pak",
@@ -147,7 +231,8 @@ WalkRecord WalkRecorded() {
         [&](const WalkFailure& failure) {
             record.failures.push_back(std::string(failure.isFile ? "file " : "folder ") + failure.path + " | " +
                                       failure.message);
-        });
+        },
+        reader);
     return record;
 }
 
@@ -243,12 +328,10 @@ TEST(WalkTree, FolderThatCannotBeListedIsReportedAndTheWalkGoesOn) {
     TempDir dir;
     MakeTree(dir.path(), {"a.txt", "locked/lost.txt", "locked/deeper/lost.txt", "z/b.txt"});
     InFolder in(dir.path());
-    sys::SetFolderReader([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+    WalkRecord record = WalkRecorded([](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
         if (native == "./locked") return std::nullopt;
         return sys::ReadFolderFromDisk(native);
     });
-    WalkRecord record = WalkRecorded();
-    sys::SetFolderReader(nullptr);
     EXPECT_EQ(record.files, (std::vector<std::string>{"./a.txt", ".\\z/b.txt"}));
     EXPECT_EQ(record.failures, std::vector<std::string>{"folder .\\locked | .\\locked: folder cannot be listed"});
 }

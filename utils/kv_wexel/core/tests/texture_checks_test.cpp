@@ -187,7 +187,7 @@ TEST(TextureHeaders, ReadsOnlyWhatItNeeds) {
     ASSERT_TRUE(headers);
     EXPECT_EQ(headers->width, 64);
     EXPECT_EQ(headers->height, -32);
-    EXPECT_EQ(headers->bitCount, 24);
+    EXPECT_EQ(headers->bits, 24);
     EXPECT_TRUE(read(BmpHeadersOnly(16, 16, 8).substr(0, 54)));
     EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8).substr(0, 53)));
     EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8).substr(0, 13)));
