@@ -26,7 +26,7 @@ table.figures td.n{text-align:right}
 .swatch.key{border:3px solid #000}
 .legend{margin:8px 0;font-size:13px;color:#555}.legend span{display:inline-block;margin-right:18px}
 .mark{display:inline-block;width:14px;height:14px;vertical-align:middle;margin-right:4px;background:#bbb;box-sizing:border-box}
-img.pixels{image-rendering:pixelated;image-rendering:crisp-edges;display:block}
+img.pixels{image-rendering:pixelated;image-rendering:crisp-edges;display:block;border:1px solid #777}
 .texture{background:#fff;border:1px solid #ddd;border-radius:6px;padding:14px;margin:0 0 16px;display:flex;flex-wrap:wrap;gap:20px}
 .pictures{display:flex;gap:12px;flex-wrap:wrap}figure{margin:0}figcaption{font-size:13px;color:#555;text-align:center}
 .hint{color:#a33;font-weight:600}
@@ -123,6 +123,9 @@ std::string Texture(const SetFigures& set, std::size_t rank) {
         html += Format("<p class=\"hint\">Its fair share of the palette: weight %d%s; rename to %s</p>\n",
                        hint->weight, hint->short_ ? " (the most a name can give)" : "",
                        HtmlEscaped(hint->name).c_str());
+    else if (PassedThrough(texture) && f.meanDifference > 0)
+        html += "<p class=\"hint\">An 8-bit picture: palfit passes it through with its own palette, so its "
+                "indices stand for the set's colours here. Save it as 24-bit so that palfit maps its colours.</p>\n";
     html += "</div>\n</section>\n";
     return html;
 }

@@ -35,12 +35,13 @@ double SetMeanDifference(const std::vector<TextureRecord>& textures) {
 }
 
 std::optional<WeightHint> FairWeightHint(const std::vector<TextureRecord>& textures, std::size_t i) {
-    double differences = 0, weighted = 0;
-    for (const TextureRecord& texture : textures) {
-        differences += texture.figures.meanDifference * double(texture.figures.pixels);
-        weighted += double(texture.weight) * double(texture.figures.pixels);
-    }
     const TextureRecord& texture = textures[i];
+    if (PassedThrough(texture)) return std::nullopt;
+    double differences = 0, weighted = 0;
+    for (const TextureRecord& other : textures) {
+        weighted += double(other.weight) * double(other.figures.pixels);
+        if (!PassedThrough(other)) differences += other.figures.meanDifference * double(other.figures.pixels);
+    }
     double pixels = double(texture.figures.pixels);
     double othersWeighted = weighted - double(texture.weight) * pixels;
     if (differences <= 0 || pixels <= 0 || othersWeighted <= 0) return std::nullopt;

@@ -44,13 +44,18 @@ struct WeightHint {
 
 // The weight that gives texture i a share of the counted pixels equal to
 // its share of all the differences of the set; nothing when its own weight
-// gives it that already (or the set has no differences).
+// gives it that already (or the set has no differences). 8-bit pictures
+// take no part: palfit passes them through with their own indices, so no
+// weight changes what they look like in the set's palette.
 std::optional<WeightHint> FairWeightHint(const std::vector<TextureRecord>& textures, std::size_t i);
 
 // The file name of path with weight in it, as palgen reads weights: the
 // digit after the first letter, when an '_' follows later; other names get
 // "a<weight>_" in front.
 std::string NameWithWeight(const std::string& fileName, int weight);
+
+// Whether palfit passes the texture through instead of mapping it.
+inline bool PassedThrough(const TextureRecord& texture) { return texture.bits == 8; }
 
 // The file name of a path (after its last '/').
 std::string FileNameOf(const std::string& path);

@@ -67,6 +67,8 @@ std::string ConsoleSummary(const SetFigures& set, const PaletteSource& palette) 
                        texture.weight, f.entriesUsed);
         if (auto hint = FairWeightHint(set.textures, i))
             text += Format("  rename to %s%s", hint->name.c_str(), hint->short_ ? " (the largest weight)" : "");
+        else if (PassedThrough(texture) && f.meanDifference > 0)
+            text += "  8-bit: save it as 24-bit";
         text += "\n";
     }
     return text;

@@ -60,16 +60,26 @@ TEST(ConsoleSummary, NamesTheSetAndTheWorstTextures) {
               " 3 sky.bmp       0.00   0.00    inf     0.0%       0        3\n");
 }
 
+TEST(ConsoleSummary, TellsToSaveAnEightBitPictureAs24Bit) {
+    palcheck::SetFigures set;
+    set.textures = {Texture("pal8.bmp", 1, 4, 12.5, 20.0, 12.0, 1.0, 4), Texture("rock.bmp", 1, 4, 0.0, 0.0, 99.0, 0, 2)};
+    set.textures[0].bits = 8;
+    std::string summary = palcheck::ConsoleSummary(set, GreyPalette());
+    EXPECT_NE(summary.find(" 1 pal8.bmp    12.50  20.00   12.0   100.0%       1        4  8-bit: save it as 24-bit\n"),
+              std::string::npos)
+        << summary;
+}
+
 TEST(CsvTable, HasARowPerTextureWorstFirst) {
     palcheck::SetFigures set = ThreeTextures();
     set.textures[1].path = "sub/rock, \"old\".bmp";
-    set.textures[1].bits = 8;
+    set.textures[2].bits = 8;
     EXPECT_EQ(palcheck::CsvTable(set),
               "rank,path,weight,bits,pixels,mean_ciede2000,worst_ciede2000,psnr_db,visible_share,entries_used,"
               "fair_weight,rename_to\r\n"
               "1,lava.bmp,1,24,100,5.0000,31.4000,28.26,0.4120,37,9,a9_lava.bmp\r\n"
-              "2,\"sub/rock, \"\"old\"\".bmp\",2,8,200,1.0000,3.5000,40.04,0.0500,20,,\r\n"
-              "3,sky.bmp,0,24,100,0.0000,0.0000,inf,0.0000,3,,\r\n");
+              "2,\"sub/rock, \"\"old\"\".bmp\",2,24,200,1.0000,3.5000,40.04,0.0500,20,,\r\n"
+              "3,sky.bmp,0,8,100,0.0000,0.0000,inf,0.0000,3,,\r\n");
 }
 
 TEST(UnshadedEntries, AreTheColumnsOfOneIndexThatAreNotBlack) {

@@ -62,6 +62,22 @@ TEST(FairWeightHint, ATextureLeftOutOfThePaletteGetsAWeight) {
     EXPECT_EQ(hint->name, "x2_sky.bmp");
 }
 
+// palfit passes an 8-bit picture through: no weight changes it, so it gets
+// no weight and its differences are no one's share. With it left out the
+// set holds 1400 units of difference and 1100 counted pixels of weight 1:
+// lava.bmp's fair weight is 5/14 * 1000 / (100 * 9/14) = 5.6.
+TEST(FairWeightHint, LeavesOutPicturesPalfitPassesThrough) {
+    std::vector<TextureRecord> set;
+    for (int i = 0; i < 9; ++i) set.push_back(Texture("t" + std::to_string(i) + ".bmp", 1, 100, 1.0));
+    set.push_back(Texture("lava.bmp", 1, 100, 5.0));
+    set.push_back(Texture("pal8.bmp", 1, 100, 30.0));
+    set.back().bits = 8;
+    EXPECT_FALSE(palcheck::FairWeightHint(set, 10));
+    auto hint = palcheck::FairWeightHint(set, 9);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->weight, 6);
+}
+
 TEST(FairWeightHint, NothingWhereThereIsNoShareToCompare) {
     std::vector<TextureRecord> exact = {Texture("a.bmp", 1, 100, 0.0), Texture("b.bmp", 1, 100, 0.0)};
     EXPECT_FALSE(palcheck::FairWeightHint(exact, 0));
