@@ -10,10 +10,17 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-// The linear light of an sRGB channel byte.
-double Linear(std::uint8_t channel) {
-    double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// The linear light of every sRGB channel byte.
+const std::array<double, 256>& LinearTable() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> linear{};
+        for (int i = 0; i < 256; ++i) {
+            double c = i / 255.0;
+            linear[std::size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return linear;
+    }();
+    return table;
 }
 
 // CIELAB's companding of a ratio to the white point.
@@ -40,7 +47,8 @@ double SinDegrees(double degrees) { return std::sin(degrees / kDegrees); }
 }  // namespace
 
 Lab LabFromSrgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    double r = Linear(red), g = Linear(green), b = Linear(blue);
+    const std::array<double, 256>& linear = LinearTable();
+    double r = linear[red], g = linear[green], b = linear[blue];
     double x = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
     double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     double z = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;

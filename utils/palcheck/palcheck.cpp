@@ -255,7 +255,8 @@ int PalcheckMain(const std::vector<std::string>& args, sys::Console& console) {
     std::fputs("Palcheck v. 1.0\n", console.out);
     sys::Result<PaletteSource> palette = ReadPaletteSource(options->textureFolder);
     if (!palette) {
-        std::fprintf(console.err, "Error: %s\n", palette.Why().c_str());
+        std::fprintf(console.err, "Error: the palette of %s cannot be read (palette.act, else colormap.bmp): %s\n",
+                     options->textureFolder.c_str(), palette.Why().c_str());
         return 1;
     }
     CheckedSet set = CheckTextures(*options, *palette);

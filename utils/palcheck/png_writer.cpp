@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
+#include <memory>
 
 namespace palcheck {
 
 namespace {
 
-// Fast compression: the page holds hundreds of pictures and is written once.
-constexpr int kCompressionLevel = 3;
+// The fastest compression: the page holds hundreds of pictures and is
+// written once; more effort gains little on the noise of textures.
+constexpr int kCompressionLevel = 1;
 
 void PutU32(std::string& out, std::uint32_t value) {
     out += char(value >> 24);
@@ -30,18 +31,14 @@ void PutChunk(std::string& out, const char* type, const std::uint8_t* data, std:
     PutU32(out, std::uint32_t(crc));
 }
 
-// The filtered rows (a filter byte before each) deflated as one zlib stream.
-std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& filtered) {
-    uLongf size = compressBound(uLong(filtered.size()));
-    std::vector<std::uint8_t> compressed(size);
-    if (compress2(compressed.data(), &size, filtered.data(), uLong(filtered.size()), kCompressionLevel) != Z_OK)
-        throw std::bad_alloc();  // the only way compress2 fails with a buffer of compressBound's size
-    compressed.resize(size);
-    return compressed;
-}
+// Bytes that need no zeroing: every one is written before it is read.
+struct Bytes {
+    explicit Bytes(std::size_t n) : data(std::make_unique_for_overwrite<std::uint8_t[]>(n)), size(n) {}
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size;
+};
 
-std::string Encode(const std::vector<std::uint8_t>& filtered, int width, int height, int colourType,
-                   const std::uint8_t* palette) {
+std::string Encode(const Bytes& filtered, int width, int height, int colourType, const std::uint8_t* palette) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::string out(reinterpret_cast<const char*>(kSignature), 8);
     std::uint8_t header[13] = {std::uint8_t(width >> 24), std::uint8_t(width >> 16), std::uint8_t(width >> 8),
@@ -51,8 +48,12 @@ std::string Encode(const std::vector<std::uint8_t>& filtered, int width, int hei
                                0,                         0};
     PutChunk(out, "IHDR", header, sizeof header);
     if (palette) PutChunk(out, "PLTE", palette, 256 * 3);
-    std::vector<std::uint8_t> compressed = Deflate(filtered);
-    PutChunk(out, "IDAT", compressed.data(), compressed.size());
+    // The filtered rows (a filter byte before each) deflated as one zlib stream.
+    uLongf size = compressBound(uLong(filtered.size));
+    Bytes compressed(size);
+    if (compress2(compressed.data.get(), &size, filtered.data.get(), uLong(filtered.size), kCompressionLevel) != Z_OK)
+        throw std::bad_alloc();  // the only way compress2 fails with a buffer of compressBound's size
+    PutChunk(out, "IDAT", compressed.data.get(), size);
     PutChunk(out, "IEND", nullptr, 0);
     return out;
 }
@@ -63,8 +64,8 @@ std::string EncodePngRgb(const std::uint8_t* rgb, int width, int height) {
     // Each row with the "Sub" filter: the difference to the pixel on its
     // left, which makes the smooth runs of textures compress well.
     std::size_t rowBytes = std::size_t(width) * 3;
-    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(height));
-    std::uint8_t* out = filtered.data();
+    Bytes filtered((rowBytes + 1) * std::size_t(height));
+    std::uint8_t* out = filtered.data.get();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgb + rowBytes * std::size_t(y);
         *out++ = 1;
@@ -75,8 +76,8 @@ std::string EncodePngRgb(const std::uint8_t* rgb, int width, int height) {
 
 std::string EncodePngIndexed(const std::uint8_t* indices, int width, int height, const std::uint8_t* palette) {
     std::size_t rowBytes = std::size_t(width);
-    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(height));
-    std::uint8_t* out = filtered.data();
+    Bytes filtered((rowBytes + 1) * std::size_t(height));
+    std::uint8_t* out = filtered.data.get();
     for (int y = 0; y < height; ++y) {
         *out++ = 0;
         const std::uint8_t* row = indices + rowBytes * std::size_t(y);

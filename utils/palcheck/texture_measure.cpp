@@ -11,7 +11,8 @@ namespace palcheck {
 namespace {
 
 constexpr std::uint64_t kEmptySlot = ~std::uint64_t(0);
-constexpr std::size_t kFirstSlots = std::size_t(1) << 14;
+constexpr std::size_t kFirstSlots = std::size_t(1) << 16;
+constexpr std::size_t kRecentSlots = std::size_t(1) << 14;
 // Beyond this the cache starts again empty rather than grow: a set of
 // millions of colours must not take memory in proportion to them.
 constexpr std::size_t kMostSlots = std::size_t(1) << 21;
@@ -67,19 +68,30 @@ const Palette& DifferencePalette() {
     return palette;
 }
 
-DifferenceCache::DifferenceCache(const Palette& palette) : slots_(kFirstSlots, kEmptySlot) {
+DifferenceCache::DifferenceCache(const Palette& palette)
+    : recent_(kRecentSlots, kEmptySlot), slots_(kFirstSlots, kEmptySlot) {
     for (int i = 0; i < 256; ++i) paletteLab_[i] = LabFromSrgb(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
 }
 
 float DifferenceCache::Difference(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t index) {
     std::uint32_t key = std::uint32_t(red) << 24 | std::uint32_t(green) << 16 | std::uint32_t(blue) << 8 | index;
+    std::uint64_t& recent = recent_[SlotOf(key, kRecentSlots - 1)];
+    if (recent != kEmptySlot && std::uint32_t(recent >> 32) == key) return std::bit_cast<float>(std::uint32_t(recent));
+    float difference = Remembered(key);
+    recent = std::uint64_t(key) << 32 | std::bit_cast<std::uint32_t>(difference);
+    return difference;
+}
+
+float DifferenceCache::Remembered(std::uint32_t key) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = SlotOf(key, mask);; slot = (slot + 1) & mask) {
         std::uint64_t held = slots_[slot];
         if (held == kEmptySlot) break;
         if (std::uint32_t(held >> 32) == key) return std::bit_cast<float>(std::uint32_t(held));
     }
-    float difference = float(Ciede2000(LabFromSrgb(red, green, blue), paletteLab_[index]));
+    std::uint8_t index = std::uint8_t(key);
+    float difference = float(Ciede2000(LabFromSrgb(std::uint8_t(key >> 24), std::uint8_t(key >> 16), std::uint8_t(key >> 8)),
+                                       paletteLab_[index]));
     if (2 * (used_ + 1) > slots_.size()) Grow();
     mask = slots_.size() - 1;
     std::size_t slot = SlotOf(key, mask);
@@ -115,7 +127,8 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
         return measured;
     }
     ThumbnailSums thumb(texture.width, texture.height);
-    double differenceSum = 0, squaredErrorSum = 0;
+    double differenceSum = 0;
+    std::uint64_t squaredErrorSum = 0;
     std::int64_t visible = 0;
     for (int y = 0; y < texture.height; ++y) {
         std::size_t thumbRow = std::size_t(y / thumb.step) * std::size_t(thumb.thumbWidth);
@@ -133,8 +146,8 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
             thumb.worst[cell] = std::max(thumb.worst[cell], difference);
             ++thumb.count[cell];
             for (int c = 0; c < 3; ++c) {
-                double error = double(original[c]) - double(mapped[c]);
-                squaredErrorSum += error * error;
+                int error = int(original[c]) - int(mapped[c]);
+                squaredErrorSum += std::uint64_t(error * error);
                 thumb.original[3 * cell + c] += original[c];
                 thumb.mapped[3 * cell + c] += mapped[c];
             }
@@ -142,12 +155,18 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
     }
     double pixels = double(figures.pixels);
     figures.meanDifference = differenceSum / pixels;
-    figures.psnr = PsnrOfMeanSquaredError(squaredErrorSum / (3 * pixels));
+    figures.psnr = PsnrOfMeanSquaredError(double(squaredErrorSum) / (3 * pixels));
     figures.visibleShare = double(visible) / pixels;
     figures.entriesUsed = int(measured.entries.count());
     TextureThumbnails& pictures = measured.thumbnails;
-    pictures.original = EncodePngRgb(thumb.Averages(thumb.original).data(), thumb.thumbWidth, thumb.thumbHeight);
-    pictures.mapped = EncodePngRgb(thumb.Averages(thumb.mapped).data(), thumb.thumbWidth, thumb.thumbHeight);
+    if (thumb.step == 1) {
+        // A texture this small is its own thumbnail; its 8-bit form stays indexed.
+        pictures.original = EncodePngRgb(texture.rgb, texture.width, texture.height);
+        pictures.mapped = EncodePngIndexed(texture.indices, texture.width, texture.height, palette.data());
+    } else {
+        pictures.original = EncodePngRgb(thumb.Averages(thumb.original).data(), thumb.thumbWidth, thumb.thumbHeight);
+        pictures.mapped = EncodePngRgb(thumb.Averages(thumb.mapped).data(), thumb.thumbWidth, thumb.thumbHeight);
+    }
     pictures.difference = EncodePngIndexed(thumb.DifferenceIndices().data(), thumb.thumbWidth, thumb.thumbHeight,
                                            DifferencePalette().data());
     return measured;

@@ -50,10 +50,15 @@ public:
     float Difference(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t index);
 
 private:
+    float Remembered(std::uint32_t key);
     void Grow();
 
     std::array<Lab, 256> paletteLab_;
-    std::vector<std::uint64_t> slots_;  // key << 32 | float bits; key 0 marks an empty slot
+    // The pairs met last, a slot each by a hash of the pair: most pixels find
+    // theirs here, in memory the processor keeps close.
+    std::vector<std::uint64_t> recent_;
+    // Every pair met: key << 32 | float bits, ~0 marking an empty slot.
+    std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;
 };
 
