@@ -152,11 +152,21 @@ sys::Outcome WriteWhole(const std::string& path, const std::function<void(const 
     return sys::Outcome::Success();
 }
 
+// An error on the console's error stream, after what was said before it.
+void PrintError(sys::Console& console, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void PrintError(sys::Console& console, const char* format, ...) {
+    std::fflush(console.out);
+    va_list args;
+    va_start(args, format);
+    std::fputs(sys::FormatText(format, args).c_str(), console.err);
+    va_end(args);
+}
+
 // Writes one report and says so, or why not; false when it was not written.
 bool Report(sys::Console& console, const std::string& path, const std::function<void(const PageSink&)>& content) {
     sys::Outcome written = WriteWhole(path, content);
     if (!written) {
-        std::fprintf(console.err, "Error: %s\n", written.Why().c_str());
+        PrintError(console, "Error: %s\n", written.Why().c_str());
         return false;
     }
     std::fprintf(console.out, "Wrote %s\n", path.c_str());
@@ -249,19 +259,19 @@ int PalcheckMain(const std::vector<std::string>& args, sys::Console& console) {
         return 0;
     }
     if (!options) {
-        std::fprintf(console.err, "palcheck: %s\n\n%s", options.Why().c_str(), kUsage);
+        PrintError(console, "palcheck: %s\n\n%s", options.Why().c_str(), kUsage);
         return 2;
     }
     std::fputs("Palcheck v. 1.0\n", console.out);
     sys::Result<PaletteSource> palette = ReadPaletteSource(options->textureFolder);
     if (!palette) {
-        std::fprintf(console.err, "Error: the palette of %s cannot be read (palette.act, else colormap.bmp): %s\n",
+        PrintError(console, "Error: the palette of %s cannot be read (palette.act, else colormap.bmp): %s\n",
                      options->textureFolder.c_str(), palette.Why().c_str());
         return 1;
     }
     CheckedSet set = CheckTextures(*options, *palette);
     for (const TextureProblem& problem : set.problems)
-        std::fprintf(console.err, "Error: %s: %s\n", problem.path.c_str(), problem.why.c_str());
+        PrintError(console, "Error: %s: %s\n", problem.path.c_str(), problem.why.c_str());
     std::fputs(ConsoleSummary(set.figures, *palette).c_str(), console.out);
 
     bool written = Report(console, options->htmlPath, [&](const PageSink& write) {
