@@ -16,6 +16,7 @@
 #include "kvcsv/kvcsv.h"
 #include "kvpak/kvpak_driver.h"
 #include "kvpak/kvunpak.h"
+#include "palcheck/palcheck.h"
 #include "palfit/palfit.h"
 #include "palgen/driver.h"
 #include "program_paths.h"
@@ -63,6 +64,8 @@ TEST(ProgramConsole, EveryProgramSpeaksOnlyThroughTheConsoleItIsGiven) {
     const ProgramCase cases[] = {
         {"palgen", Palgen, {}},
         {"palfit", PalfitMain, {}},
+        {"palcheck", palcheck::PalcheckMain, {}},
+        {"palcheck", palcheck::PalcheckMain, {"gfx"}},
         {"kvcsv", KvcsvMain, {}},
         {"kvpak", KvpakMain, {"-userpak", "user.pak"}},
         {"kvunpak", KvunpakMain, {}},
@@ -88,6 +91,7 @@ std::string PinnedUsage(const std::string& program) {
         {"palgen", "utils/palgen/tests/cases/help"},   {"palfit", "utils/palfit/tests/cases/help"},
         {"kvpak", "utils/kvpak/tests/cases/kvpak/help"}, {"kvunpak", "utils/kvpak/tests/cases/kvunpak/help"},
         {"kvcsv", "utils/kvcsv/tests/cases/help"},     {"kvbat", "utils/kvbat/tests/cases/help"},
+        {"palcheck", "utils/palcheck/tests/cases/help"},
     };
     return kvtest::ReadFile(std::filesystem::path(KV_SOURCE_DIR) / caseFolders.at(program) / "stdout.expected");
 }
@@ -96,6 +100,7 @@ TEST(ProgramConsole, EveryProgramAnswersEachHelpWordAnywhereWithItsUsage) {
     const std::pair<std::string, ProgramMain> programs[] = {
         {"palgen", Palgen}, {"palfit", PalfitMain},   {"kvpak", KvpakMain},
         {"kvunpak", KvunpakMain}, {"kvcsv", KvcsvMain}, {"kvbat", KvbatMain},
+        {"palcheck", palcheck::PalcheckMain},
     };
     for (const auto& [program, main] : programs) {
         std::string usage = PinnedUsage(program);

@@ -1,42 +1,36 @@
 #include "sys/console_text.h"
 
-#include <cstdint>
+#include "sys/unicode.h"
 
 namespace sys {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::size_t kLongestCharacter = 4;
 
-// The length a lead byte announces; 0 for a byte that cannot lead.
-std::size_t SequenceLength(std::uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether the byte may stand at position i (from 1) of the sequence led by
-// lead: the second byte's range also rules out overlong forms, surrogates
-// and values beyond U+10FFFF.
-bool FitsAt(std::uint8_t lead, std::size_t i, std::uint8_t byte) {
-    if (i == 1) {
-        if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
-        if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
-        if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
-        if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
-    }
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
-void AppendCodePoint(std::u16string& out, std::uint32_t code) {
+void AppendUnits(std::u16string& out, char32_t code) {
     if (code < 0x10000) {
         out += static_cast<char16_t>(code);
     } else {
-        code -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (code >> 10));
-        out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
     }
+}
+
+// Whether some continuation bytes after the tail make it a well-formed
+// character: then it may be a character cut by the end of a piece. The
+// second byte's allowed range depends on the lead; one of these fillers
+// lies in each.
+bool CouldBeCut(std::string_view tail) {
+    for (char filler : {'\x80', '\x90', '\xA0'}) {
+        std::string completed(tail);
+        while (completed.size() < kLongestCharacter) {
+            completed += filler;
+            std::size_t at = 0;
+            if (NextCodePoint(completed, at) && at == completed.size()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -47,31 +41,19 @@ void ConsoleTextDecoder::Decode(std::string_view piece, std::u16string& out) {
     pending_.clear();
     std::size_t at = 0;
     while (at < text.size()) {
-        auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-        std::uint8_t lead = byte(at);
-        std::size_t length = SequenceLength(lead);
-        if (length == 0) {
-            out += kReplacement;
-            ++at;
+        std::size_t next = at;
+        if (std::optional<char32_t> code = NextCodePoint(text, next)) {
+            AppendUnits(out, *code);
+            at = next;
             continue;
         }
-        std::size_t fitting = 1;
-        while (fitting < length && at + fitting < text.size() && FitsAt(lead, fitting, byte(at + fitting))) ++fitting;
-        if (fitting < length) {
-            if (at + fitting == text.size()) {
-                // Cut by the end of the piece: the next one may complete it.
-                pending_ = text.substr(at);
-                return;
-            }
-            out += kReplacement;
-            ++at;
-            continue;
+        std::string_view tail = std::string_view(text).substr(at);
+        if (tail.size() < kLongestCharacter && CouldBeCut(tail)) {
+            pending_ = tail;  // the next piece may complete it
+            return;
         }
-        static constexpr std::uint8_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-        std::uint32_t code = lead & kLeadMask[length];
-        for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(at + i) & 0x3F);
-        AppendCodePoint(out, code);
-        at += length;
+        out += kReplacement;
+        ++at;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "sys/utf16.h"
+#include "sys/unicode.h"
 
 namespace {
 
@@ -27,14 +27,7 @@ std::u16string DecodeInPieces(const std::string& bytes, const std::vector<std::s
 std::u16string DecodeWhole(const std::string& bytes) { return DecodeInPieces(bytes, {}); }
 
 // The UTF-16 code units of well-formed UTF-8, by the tool set's converter.
-std::u16string Units(const std::string& utf8) {
-    std::string bytes = sys::Utf16LeFromUtf8(utf8).value();
-    std::u16string units;
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-    }
-    return units;
-}
+std::u16string Units(const std::string& utf8) { return sys::Utf16FromUtf8(utf8).value(); }
 
 TEST(ConsoleTextDecoder, EachByteOutsideAWellFormedCharacterShowsAsOneReplacement) {
     struct Case {
