@@ -155,70 +155,83 @@ TEST(WindowsConsole, TextShowsItsCharactersOnAConsoleAndKeepsItsBytesElsewhere) 
     EXPECT_NE(console.Screen().find(kNames), std::string::npos) << console.Screen();
 }
 
-TEST(WindowsConsole, AConsoleOfItsOwnStaysOpenUntilAKeyIsPressed) {
-    struct Case {
-        std::string program;
-        std::string shown;  // the end of what the program printed
-        int status;
-    };
-    const Case cases[] = {
-        {"palgen", "-bl <count>  Testing", 0},
-        {"palfit", "If <dir2> does not exist, palfit will create it.", 1},
-        {"kvunpak", "extract every entry below folder", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        kvtest::TempDir folder;
-        TestConsole console;
-        ASSERT_TRUE(console.Ready());
-        ASSERT_TRUE(console.Start(c.program, {}, folder.path(), true));
-        ASSERT_TRUE(console.WaitForScreen(kCloseQuestion)) << "ended without waiting:\n" << console.Screen();
-        EXPECT_TRUE(console.Running());
-        std::string screen = console.Screen();
-        EXPECT_LT(screen.find(c.shown), screen.find(kCloseQuestion)) << screen;
-        console.Type(L' ');
-        EXPECT_EQ(console.ExitStatus(), c.status);
-    }
+// Each case in a process of its own (CTest runs each as a test): a process
+// that makes a second console after letting go of one does not always get
+// its keys under wine.
+struct OwnConsoleCase {
+    std::string program;
+    std::string shown;  // the end of what the program printed
+    int status;
+};
+
+void PrintTo(const OwnConsoleCase& c, std::ostream* out) { *out << c.program; }
+
+class AConsoleOfItsOwn : public ::testing::TestWithParam<OwnConsoleCase> {};
+
+TEST_P(AConsoleOfItsOwn, StaysOpenUntilAKeyIsPressed) {
+    const OwnConsoleCase& c = GetParam();
+    kvtest::TempDir folder;
+    TestConsole console;
+    ASSERT_TRUE(console.Ready());
+    ASSERT_TRUE(console.Start(c.program, {}, folder.path(), true));
+    ASSERT_TRUE(console.WaitForScreen(kCloseQuestion)) << "ended without waiting:\n" << console.Screen();
+    EXPECT_TRUE(console.Running());
+    std::string screen = console.Screen();
+    EXPECT_LT(screen.find(c.shown), screen.find(kCloseQuestion)) << screen;
+    console.Type(L' ');
+    EXPECT_EQ(console.ExitStatus(), c.status) << console.Screen();
 }
 
-TEST(WindowsConsole, KvpakAndKvcsvSayWhatTheyAreAboutToDoAndAskFirst) {
-    struct Case {
-        std::string program;
-        wchar_t answer;
-        std::string written;  // what the run writes, below the scratch folder
-    };
-    const Case cases[] = {
-        {"kvpak", L'n', "dst/base/data/pak1.pak"},
-        {"kvpak", L'y', "dst/base/data/pak1.pak"},
-        {"kvcsv", L'n', "src/data/data/items.vsc"},
-        {"kvcsv", L'y', "src/data/data/items.vsc"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program + " " + static_cast<char>(c.answer));
-        kvtest::TempDir scratch;
-        fs::path data = scratch.path() / "src" / "data";
-        fs::create_directories(data);
-        kvtest::WriteFile(data / "items.csv", "id,name\n1,rock\n");
-        TestConsole console;
-        ASSERT_TRUE(console.Ready());
-        ASSERT_TRUE(console.Start(c.program, {}, data, true));
-        ASSERT_TRUE(console.WaitForScreen("Go on? (Y/N)")) << "ended without asking:\n" << console.Screen();
-        std::string notice = console.Screen();
-        EXPECT_NE(notice.find(c.program + " is about to"), std::string::npos) << notice;
-        EXPECT_NE(notice.find(data.string()), std::string::npos) << notice;
-        if (c.program == "kvpak") {
-            EXPECT_NE(notice.find((scratch.path() / "dst").string()), std::string::npos) << notice;
-        }
-        EXPECT_FALSE(fs::exists(scratch.path() / c.written));
-        console.Type(c.answer);
-        ASSERT_TRUE(console.WaitForScreen(kCloseQuestion)) << console.Screen();
-        bool yes = c.answer == L'y';
-        EXPECT_EQ(console.Screen().find("Nothing was done.") != std::string::npos, !yes) << console.Screen();
-        EXPECT_EQ(fs::exists(scratch.path() / c.written), yes);
-        console.Type(L' ');
-        EXPECT_EQ(console.ExitStatus(), yes ? 0 : 1);
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, AConsoleOfItsOwn,
+                         ::testing::Values(OwnConsoleCase{"palgen", "-bl <count>  Testing", 0},
+                                           OwnConsoleCase{"palfit", "If <dir2> does not exist, palfit will create it.", 1},
+                                           OwnConsoleCase{"kvunpak", "extract every entry below folder", 2}),
+                         [](const ::testing::TestParamInfo<OwnConsoleCase>& info) { return info.param.program; });
+
+struct AskingCase {
+    std::string program;
+    wchar_t answer;
+    std::string written;  // what the run writes, below the scratch folder
+};
+
+void PrintTo(const AskingCase& c, std::ostream* out) { *out << c.program << ' ' << char(c.answer); }
+
+class ADefaultRun : public ::testing::TestWithParam<AskingCase> {};
+
+TEST_P(ADefaultRun, SaysWhatItIsAboutToDoAndAsksFirst) {
+    const AskingCase& c = GetParam();
+    kvtest::TempDir scratch;
+    fs::path data = scratch.path() / "src" / "data";
+    fs::create_directories(data);
+    kvtest::WriteFile(data / "items.csv", "id,name\n1,rock\n");
+    TestConsole console;
+    ASSERT_TRUE(console.Ready());
+    ASSERT_TRUE(console.Start(c.program, {}, data, true));
+    ASSERT_TRUE(console.WaitForScreen("Go on? (Y/N)")) << "ended without asking:\n" << console.Screen();
+    std::string notice = console.Screen();
+    EXPECT_NE(notice.find(c.program + " is about to"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(data.string()), std::string::npos) << notice;
+    if (c.program == "kvpak") {
+        EXPECT_NE(notice.find((scratch.path() / "dst").string()), std::string::npos) << notice;
     }
+    EXPECT_FALSE(fs::exists(scratch.path() / c.written));
+    console.Type(c.answer);
+    ASSERT_TRUE(console.WaitForScreen(kCloseQuestion)) << console.Screen();
+    bool yes = c.answer == L'y';
+    EXPECT_EQ(console.Screen().find("Nothing was done.") != std::string::npos, !yes) << console.Screen();
+    EXPECT_EQ(fs::exists(scratch.path() / c.written), yes);
+    console.Type(L' ');
+    EXPECT_EQ(console.ExitStatus(), yes ? 0 : 1) << console.Screen();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, ADefaultRun,
+                         ::testing::Values(AskingCase{"kvpak", L'n', "dst/base/data/pak1.pak"},
+                                           AskingCase{"kvpak", L'y', "dst/base/data/pak1.pak"},
+                                           AskingCase{"kvcsv", L'n', "src/data/data/items.vsc"},
+                                           AskingCase{"kvcsv", L'y', "src/data/data/items.vsc"}),
+                         [](const ::testing::TestParamInfo<AskingCase>& info) {
+                             return info.param.program + (info.param.answer == L'y' ? "_yes" : "_no");
+                         });
 
 TEST(WindowsConsole, FromAPromptNothingChanges) {
     kvtest::TempDir scratch;
