@@ -64,7 +64,37 @@ def pictures():
     write(t, "8bit-table-cut-short", bmp(2, 2, 8, cut=54 + 500))
 
 
-TARGETS = {"bmp_fuzz": pictures}
+# --- archives --------------------------------------------------------------
+
+def pak(entries):
+    """An archive laid out as kvpak lays it out; entries: (name, stored bytes, raw size, compressed)."""
+    data, directory = b"", b""
+    for name, stored, raw, compressed in entries:
+        field = name.encode("latin-1")[:56]
+        directory += field + b"\0" * (56 - len(field)) + u32(12 + len(data)) + u32(raw) + u32(len(stored)) + \
+            u32(compressed)
+        data += stored
+    return b"PACK" + u32(12 + len(data)) + u32(len(directory)) + data + directory
+
+
+def archives():
+    t = "pak_fuzz"
+    # The first byte picks the reader (1), the decoder (0) or the compressors (2).
+    ten_a = bytes((0x88, ord("a"), 0xFF))
+    write(t, "archive-plain-and-compressed", b"\1" + pak([("maps/e1m1.bsp", ten_a, 10, 1), ("readme.txt", b"hi", 2, 0),
+                                                        ("empty.cfg", b"", 0, 0)]))
+    write(t, "archive-hostile-names", b"\1" + pak([("../up.txt", b"x", 1, 0), ("ok/CON", b"x", 1, 0),
+                                                 ("aux.txt", b"x", 1, 0), ("dots./x", b"x", 1, 0),
+                                                 ("a:stream", b"x", 1, 0), ("C:drive", b"x", 1, 0),
+                                                 ("\\abs", b"x", 1, 0), ("ok\\..\\..\\x", b"x", 1, 0)]))
+    write(t, "archive-bad-entries", b"\1" + pak([("far.txt", b"", 3, 0), ("no-end.bmp", bytes((0x88, 0x61)), 10, 1),
+                                               ("back.bmp", bytes((0, 0x61, 0xC1, 0, 0xFF)), 4, 1)]))
+    write(t, "stream-every-token", b"\0" + u16(300) + bytes((1, 0x61, 0x62, 0x40, 0x88, 0x63, 0xC1, 0x01, 0xFE,
+                                                                0x7F, 0xBF, 0x64, 0xFD, 0x00, 0xFF)))
+    write(t, "compress-runs-and-matches", b"\2" + b"abcabcabcabc" + b"\0" * 70 + b"x" * 10 + bytes(range(64)) * 2)
+
+
+TARGETS = {"bmp_fuzz": pictures, "pak_fuzz": archives}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or list(TARGETS):
