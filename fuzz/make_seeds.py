@@ -8,6 +8,7 @@ target's input layout; the files it writes are kept in the tree.
     fuzz/make_seeds.py [TARGET...]
 """
 import os
+import random
 import struct
 import sys
 
@@ -94,7 +95,28 @@ def archives():
     write(t, "compress-runs-and-matches", b"\2" + b"abcabcabcabc" + b"\0" * 70 + b"x" * 10 + bytes(range(64)) * 2)
 
 
-TARGETS = {"bmp_fuzz": pictures, "pak_fuzz": archives}
+# --- palfit's nearest colour ---------------------------------------------------
+
+def nearest():
+    t = "nearest_fuzz"
+    rng = random.Random(3)
+
+    def seed(entries, pixels):
+        return bytes([len(entries) - 1]) + bytes(c for e in entries for c in e) + bytes(c for p in pixels for c in p)
+
+    spread = [tuple(rng.randrange(256) for _ in range(3)) for _ in range(256)]
+    write(t, "spread-palette", seed(spread, [tuple(rng.randrange(256) for _ in range(3)) for _ in range(20)]))
+    # A short palette.act: the other entries are black.
+    write(t, "three-entries", seed([(250, 10, 10), (10, 250, 10), (10, 10, 250)], [(0, 0, 0), (128, 128, 128)]))
+    # Few levels: many entries equally near, the lowest index wins.
+    levels = (0, 17, 34, 128, 255)
+    tied = [tuple(rng.choice(levels) for _ in range(3)) for _ in range(256)]
+    write(t, "tied-levels", seed(tied, [(8, 8, 8), (64, 17, 0), (191, 128, 255), (26, 26, 26)]))
+    cluster = [tuple(100 + rng.randrange(9) for _ in range(3)) for _ in range(256)]
+    write(t, "one-cluster", seed(cluster, [(104, 104, 104), (0, 0, 0), (255, 255, 255)]))
+
+
+TARGETS = {"bmp_fuzz": pictures, "pak_fuzz": archives, "nearest_fuzz": nearest}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or list(TARGETS):
