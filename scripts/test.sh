@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 # --sanitize runs them in the sanitizer build instead; --windows builds the
-# Windows programs, runs their tests under wine and compares the files the
-# two builds make of the sample data.
+# Windows programs and their download, runs their tests under wine, compares
+# the files the two builds make of the sample data, and tries the download
+# in a fresh wine prefix (scripts/check-windows-zip.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,9 +12,12 @@ if [ "${1:-}" = "--windows" ]; then
   scripts/install-deps.sh
   scripts/build.sh
   scripts/build-windows.sh
-  exec scripts/with-wine.sh bash -c \
+  status=0
+  scripts/with-wine.sh bash -c \
     'status=0; ctest --test-dir build-windows --output-on-failure -j "$(nproc)" || status=1
-     scripts/compare-builds.sh || status=1; exit $status'
+     scripts/compare-builds.sh || status=1; exit $status' || status=1
+  scripts/check-windows-zip.sh || status=1
+  exit $status
 fi
 
 scripts/install-deps.sh

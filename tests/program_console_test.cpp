@@ -14,6 +14,7 @@
 #include "kvcsv/kvcsv.h"
 #include "kvpak/kvpak_driver.h"
 #include "kvpak/kvunpak.h"
+#include "palcheck/palcheck.h"
 #include "palfit/palfit.h"
 #include "palgen/driver.h"
 #include "program_paths.h"
@@ -61,6 +62,8 @@ TEST(ProgramConsole, EveryProgramSpeaksOnlyThroughTheConsoleItIsGiven) {
     const ProgramCase cases[] = {
         {"palgen", Palgen, {}},
         {"palfit", PalfitMain, {}},
+        {"palcheck", palcheck::PalcheckMain, {}},
+        {"palcheck", palcheck::PalcheckMain, {"gfx"}},
         {"kvcsv", KvcsvMain, {}},
         {"kvpak", KvpakMain, {"-userpak", "user.pak"}},
         {"kvunpak", KvunpakMain, {}},

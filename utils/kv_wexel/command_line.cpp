@@ -1,5 +1,6 @@
 #include "kv_wexel/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -7,7 +8,6 @@
 #include "kv_wexel/console_user_interface.h"
 #include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/core/user_paths.h"
 #include "kv_wexel/platform/hand_over.h"
 #include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
@@ -16,24 +16,31 @@ namespace kvwexel {
 
 namespace {
 
+// "  compile [MAPFILE]    \"Start!\": ...", one line an action.
+std::string ActionLines() {
+    std::string lines;
+    for (const ActionEntry& entry : Actions()) {
+        std::string call = entry.word;
+        if (entry.target) call += std::string(" [") + entry.target + "]";
+        call.resize(std::max<std::size_t>(call.size() + 1, 21), ' ');
+        lines += "  " + call + entry.help + "\n";
+    }
+    return lines;
+}
+
 std::string Usage() {
     const ScriptRunnerHelp runner = CommandLineScriptRunner();
-    return std::string(
-               "Usage: kv_wexel ACTION [OPTIONS]\n"
-               "Performs one action on the stored settings without a window:\n"
-               "  compile [MAPFILE]    \"Start!\": write kvwexel_map.bat into the map's folder and run it\n"
-               "  make-wals [FOLDER]   \"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it\n"
-               "  open-gfx [FOLDER]    \"Open in Explorer\": prepare gfx and open it in the file manager\n"
-               "  setup                \"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it\n"
-               "  settings             print the stored settings, one NAME=VALUE a line, in store order\n"
-               "Options, before or after the action:\n"
-               "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
-               "                       floats as decimal numbers)\n"
-               "  --tool-dir DIR       the tool folder (default: the working folder)\n"
-               "  --settings FILE      use this settings file instead of the per-user one\n"
-               "  --write-only         write the script, do not run it\n"
-               "  --save               store the settings of this run afterwards\n"
-               "  --halt-on-error      ") +
+    return "Usage: kv_wexel ACTION [OPTIONS]\n"
+           "Performs one action on the stored settings without a window:\n" +
+           ActionLines() +
+           "Options, before or after the action:\n"
+           "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
+           "                       floats as decimal numbers)\n"
+           "  --tool-dir DIR       the tool folder (default: the working folder)\n"
+           "  --settings FILE      use this settings file instead of the per-user one\n"
+           "  --write-only         write the script, do not run it\n"
+           "  --save               store the settings of this run afterwards\n"
+           "  --halt-on-error      " +
            runner.haltOnError +
            "\n"
            "  --help               show this text\n"
@@ -57,7 +64,9 @@ int UsageError(const sys::Console& console, const std::string& message) {
 
 // A path given on the command line, taken from the working folder when it
 // is relative: the scripts run in other folders.
-std::string FromWorkingFolder(const std::string& text) { return AbsoluteUserPath(text, sys::CurrentFolder()); }
+std::string FromWorkingFolder(const std::string& text) {
+    return sys::AbsolutePathText(text, sys::CurrentFolder(), sys::SystemPathRule());
+}
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
@@ -77,8 +86,8 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunSto
     }
     std::vector<std::string> assignments = request.assignments;
     if (request.target) {
-        std::string field = request.action == "compile" ? "MapFile=" : "MapFolder=";
-        assignments.push_back(field + FromWorkingFolder(*request.target));
+        assignments.push_back(std::string(EntryOf(*request.action).targetField) + "=" +
+                              FromWorkingFolder(*request.target));
     }
     if (Outcome applied = ApplySettings(settings, assignments); !applied) {
         Fail(console, applied.Why());
@@ -93,36 +102,16 @@ void PrintSettings(const CompileSettings& settings, std::FILE* out) {
     }
 }
 
-// What an action needs that the settings lack; empty when it can run.
-std::string Missing(const std::string& action, const CompileSettings& settings) {
-    if (action == "compile" && !CanStartCompile(settings.MapFile)) {
-        return "no map file: give one (kv_wexel compile MAPFILE) or --set MapFile=...";
-    }
-    if (TakesTarget(action) && action != "compile" && !CanBuildTextureSet(settings.MapFolder)) {
-        return "no map folder: give one (kv_wexel " + action + " FOLDER) or --set MapFolder=...";
-    }
-    if (action == "setup" && !CanRunSetup(settings.GameDir, settings.MapsDir)) {
-        return "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"" + settings.GameDir +
-               "\", MapsDir=\"" + settings.MapsDir + "\")";
-    }
-    return "";
-}
-
-ActionOutcome RunAction(const std::string& action, const CompileSettings& settings, UserInterface& ui) {
-    if (action == "compile") return runMapCompile(settings, ui);
-    if (action == "make-wals") return runTextureSet(settings, ui);
-    if (action == "open-gfx") return openTextureFolder(settings, ui);
-    return runSetup(settings, ui);
-}
-
 int Perform(const RunArguments& request, const CompileSettings& settings, const sys::Console& console) {
-    if (request.action == "settings") {
+    if (*request.action == Action::Settings) {
         PrintSettings(settings, console.out);
         return 0;
     }
-    if (std::string missing = Missing(request.action, settings); !missing.empty()) return Fail(console, missing);
+    if (std::string missing = EntryOf(*request.action).missing(settings); !missing.empty()) {
+        return Fail(console, missing);
+    }
     ConsoleUserInterface ui(console, request.writeOnly, request.haltOnError);
-    if (RunAction(request.action, settings, ui) != ActionOutcome::Started) return 1;
+    if (!RunAction(*request.action, settings, ui)) return 1;
     return ui.Status();
 }
 

@@ -57,7 +57,7 @@ void ConsoleUserInterface::OpenFolder(const std::string& folder) {
         std::fprintf(console_.out, "Ready: %s\n", AbsoluteNativePath(folder).c_str());
         return;
     }
-    if (Outcome opened = OpenFolderOnDesktop(folder); !opened) {
+    if (Outcome opened = kvwexel::OpenFolder(folder); !opened) {
         ShowMessage("Error", opened.Why(), MessageIcon::Error);
         status_ = 1;
     }

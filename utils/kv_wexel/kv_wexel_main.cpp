@@ -1,7 +1,7 @@
 #include "kv_wexel/kv_wexel_main.h"
 
 #include "kv_wexel/command_line.h"
-#include "kv_wexel/dialogs/application.h"
+#include "kv_wexel/dialogs/window_start.h"
 
 namespace kvwexel {
 

@@ -1,7 +1,8 @@
 #include "kvbat/folder_paths.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "sys/path_text.h"
 
 namespace kvbat {
 
@@ -12,35 +13,21 @@ std::string WithSlashes(std::string_view text) {
 }
 
 std::string AbsolutePath(std::string_view currentFolder, std::string_view pathText) {
-    std::string text = WithSlashes(pathText);
-    std::string joined = !text.empty() && text[0] == '/' ? text : std::string(currentFolder) + "/" + text;
-    std::vector<std::string> parts;
-    size_t pos = 0;
-    while (pos <= joined.size()) {
-        size_t slash = joined.find('/', pos);
-        if (slash == std::string::npos) slash = joined.size();
-        std::string part = joined.substr(pos, slash - pos);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
-        }
-        pos = slash + 1;
-    }
-    std::string result;
-    for (const std::string& part : parts) result += "/" + part;
-    return result.empty() ? "/" : result;
+    const std::string text = WithSlashes(pathText);
+    std::string folded = sys::FoldDotParts(
+        sys::IsRelativePath(text, sys::PathRule::Linux) ? std::string(currentFolder) + "/" + text : text,
+        sys::PathRule::Linux);
+    // The interpreter shows full paths without a closing separator.
+    if (folded.size() > 1 && folded.back() == '/') folded.pop_back();
+    return folded;
 }
 
 std::string ParentOf(std::string_view path) {
-    size_t slash = path.rfind('/');
+    const std::size_t slash = sys::LastSeparator(path, sys::PathRule::Linux);
     if (slash == std::string_view::npos) return "";
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
-std::string NameOf(std::string_view path) {
-    size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
+std::string NameOf(std::string_view path) { return sys::AfterLastSeparator(path, sys::PathRule::Linux); }
 
 }  // namespace kvbat

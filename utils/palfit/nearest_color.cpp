@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <climits>
 
+void MapToPalette(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
+    // Textures repeat colours from one pixel to the next; the last answer is kept.
+    int lastKey = -1, lastIndex = 0;
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+        int key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        if (key != lastKey) {
+            lastKey = key;
+            lastIndex = key == 0xFF00FF ? kMagentaIndex : matcher.Nearest(rgb[0], rgb[1], rgb[2]);
+        }
+        indices[i] = std::uint8_t(lastIndex);
+    }
+}
+
 int FindNearestColorLiteral(const Palette768& palette, int red, int green, int blue) {
     double best = 9999999;
     int bestIndex = 0;

@@ -25,6 +25,13 @@ using Palette768 = std::array<std::uint8_t, kPaletteSize * 3>;
 // match. The tests and the benchmark hold the fast search to it.
 int FindNearestColorLiteral(const Palette768& palette, int red, int green, int blue);
 
+class PaletteMatcher;
+
+// palfit's mapping of count 24-bit pixels (red, green, blue) to indices:
+// pure magenta (255, 0, 255) always to the key's index 255, every other
+// colour to its nearest entry.
+void MapToPalette(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count);
+
 // Gives the same index as FindNearestColorLiteral for every colour, much
 // faster. The colour cube is cut into cells of 8 x 8 x 8 colours; each cell
 // keeps only the entries that can be nearest to some colour inside it, found

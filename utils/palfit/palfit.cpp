@@ -31,18 +31,6 @@ constexpr std::uint64_t kSecondThreadBytes = std::uint64_t(256) << 10;
 // Pictures converted ahead of the one being written.
 constexpr std::size_t kPicturesAhead = 1;
 
-void MapPixels(PaletteMatcher& matcher, const std::uint8_t* rgb, std::uint8_t* indices, std::size_t count) {
-    // Textures repeat colours from one pixel to the next; the last answer is kept.
-    int lastKey = -1, lastIndex = 0;
-    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
-        int key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-        if (key != lastKey) {
-            lastKey = key;
-            lastIndex = key == 0xFF00FF ? kMagentaIndex : matcher.Nearest(rgb[0], rgb[1], rgb[2]);
-        }
-        indices[i] = std::uint8_t(lastIndex);
-    }
-}
 
 // The pixels of one picture in runs that both cores take one by one, so that
 // the core with less else to do maps more of them.
@@ -55,7 +43,7 @@ public:
         std::size_t runs = (count_ + kRunPixels - 1) / kRunPixels;
         for (std::size_t run; (run = nextRun_.fetch_add(1)) < runs;) {
             std::size_t first = run * kRunPixels;
-            MapPixels(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
+            MapToPalette(matcher, rgb_ + 3 * first, indices_ + first, std::min(kRunPixels, count_ - first));
         }
     }
 
@@ -147,10 +135,10 @@ void Convert(const PalfitRun& run, const std::string& inputPath, Mapping mapping
         mapping.board->Map(*run.matcher, input.pixels, indices, count);
     } else if (mapping.split && count >= kSplitPixels) {
         std::size_t half = count / 2;
-        sys::ForkJoin([&] { MapPixels(*run.matcher, input.pixels, indices, half); },
-                      [&] { MapPixels(*run.matcher, input.pixels + 3 * half, indices + half, count - half); });
+        sys::ForkJoin([&] { MapToPalette(*run.matcher, input.pixels, indices, half); },
+                      [&] { MapToPalette(*run.matcher, input.pixels + 3 * half, indices + half, count - half); });
     } else {
-        MapPixels(*run.matcher, input.pixels, indices, count);
+        MapToPalette(*run.matcher, input.pixels, indices, count);
     }
 }
 
@@ -184,21 +172,31 @@ bool WorthASecondThread(const std::vector<std::string>& pictures) {
 
 }  // namespace
 
-sys::Outcome LoadPalette(PalfitRun& run, const std::string& sourceFolder) {
+sys::Result<SetPalette> ReadSetPalette(const std::string& sourceFolder) {
+    SetPalette set;
     if (sys::File act = sys::OpenFile(sourceFolder + "/palette.act", "rb")) {
         // A short file fills the palette as far as it goes; the rest stays black.
-        (void)!std::fread(run.palette.data(), 1, run.palette.size(), act.get());
-    } else {
-        std::fputs("Unable to find palette.act\n", run.out);
-        BMPImage colormap;
-        if (sys::Outcome read = ReadBMP(sourceFolder + "/colormap.bmp", &colormap); !read) return read;
-        if (colormap.bits != 8) {
-            FreeBMP(&colormap);
-            return sys::Failure("Expected 8 bit colormap.bmp");
-        }
-        std::copy_n(colormap.palette, run.palette.size(), run.palette.begin());
-        FreeBMP(&colormap);
+        (void)!std::fread(set.colours.data(), 1, set.colours.size(), act.get());
+        set.fromAct = true;
+        return set;
     }
+    BMPImage colormap;
+    if (sys::Outcome read = ReadBMP(sourceFolder + "/colormap.bmp", &colormap); !read) return read.Error();
+    if (colormap.bits != 8) {
+        FreeBMP(&colormap);
+        return sys::Failure("Expected 8 bit colormap.bmp");
+    }
+    std::copy_n(colormap.palette, set.colours.size(), set.colours.begin());
+    FreeBMP(&colormap);
+    return set;
+}
+
+sys::Outcome LoadPalette(PalfitRun& run, const std::string& sourceFolder) {
+    sys::Result<SetPalette> set = ReadSetPalette(sourceFolder);
+    // Only colormap.bmp can fail: palette.act was not there.
+    if (!set || !set->fromAct) std::fputs("Unable to find palette.act\n", run.out);
+    if (!set) return set.AsOutcome();
+    run.palette = set->colours;
     run.matcher = std::make_unique<PaletteMatcher>(run.palette);
     return sys::Outcome::Success();
 }

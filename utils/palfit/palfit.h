@@ -23,8 +23,17 @@ public:
     std::FILE* const out;
 };
 
-// Fills the run's palette from <source>/palette.act, else from the colour
-// table of <source>/colormap.bmp; fails when neither can be read.
+// A texture set's palette as palfit takes it: the first 768 bytes of
+// <source>/palette.act (a short file leaves the rest black), else the colour
+// table of <source>/colormap.bmp, which must be an 8-bit picture.
+struct SetPalette {
+    Palette768 colours{};
+    bool fromAct = false;
+};
+sys::Result<SetPalette> ReadSetPalette(const std::string& sourceFolder);
+
+// Fills the run's palette as ReadSetPalette reads it, saying so when there is
+// no palette.act; fails when neither can be read.
 sys::Outcome LoadPalette(PalfitRun& run, const std::string& sourceFolder);
 // Creates the destination folder and converts every *.bmp of the source
 // folder except colormap.bmp, in listing order, saying so for each; stops at

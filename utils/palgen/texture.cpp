@@ -45,7 +45,8 @@ void WalkInto(const std::string& folder, std::vector<TextureFolderFile>& files) 
             if (entry.name[0] != '.') WalkInto(folder + "\\" + entry.name, files);
             continue;
         }
-        TextureFolderFile file{folder + "\\" + entry.name, FileKind::Other, 1, true, !entry.isSpecial, 0};
+        std::string path = folder + "\\" + entry.name;
+        TextureFolderFile file{path, path, FileKind::Other, 1, true, !entry.isSpecial, 0};
         file.kind = KindAndSize(file.path, &file.size);
         const std::string& name = entry.name;
         bool selected = name.compare(0, 8, "colormap") != 0 && (file.kind == FileKind::Bmp || file.kind == FileKind::Lbm);

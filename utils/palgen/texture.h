@@ -23,7 +23,8 @@ sys::Outcome ScanMiptexDir(PalgenRun& run, ColorTree* tree, const std::string& f
 // A file the walk met, in walk order: one it selects and loads, or one it
 // skips (and says so).
 struct TextureFolderFile {
-    std::string path;  // as the walk built it, lower-cased where FileType did
+    std::string path;    // as the walk built it, lower-cased where FileType did
+    std::string listed;  // as the walk built it, in the letter case of the listing
     FileKind kind;
     int weight;
     bool skipped;

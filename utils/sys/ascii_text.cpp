@@ -37,14 +37,4 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 
-std::string BaseName(std::string_view pathText) {
-    size_t cut = pathText.find_last_of("/\\");
-    return std::string(cut == std::string_view::npos ? pathText : pathText.substr(cut + 1));
-}
-
-std::string FolderName(std::string_view pathText) {
-    size_t cut = pathText.find_last_of("/\\");
-    return std::string(cut == std::string_view::npos ? std::string_view() : pathText.substr(0, cut));
-}
-
 }  // namespace sys

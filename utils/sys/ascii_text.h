@@ -1,5 +1,6 @@
-// Small text helpers for names and path texts: ASCII letter case as Windows
-// file names treat it, control characters and the parts of a path text.
+// Small text helpers for names: ASCII letter case as Windows file names
+// treat it, and control characters. The parts of a path text are in
+// path_text.h.
 #pragma once
 
 #include <string>
@@ -26,13 +27,5 @@ bool IsAsciiControl(char c);
 // that a name from outside cannot break the message's lines or drive the
 // terminal it is printed on.
 std::string Printable(std::string_view text);
-
-// The part of a path text after its last "/" or "\", the whole text when it
-// has neither.
-std::string BaseName(std::string_view pathText);
-
-// The part of a path text before its last "/" or "\", empty when it has
-// neither.
-std::string FolderName(std::string_view pathText);
 
 }  // namespace sys

@@ -13,10 +13,10 @@ struct Console {
     std::FILE* err = stderr;
 };
 
-// The process's standard input, output and error.
-inline Console& StandardConsole() {
-    static Console console;
-    return console;
-}
+// The process's standard input, output and error. Output that goes to a
+// file, a pipe or the null device is buffered on every system, as the C
+// library on Linux buffers it (the Windows one writes a character at a
+// time to the null device); output to a console is not.
+Console& StandardConsole();
 
 }  // namespace sys

@@ -37,16 +37,6 @@ bool WildcardFrom(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-bool IsReservedDeviceName(std::string_view part) {
-    std::string_view stem = part.substr(0, part.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
-        if (EqualsIgnoreCase(stem, device)) return true;
-    }
-    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
-    return EqualsIgnoreCase(stem.substr(0, 3), "COM") || EqualsIgnoreCase(stem.substr(0, 3), "LPT");
-}
-
 }  // namespace
 
 bool ListingLess(std::string_view a, std::string_view b) {
@@ -84,7 +74,13 @@ std::optional<std::vector<FolderEntry>> FindEntries(std::string_view searchText,
 }
 
 bool IsSameFile(const FileStatus& a, const FileStatus& b) {
-    return a.kind != EntryKind::Missing && a.kind == b.kind && a.device == b.device && a.inode == b.inode;
+    if (a.kind == EntryKind::Missing || a.kind != b.kind) return false;
+    // Different inodes are different files on any devices: the device need
+    // not be asked for.
+    if (a.inode != 0 && b.inode != 0 && a.inode != b.inode) return false;
+    FileStatus knownA = native::WithIdentity(a), knownB = native::WithIdentity(b);
+    return knownA.kind != EntryKind::Missing && knownA.kind == knownB.kind && knownA.device == knownB.device &&
+           knownA.inode == knownB.inode;
 }
 
 bool CopyFile(std::string_view sourceText, std::string_view targetText) {
@@ -150,7 +146,7 @@ bool ReplaceFileAtomically(std::string_view pathText, std::string_view bytes) {
 bool RemoveFile(std::string_view pathText) { return native::RemoveEntry(NativePath(pathText)); }
 
 std::string WindowsNameProblem(std::string_view part) {
-    if (IsReservedDeviceName(part)) return "is a device name";
+    if (native::IsReservedDeviceName(part)) return "is a device name";
     if (part.find(':') != std::string_view::npos) return "holds a ':'";
     bool refused = std::any_of(part.begin(), part.end(), [](char c) {
         return (static_cast<unsigned char>(c) < 0x20) || std::string_view("<>\"|?*").find(c) != std::string_view::npos;
@@ -161,6 +157,16 @@ std::string WindowsNameProblem(std::string_view part) {
 }
 
 namespace native {
+
+bool IsReservedDeviceName(std::string_view part) {
+    std::string_view stem = part.substr(0, part.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (EqualsIgnoreCase(stem, device)) return true;
+    }
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualsIgnoreCase(stem.substr(0, 3), "COM") || EqualsIgnoreCase(stem.substr(0, 3), "LPT");
+}
 
 std::vector<std::string> SplitParts(std::string_view text) {
     std::vector<std::string> parts;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sys/ascii_text.h"
+#include "sys/path_text.h"
 
 namespace sys {
 
@@ -24,7 +25,8 @@ namespace sys {
 std::string NativePath(std::string_view pathText);
 
 // Whether a path text is longer than the system can open (on Linux,
-// PATH_MAX bytes with the closing zero; on Windows, MAX_PATH UTF-16 units).
+// PATH_MAX bytes with the closing zero; on Windows, MAX_PATH UTF-16 units,
+// or 32767 where the system lets the program use long paths).
 bool IsPathTooLong(std::string_view pathText);
 
 // The path text with each part that exists spelled as its folder stores
@@ -72,11 +74,18 @@ struct FileStatus {
     std::uint64_t size = 0;
     // Two paths name the same file when both of these are equal: the
     // device and inode numbers, on Windows the volume serial number and the
-    // file index.
+    // file index. IsSameFile compares them; on Windows Stat leaves them to
+    // it (the volume's serial number is dear to ask: under wine a round trip
+    // through another process), device 0 and, for a plain file, inode 0,
+    // until then.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // Windows: the native path whose device and inode IsSameFile is still to
+    // ask for; empty when they are known (always on Linux).
+    std::string identityPending;
 };
 
+// Whether two statuses are of one file or folder (never when missing).
 bool IsSameFile(const FileStatus& a, const FileStatus& b);
 
 FileStatus Stat(std::string_view pathText);

@@ -289,6 +289,9 @@ std::string CurrentFolder() {
 
 namespace native {
 
+// Stat fills the device and inode at once here.
+FileStatus WithIdentity(const FileStatus& status) { return status; }
+
 std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file) {
     struct stat st;
     if (fstat(fileno(file), &st) != 0 || st.st_size < 0) return std::nullopt;

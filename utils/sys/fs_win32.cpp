@@ -4,6 +4,7 @@
 #include "sys/fs.h"
 
 #include <windows.h>
+#include <winternl.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -58,11 +59,14 @@ std::FILE* StreamOverHandle(UniqueHandle handle, bool writing) {
     return stream;
 }
 
-// A file on the disk (not a console, a pipe or a device such as NUL).
+// A file on the disk (not a console, a pipe or a device such as NUL). Only
+// the attributes are asked for: GetFileInformationByHandle asks the volume
+// too, which under wine is a round trip through its mount manager.
 bool IsDiskFile(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-           !IsFolderAttributes(info.dwFileAttributes);
+    FILE_ATTRIBUTE_TAG_INFO info;
+    return GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info) &&
+           !IsFolderAttributes(info.FileAttributes);
 }
 
 // Why an entry that could not be opened as a folder or regular file was refused.
@@ -115,8 +119,19 @@ UniqueHandle CreateRegularFileAt(const std::string& native, const std::string& s
 
 std::string NativePath(std::string_view pathText) { return std::string(pathText); }
 
-// The calls take paths of fewer than MAX_PATH UTF-16 units (the zero included).
-bool IsPathTooLong(std::string_view pathText) { return Widen(pathText).size() >= MAX_PATH; }
+// The calls take paths of fewer than MAX_PATH UTF-16 units (the zero
+// included), unless the system lets this process use long paths: Windows 10
+// does when both its LongPathsEnabled setting and the program's manifest
+// (longPathAware) say so; then the limit is that of the system's own paths.
+bool IsPathTooLong(std::string_view pathText) {
+    static const bool longPaths = [] {
+        using AreLongPathsEnabled = BOOLEAN(WINAPI*)();
+        auto query = reinterpret_cast<AreLongPathsEnabled>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+        return query && query();
+    }();
+    return Widen(pathText).size() >= (longPaths ? std::size_t(32767) : std::size_t(MAX_PATH));
+}
 
 std::string StoredSpelling(std::string_view pathText) {
     std::string spelled;
@@ -159,8 +174,18 @@ std::optional<std::vector<FolderEntry>> ReadFolderFromDisk(const std::string& na
     return entries;
 }
 
-FileStatus Stat(std::string_view pathText) {
-    UniqueHandle handle = OpenForAttributes(NativePath(pathText), true);
+namespace {
+
+// FILE_INTERNAL_INFORMATION: the file index that GetFileInformationByHandle
+// gives too, without the volume's serial number.
+struct FileIndexInformation {
+    LARGE_INTEGER number;
+};
+
+// The status of an entry through a handle, links followed, its identity
+// included.
+FileStatus StatThroughHandle(const std::string& native) {
+    UniqueHandle handle = OpenForAttributes(native, true);
     BY_HANDLE_FILE_INFORMATION info;
     if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return {};
     FileStatus status;
@@ -169,6 +194,44 @@ FileStatus Stat(std::string_view pathText) {
     status.size = folder ? 0 : (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.device = info.dwVolumeSerialNumber;
     status.inode = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return status;
+}
+
+}  // namespace
+
+FileStatus Stat(std::string_view pathText) {
+    std::string native = NativePath(pathText);
+    // A device that every folder holds ("NUL", "com1.txt") opens as the device.
+    std::string_view last = std::string_view(native).substr(native.find_last_of("/\\") + 1);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (native::IsReservedDeviceName(last) ||
+        !GetFileAttributesExW(Widen(native).c_str(), GetFileExInfoStandard, &data)) {
+        return StatThroughHandle(native);
+    }
+    // The volume's serial number is left to IsSameFile (see FileStatus). A
+    // plain file is not even opened: its kind and size come with its
+    // attributes, and most callers ask for nothing else (a size per file of a
+    // walk). A folder, or a link that is followed, gives its file index
+    // through a handle, so that IsSameFile tells entries of different
+    // indexes apart without asking the volume.
+    FileStatus status;
+    status.identityPending = native;
+    if (!IsFolderAttributes(data.dwFileAttributes) && !IsLinkAttributes(data.dwFileAttributes)) {
+        status.kind = EntryKind::File;
+        status.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        return status;
+    }
+    UniqueHandle handle = OpenForAttributes(native, true);
+    FILE_STANDARD_INFO standard;
+    FileIndexInformation index;
+    IO_STATUS_BLOCK io;
+    if (!handle.valid() || !GetFileInformationByHandleEx(handle.get(), FileStandardInfo, &standard, sizeof standard) ||
+        !NT_SUCCESS(NtQueryInformationFile(handle.get(), &io, &index, sizeof index, FileInternalInformation))) {
+        return {};
+    }
+    status.kind = standard.Directory ? EntryKind::Folder : EntryKind::File;
+    status.size = standard.Directory ? 0 : std::uint64_t(standard.EndOfFile.QuadPart);
+    status.inode = std::uint64_t(index.number.QuadPart);
     return status;
 }
 
@@ -247,6 +310,12 @@ std::string CurrentFolder() {
 }
 
 namespace native {
+
+FileStatus WithIdentity(const FileStatus& status) {
+    if (status.identityPending.empty()) return status;
+    FileStatus known = StatThroughHandle(status.identityPending);
+    return known.kind == status.kind ? known : FileStatus{};
+}
 
 std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file) {
     long long size = _filelengthi64(_fileno(file));

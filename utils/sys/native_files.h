@@ -10,11 +10,22 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/fs.h"
+
 namespace sys::native {
 
 // The parts of a path text between its separators ("/" or "\\"), empty
 // parts included.
 std::vector<std::string> SplitParts(std::string_view text);
+
+// The status with the device and inode that Stat left to be asked for
+// (FileStatus::identityPending) filled in; Missing when the entry is gone or
+// no longer of its kind.
+FileStatus WithIdentity(const FileStatus& status);
+
+// A device name such as "CON" or "com1.txt", which Windows opens as the
+// device in every folder.
+bool IsReservedDeviceName(std::string_view part);
 
 // The size of an open file, when the system knows it.
 std::optional<std::uint64_t> SizeOfOpenFile(std::FILE* file);

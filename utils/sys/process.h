@@ -1,12 +1,15 @@
 // Starting programs and finding them: a program run with its own working
-// folder, environment and standard handles, waited for; a program found on
-// the search path; the folder of this program's own file.
+// folder, environment and standard handles, waited for, or started to run on
+// its own; a program found on the search path; the folder of this program's
+// own file.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/result.h"
 
 namespace sys {
 
@@ -26,6 +29,14 @@ struct ProcessResult {
 
 // Runs the program, no shell involved, and waits for its end.
 ProcessResult RunProcess(const ProcessRequest& request);
+
+// Starts a program (a native path) with its argument vector (the first
+// argument included) in a working folder, no shell involved, and does not
+// wait for it: it runs on after this process, which never collects it (on
+// Linux it is not left a child of this process). It has this process's
+// environment. A failure says why it did not start.
+Outcome StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder);
 
 // This process's environment, "NAME=value" each.
 std::vector<std::string> CurrentEnvironment();

@@ -66,6 +66,34 @@ ProcessResult RunProcess(const ProcessRequest& request) {
     return result;
 }
 
+Outcome StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
+    std::vector<char*> argv = PointerList(arguments);
+    ExecReport report;
+    if (!report.Open()) return Outcome::Fail(std::strerror(errno));
+    std::fflush(nullptr);
+    // The middle child ends at once, so the program is adopted by init and
+    // never waits as a zombie of ours; its own session keeps it apart from
+    // our terminal's signals.
+    pid_t middle = fork();
+    if (middle < 0) return Outcome::Fail(std::strerror(errno));
+    if (middle == 0) {
+        setsid();
+        pid_t programPid = fork();
+        if (programPid == 0) {
+            if (chdir(workingFolder.c_str()) == 0) execv(program.c_str(), argv.data());
+            report.FailInChild();
+        }
+        _exit(programPid < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (int childError = report.WaitForExec()) return Outcome::Fail(std::strerror(childError));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Fail("could not start a process");
+    return Outcome::Success();
+}
+
 std::vector<std::string> CurrentEnvironment() {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) variables.push_back(*variable);

@@ -106,6 +106,22 @@ ProcessResult RunProcess(const ProcessRequest& request) {
     return result;
 }
 
+Outcome StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring commandLine = CommandLine(arguments);
+    const std::wstring folder = Widen(workingFolder);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(Widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+        return Outcome::Fail(SystemErrorText(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return Outcome::Success();
+}
+
 std::vector<std::string> CurrentEnvironment() {
     std::vector<std::string> variables;
     wchar_t* block = GetEnvironmentStringsW();

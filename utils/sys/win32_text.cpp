@@ -2,31 +2,47 @@
 
 #include <windows.h>
 
+#include "sys/unicode.h"
+
 namespace sys {
 
 std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), length);
-    return wide;
+    std::u16string wide;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        if (NextCodePoint(utf8, at)) {
+            wide += *Utf16FromUtf8(utf8.substr(start, at - start));
+        } else {
+            wide += u'?';
+            at = start + 1;
+        }
+    }
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), narrow.data(), length, nullptr, nullptr);
+    const std::u16string units(utf16.begin(), utf16.end());
+    if (std::optional<std::string> whole = Utf8FromUtf16(units)) return *whole;
+    // Refused: each unit that is no whole character becomes '?'.
+    std::string narrow;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::size_t length = i + 1 < units.size() && units[i] >= 0xD800 && units[i] < 0xDC00 ? 2 : 1;
+        if (std::optional<std::string> part = Utf8FromUtf16(std::u16string_view(units).substr(i, length))) {
+            narrow += *part;
+            i += length - 1;
+        } else {
+            narrow += '?';
+        }
+    }
     return narrow;
 }
 
 std::optional<std::string> ToCodePage(std::string_view utf8, unsigned codePage) {
-    if (utf8.empty()) return std::string();
-    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (wideLength == 0) return std::nullopt;
-    std::wstring wide(std::size_t(wideLength), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), wideLength);
-    if (codePage == CP_UTF8) return std::string(utf8);
+    const std::optional<std::u16string> units = Utf16FromUtf8(utf8);
+    if (!units) return std::nullopt;
+    if (utf8.empty() || codePage == CP_UTF8) return std::string(utf8);
+    const std::wstring wide(units->begin(), units->end());
+    const int wideLength = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0,
                                            nullptr, &usedDefault);

@@ -1,11 +1,8 @@
 #include "kv_wexel/core/actions.h"
 
-#include <optional>
-
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/script_encoding.h"
 #include "kv_wexel/core/script_file.h"
-#include "kv_wexel/core/script_words.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_checks.h"
 #include "kv_wexel/core/texture_script.h"
@@ -14,83 +11,137 @@ namespace kvwexel {
 
 namespace {
 
-// The script's bytes in the system's code page, or nothing after a message
-// saying why it cannot be written. Nothing is on disk yet either way.
-std::optional<std::string> BuildScript(UserInterface& ui, const std::string& scriptPath,
-                                       const Result<std::string>& built) {
-    if (!built) {
-        ui.ShowMessage("Error", built.Why(), MessageIcon::Error);
-        return std::nullopt;
-    }
+std::string NoMapFile(const CompileSettings& settings) {
+    if (!settings.MapFile.empty()) return "";
+    return "no map file: give one (kv_wexel compile MAPFILE) or --set MapFile=...";
+}
+
+template <Action kAction>
+std::string NoMapFolder(const CompileSettings& settings) {
+    if (!settings.MapFolder.empty()) return "";
+    return std::string("no map folder: give one (kv_wexel ") + EntryOf(kAction).word + " FOLDER) or --set MapFolder=...";
+}
+
+std::string NoSetupFolders(const CompileSettings& settings) {
+    if (settings.GameDir.size() >= 4 && settings.MapsDir.size() >= 4) return "";
+    return "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"" + settings.GameDir +
+           "\", MapsDir=\"" + settings.MapsDir + "\")";
+}
+
+std::string NothingMissing(const CompileSettings&) { return ""; }
+
+const ActionEntry kActions[] = {
+    {Action::Compile, "compile", "MAPFILE", "MapFile",
+     "\"Start!\": write kvwexel_map.bat into the map's folder and run it", NoMapFile},
+    {Action::MakeWals, "make-wals", "FOLDER", "MapFolder",
+     "\"Make WALs!\": check the texture set, write kvwexel_tex.bat, run it", NoMapFolder<Action::MakeWals>},
+    {Action::OpenGfx, "open-gfx", "FOLDER", "MapFolder",
+     "\"Open in Explorer\": prepare gfx and open it in the file manager", NoMapFolder<Action::OpenGfx>},
+    {Action::Setup, "setup", nullptr, nullptr,
+     "\"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it", NoSetupFolders},
+    {Action::Settings, "settings", nullptr, nullptr,
+     "print the stored settings, one NAME=VALUE a line, in store order", NothingMissing},
+};
+
+// The script's bytes in the system's code page, or why it cannot be
+// written. Nothing is on disk yet either way.
+Result<std::string> ScriptBytes(const std::string& scriptPath, const Result<std::string>& built) {
+    if (!built) return built.Error();
     // The paths were checked one by one; this is the whole text's turn.
     const ScriptEncoding encoding = SystemScriptEncoding();
     std::optional<std::string> bytes = encoding.encode(*built);
     if (!bytes) {
-        ui.ShowMessage("Error",
-                       "The batch file " + scriptPath + " would hold a character that " + encoding.name +
-                           " cannot hold.\nPlease rename the folder or file.",
-                       MessageIcon::Error);
-        return std::nullopt;
+        return Result<std::string>::Fail("The batch file " + scriptPath + " would hold a character that " +
+                                         encoding.name + " cannot hold.\nPlease rename the folder or file.");
     }
-    if (!ScriptFitsLimit(ui, scriptPath, *bytes)) return std::nullopt;
-    return bytes;
+    if (Outcome fits = CheckScriptLength(scriptPath, *bytes); !fits) return fits.Error();
+    return *bytes;
+}
+
+// Writes a script and hands it over to be run in its folder; an error box
+// says why when it cannot be written.
+Outcome WriteAndRun(UserInterface& ui, const std::string& scriptPath, const Result<std::string>& bytes,
+                    const std::string& workingFolder) {
+    Outcome written = bytes ? WriteScriptFile(scriptPath, *bytes) : bytes.AsOutcome();
+    if (!written) {
+        ui.ShowMessage("Error", written.Why(), MessageIcon::Error);
+        return written;
+    }
+    ui.RunScript(scriptPath, workingFolder);
+    return Outcome::Success();
+}
+
+Outcome Compile(const CompileSettings& settings, UserInterface& ui) {
+    const std::string scriptPath = MapScriptPath(settings.MapFile);
+    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildMapCompileScript(settings)),
+                       MapFolderOf(settings.MapFile));
+}
+
+Outcome MakeWals(const CompileSettings& settings, UserInterface& ui) {
+    // The text depends on the settings alone: a path no script can carry is
+    // refused before the checks touch the disk.
+    const std::string scriptPath = TextureScriptPath(settings.MapFolder);
+    const Result<std::string> bytes = ScriptBytes(scriptPath, BuildTextureScript(settings));
+    if (!bytes) {
+        ui.ShowMessage("Error", bytes.Why(), MessageIcon::Error);
+        return bytes.AsOutcome();
+    }
+    if (!CheckTextureSet(ui, settings.ToolDir, settings.MapFolder)) {
+        return Outcome::Fail("the texture set in " + settings.MapFolder + " was not ready");
+    }
+    return WriteAndRun(ui, scriptPath, bytes, settings.MapFolder);
+}
+
+Outcome OpenGfx(const CompileSettings& settings, UserInterface& ui) {
+    switch (PrepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
+    case TextureFolderState::ClipMissing:
+    case TextureFolderState::TextureFolderReady:
+        ui.OpenFolder(GfxFolderOf(settings.MapFolder));
+        return Outcome::Success();
+    case TextureFolderState::GfxNotCreated:
+        ui.OpenFolder(settings.MapFolder);
+        return Outcome::Success();
+    case TextureFolderState::MapFolderMissing:
+        break;
+    }
+    return Outcome::Fail("the map folder " + settings.MapFolder + " could not be opened");
+}
+
+Outcome Setup(const CompileSettings& settings, UserInterface& ui) {
+    const std::string scriptPath = SetupScriptPath(settings.ToolDir);
+    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildSetupScript(settings)), settings.ToolDir);
 }
 
 }  // namespace
 
-ActionOutcome runMapCompile(const CompileSettings& settings, UserInterface& ui) {
-    if (!CanStartCompile(settings.MapFile)) return ActionOutcome::NothingToDo;
-    const std::string scriptPath = MapScriptPath(settings.MapFile);
-    const auto text = BuildScript(ui, scriptPath, buildMapCompileScript(settings));
-    if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
-    ui.RunScript(scriptPath, MapFolderOf(settings.MapFile));
-    return ActionOutcome::Started;
-}
+std::span<const ActionEntry> Actions() { return kActions; }
 
-ActionOutcome runTextureSet(const CompileSettings& settings, UserInterface& ui) {
-    if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
-    // The text depends on the settings alone: a path no script can carry is
-    // refused before the checks touch the disk.
-    const std::string scriptPath = TextureScriptPath(settings.MapFolder);
-    const auto text = BuildScript(ui, scriptPath, buildTextureScript(settings));
-    if (!text) return ActionOutcome::Refused;
-    if (!checkTextureSet(ui, settings.ToolDir, settings.MapFolder)) return ActionOutcome::Refused;
-    if (!WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
-    ui.RunScript(scriptPath, settings.MapFolder);
-    return ActionOutcome::Started;
-}
-
-ActionOutcome openTextureFolder(const CompileSettings& settings, UserInterface& ui) {
-    if (!CanBuildTextureSet(settings.MapFolder)) return ActionOutcome::NothingToDo;
-    switch (prepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
-    case TextureFolderState::ClipMissing:
-    case TextureFolderState::TextureFolderReady:
-        ui.OpenFolder(GfxFolderOf(settings.MapFolder));
-        return ActionOutcome::Started;
-    case TextureFolderState::GfxNotCreated:
-        ui.OpenFolder(settings.MapFolder);
-        return ActionOutcome::Started;
-    case TextureFolderState::MapFolderMissing:
-        break;
+const ActionEntry& EntryOf(Action action) {
+    for (const ActionEntry& entry : kActions) {
+        if (entry.action == action) return entry;
     }
-    return ActionOutcome::Refused;
+    return kActions[0];
 }
 
-ActionOutcome runSetup(const CompileSettings& settings, UserInterface& ui) {
-    if (!CanRunSetup(settings.GameDir, settings.MapsDir)) return ActionOutcome::NothingToDo;
-    const std::string scriptPath = SetupScriptPath(settings.ToolDir);
-    const auto text = BuildScript(ui, scriptPath, buildSetupScript(settings));
-    if (!text || !WriteScriptFile(ui, scriptPath, *text)) return ActionOutcome::Refused;
-    ui.RunScript(scriptPath, settings.ToolDir);
-    return ActionOutcome::Started;
+std::optional<Action> ActionOfWord(std::string_view word) {
+    for (const ActionEntry& entry : kActions) {
+        if (word == entry.word) return entry.action;
+    }
+    return std::nullopt;
 }
 
-bool CanStartCompile(const std::string& mapFileText) { return !mapFileText.empty(); }
+bool CanRun(Action action, const CompileSettings& settings) { return EntryOf(action).missing(settings).empty(); }
 
-bool CanBuildTextureSet(const std::string& mapFolderText) { return !mapFolderText.empty(); }
-
-bool CanRunSetup(const std::string& gameDirText, const std::string& mapsDirText) {
-    return gameDirText.size() >= 4 && mapsDirText.size() >= 4;
+Outcome RunAction(Action action, const CompileSettings& settings, UserInterface& ui) {
+    if (std::string missing = EntryOf(action).missing(settings); !missing.empty()) return Outcome::Fail(missing);
+    switch (action) {
+    case Action::Compile: return Compile(settings, ui);
+    case Action::MakeWals: return MakeWals(settings, ui);
+    case Action::OpenGfx: return OpenGfx(settings, ui);
+    case Action::Setup: return Setup(settings, ui);
+    case Action::Settings: break;
+    }
+    return Outcome::Fail(std::string(EntryOf(action).word) + " is no action of the window");
 }
 
 }  // namespace kvwexel

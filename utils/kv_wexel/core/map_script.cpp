@@ -2,7 +2,7 @@
 
 #include "kv_wexel/core/script_text.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
@@ -11,7 +11,7 @@ namespace {
 const char* const kBannerRule = "echo //=========================================\r\n";
 
 Outcome CheckCompilablePath(const std::string& mapFile) {
-    if (LastSeparator(mapFile) == std::string::npos || mapFile.find('.') == std::string::npos) {
+    if (sys::LastSeparator(mapFile, sys::SystemPathRule()) == std::string::npos || mapFile.find('.') == std::string::npos) {
         return Outcome::Fail("The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
     }
     return Outcome::Success();
@@ -156,7 +156,7 @@ std::string Footer(const StageFlags& flags) {
 
 }  // namespace
 
-std::string MapFolderOf(const std::string& mapFile) { return BeforeLastSeparator(mapFile); }
+std::string MapFolderOf(const std::string& mapFile) { return sys::BeforeLastSeparator(mapFile, sys::SystemPathRule()); }
 
 std::string BspPathOf(const std::string& mapFile) {
     // The last "." anywhere in the path, a folder name's included.
@@ -169,7 +169,7 @@ std::string TargetFolderOf(const CompileSettings& settings) {
     return settings.ModDir.empty() ? settings.GameDir : settings.ModDir;
 }
 
-Result<std::string> buildMapCompileScript(const CompileSettings& settings) {
+Result<std::string> BuildMapCompileScript(const CompileSettings& settings) {
     if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.Why());
     Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());

@@ -23,6 +23,6 @@ std::string TargetFolderOf(const CompileSettings& settings);
 
 // The whole script, CR LF after every line. Refused when MapFile has no
 // separator or no ".", or when a path cannot be carried in a script.
-Result<std::string> buildMapCompileScript(const CompileSettings& settings);
+Result<std::string> BuildMapCompileScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

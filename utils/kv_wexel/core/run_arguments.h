@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "kv_wexel/core/actions.h"
 #include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
 struct RunArguments {
-    std::string action;                 // empty: the window (or --help)
+    std::optional<Action> action;       // nothing: the window (or --help)
     std::optional<std::string> target;  // MAPFILE or FOLDER
     std::vector<std::string> assignments;
     std::optional<std::string> toolDir;
@@ -24,9 +25,6 @@ struct RunArguments {
     bool onlyWindowOptions = true;
 };
 
-// Whether an action word takes a MAPFILE or FOLDER after it.
-bool TakesTarget(const std::string& action);
-
 // The arguments (without the program name), or the usage error that says
 // what is wrong. An empty command line, or one of only --settings and --set
 // pairs, asks for the window.
@@ -38,15 +36,5 @@ bool OpensWindow(const Result<RunArguments>& arguments);
 // The folder kv_wexel was started in becomes the tool folder: a failure when
 // it is longer than the record holds.
 Outcome CheckWorkingFolder(const std::string& folder);
-
-// Why the window must not open, with the exit status: a working folder too
-// long for the tool folder (1), or a refused --set assignment (2). The
-// assignments are tried on a scratch record: once the window is open, a
-// refused one could no longer stop it.
-struct WindowStartRefusal {
-    int status;
-    std::string why;
-};
-std::optional<WindowStartRefusal> CheckWindowStart(const RunArguments& arguments, const std::string& toolDir);
 
 }  // namespace kvwexel

@@ -19,20 +19,16 @@ bool WriteAll(const std::string& scriptPath, const std::string& text) {
 
 }  // namespace
 
-bool ScriptFitsLimit(UserInterface& ui, const std::string& scriptPath, const std::string& text) {
-    if (text.size() <= kMaxScriptLength) return true;
-    ui.ShowMessage("Error",
-                   "The batch file " + scriptPath + " would be " + std::to_string(text.size()) +
-                       " characters long;\nat most " + std::to_string(kMaxScriptLength) +
-                       " are allowed.\nPlease use shorter paths.",
-                   MessageIcon::Error);
-    return false;
+Outcome CheckScriptLength(const std::string& scriptPath, const std::string& text) {
+    if (text.size() <= kMaxScriptLength) return Outcome::Success();
+    return Outcome::Fail("The batch file " + scriptPath + " would be " + std::to_string(text.size()) +
+                         " characters long;\nat most " + std::to_string(kMaxScriptLength) +
+                         " are allowed.\nPlease use shorter paths.");
 }
 
-bool WriteScriptFile(UserInterface& ui, const std::string& scriptPath, const std::string& text) {
-    if (WriteAll(scriptPath, text)) return true;
-    ui.ShowMessage("Error", "Couldn't open batch file " + scriptPath + " for writing", MessageIcon::Error);
-    return false;
+Outcome WriteScriptFile(const std::string& scriptPath, const std::string& text) {
+    if (WriteAll(scriptPath, text)) return Outcome::Success();
+    return Outcome::Fail("Couldn't open batch file " + scriptPath + " for writing");
 }
 
 }  // namespace kvwexel

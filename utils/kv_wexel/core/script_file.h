@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "kv_wexel/core/user_interface.h"
+#include "kv_wexel/core/outcome.h"
 
 namespace kvwexel {
 
-// True when the text is at most kMaxScriptLength characters; else shows an
-// error naming the script.
-bool ScriptFitsLimit(UserInterface& ui, const std::string& scriptPath, const std::string& text);
+// Success when the text is at most kMaxScriptLength characters; else a
+// failure naming the script.
+Outcome CheckScriptLength(const std::string& scriptPath, const std::string& text);
 
-// Writes the text (checked with ScriptFitsLimit first) to scriptPath,
-// replacing an old file. Shows an error and returns false when the file
-// cannot be created or written.
-bool WriteScriptFile(UserInterface& ui, const std::string& scriptPath, const std::string& text);
+// Writes the text (checked with CheckScriptLength first) to scriptPath,
+// replacing an old file; a failure when the file cannot be created or
+// written.
+Outcome WriteScriptFile(const std::string& scriptPath, const std::string& text);
 
 }  // namespace kvwexel

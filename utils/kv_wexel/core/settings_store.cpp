@@ -11,21 +11,21 @@ namespace {
 void SaveField(SettingsStore& store, const SettingField& field, const CompileSettings& settings) {
     switch (field.kind) {
     case ValueKind::String:
-        store.writeString(field.name, settings.*field.text);
+        store.WriteString(field.name, settings.*field.text);
         break;
     case ValueKind::Dword:
     case ValueKind::Flag:
-        store.writeDword(field.name, settings.*field.number);
+        store.WriteDword(field.name, settings.*field.number);
         break;
     case ValueKind::Float:
-        store.writeFloat(field.name, settings.*field.decimal);
+        store.WriteFloat(field.name, settings.*field.decimal);
         break;
     }
 }
 
 void LoadPath(SettingsStore& store, const SettingField& field, CompileSettings& settings) {
     std::string text;
-    if (!store.readString(field.name, text)) return;
+    if (!store.ReadString(field.name, text)) return;
     // The text does not fit the read buffer with its terminating zero.
     if (text.size() >= kStoredPathBuffer) return;
     if (!text.empty()) settings.*field.text = text;
@@ -33,14 +33,14 @@ void LoadPath(SettingsStore& store, const SettingField& field, CompileSettings& 
 
 void LoadNumber(SettingsStore& store, const SettingField& field, CompileSettings& settings) {
     std::int32_t value = 0;
-    if (!store.readDword(field.name, value)) return;
+    if (!store.ReadDword(field.name, value)) return;
     if (field.kind == ValueKind::Flag) value = value != 0 ? 1 : 0;
     settings.*field.number = value;
 }
 
 void LoadFloat(SettingsStore& store, const SettingField& field, CompileSettings& settings) {
     float value = 0.0f;
-    if (store.readFloat(field.name, value)) settings.*field.decimal = value;
+    if (store.ReadFloat(field.name, value)) settings.*field.decimal = value;
 }
 
 }  // namespace
@@ -56,11 +56,11 @@ std::optional<float> FloatOfBytes(const std::vector<std::uint8_t>& bytes) {
     return std::bit_cast<float>(sys::GetU32(bytes.data()));
 }
 
-void saveSettings(SettingsStore& store, const CompileSettings& settings) {
+void SaveSettings(SettingsStore& store, const CompileSettings& settings) {
     for (const SettingField& field : PersistedFields()) SaveField(store, field, settings);
 }
 
-void loadSettings(SettingsStore& store, CompileSettings& settings) {
+void LoadSettings(SettingsStore& store, CompileSettings& settings) {
     for (const SettingField& field : PersistedFields()) {
         switch (field.kind) {
         case ValueKind::String:

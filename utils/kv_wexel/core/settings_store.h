@@ -16,16 +16,16 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    virtual bool writeString(const std::string& name, const std::string& text) = 0;
-    virtual bool writeDword(const std::string& name, std::int32_t value) = 0;
-    virtual bool writeFloat(const std::string& name, float value) = 0;
+    virtual bool WriteString(const std::string& name, const std::string& text) = 0;
+    virtual bool WriteDword(const std::string& name, std::int32_t value) = 0;
+    virtual bool WriteFloat(const std::string& name, float value) = 0;
 
     // A value of another kind or size counts as absent (false). readString
     // hands back the whole stored text, without a terminating zero;
-    // loadSettings applies the size of the buffer the text is read into.
-    virtual bool readString(const std::string& name, std::string& text) = 0;
-    virtual bool readDword(const std::string& name, std::int32_t& value) = 0;
-    virtual bool readFloat(const std::string& name, float& value) = 0;
+    // LoadSettings applies the size of the buffer the text is read into.
+    virtual bool ReadString(const std::string& name, std::string& text) = 0;
+    virtual bool ReadDword(const std::string& name, std::int32_t& value) = 0;
+    virtual bool ReadFloat(const std::string& name, float& value) = 0;
 };
 
 // A float as the store keeps it: the 4 bytes of its single-precision bit
@@ -38,9 +38,9 @@ std::optional<float> FloatOfBytes(const std::vector<std::uint8_t>& bytes);
 constexpr std::size_t kStoredPathBuffer = 260;
 
 // Writes all 52 values in store order; failures are ignored.
-void saveSettings(SettingsStore& store, const CompileSettings& settings);
+void SaveSettings(SettingsStore& store, const CompileSettings& settings);
 
 // Reads all 52 values in store order; absent values leave their field alone.
-void loadSettings(SettingsStore& store, CompileSettings& settings);
+void LoadSettings(SettingsStore& store, CompileSettings& settings);
 
 }  // namespace kvwexel

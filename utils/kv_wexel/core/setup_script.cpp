@@ -1,7 +1,7 @@
 #include "kv_wexel/core/setup_script.h"
 
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
@@ -9,7 +9,7 @@ namespace {
 
 bool HoldsDataFolder(const std::string& gameDir) {
     for (std::size_t at = gameDir.find("data"); at != std::string::npos; at = gameDir.find("data", at + 1)) {
-        if (at > 0 && IsPathSeparator(gameDir[at - 1])) return true;
+        if (at > 0 && sys::IsPathSeparator(gameDir[at - 1], sys::SystemPathRule())) return true;
     }
     return false;
 }
@@ -66,14 +66,14 @@ std::string CopyBlock(const PathVariable& gameDir, const PathVariable& dllsDir, 
 }  // namespace
 
 std::string GameRootOf(const std::string& gameDir) {
-    return HoldsDataFolder(gameDir) ? BeforeLastSeparator(gameDir) : gameDir;
+    return HoldsDataFolder(gameDir) ? sys::BeforeLastSeparator(gameDir, sys::SystemPathRule()) : gameDir;
 }
 
 std::string DoubleBackslashes(const std::string& text) { return DoubleEvery(text, '\\'); }
 
 std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kvwexel_dir.bat"; }
 
-Result<std::string> buildSetupScript(const CompileSettings& settings) {
+Result<std::string> BuildSetupScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string gameRoot = GameRootOf(settings.GameDir);

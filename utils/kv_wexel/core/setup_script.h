@@ -21,6 +21,6 @@ std::string SetupScriptPath(const std::string& toolDir);
 
 // The whole script, CR LF after every line. Refused when a path cannot be
 // carried in a script.
-Result<std::string> buildSetupScript(const CompileSettings& settings);
+Result<std::string> BuildSetupScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

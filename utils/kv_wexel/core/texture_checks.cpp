@@ -43,7 +43,7 @@ void Classify(const std::string& name, const BMPHeaders& bmp, PictureLists& list
     if (bmp.width < 16 || bmp.height < 16 || bmp.width % 16 != 0 || bmp.height % 16 != 0) {
         lists.size += name + "\n";
     }
-    if (!isPowerOfTwo(bmp.width) || !isPowerOfTwo(bmp.height)) lists.power += name + "\n";
+    if (!IsPowerOfTwo(bmp.width) || !IsPowerOfTwo(bmp.height)) lists.power += name + "\n";
 }
 
 bool Report(UserInterface& ui, const PictureLists& lists) {
@@ -79,7 +79,7 @@ bool Report(UserInterface& ui, const PictureLists& lists) {
 
 }  // namespace
 
-TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir) {
+TextureFolderState PrepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir) {
     const std::string gfx = GfxFolderOf(mapFolder);
     const std::string gfxClip = gfx + "\\clip.bmp";
     // The longest path of each folder; the others are shorter.
@@ -98,12 +98,12 @@ TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& ma
     return FetchClip(ui, gfxClip, toolDir);
 }
 
-std::optional<BMPHeaders> readBmpHeaders(const std::string& path) { return PeekBMP(path); }
+std::optional<BMPHeaders> ReadBmpHeaders(const std::string& path) { return PeekBMP(path); }
 
-bool isPowerOfTwo(std::int32_t n) { return n >= 2 && n <= 16384 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(std::int32_t n) { return n >= 2 && n <= 16384 && (n & (n - 1)) == 0; }
 
-bool checkTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder) {
-    if (prepareTextureFolder(ui, mapFolder, toolDir) != TextureFolderState::TextureFolderReady) return false;
+bool CheckTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder) {
+    if (PrepareTextureFolder(ui, mapFolder, toolDir) != TextureFolderState::TextureFolderReady) return false;
     const std::string gfx = GfxFolderOf(mapFolder);
     PictureLists lists;
     for (const sys::FolderEntry& entry : sys::FindEntries(gfx + "\\*.bmp").value_or(std::vector<sys::FolderEntry>{})) {
@@ -111,7 +111,7 @@ bool checkTextureSet(UserInterface& ui, const std::string& toolDir, const std::s
         if (entry.isFolder || entry.name == "colormap.bmp") continue;
         const std::string path = gfx + "\\" + entry.name;
         if (!FitsCheckBuffer(ui, path)) return false;
-        if (const auto headers = readBmpHeaders(path)) Classify(entry.name, *headers, lists);
+        if (const auto headers = ReadBmpHeaders(path)) Classify(entry.name, *headers, lists);
     }
     return Report(ui, lists);
 }

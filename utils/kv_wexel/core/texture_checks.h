@@ -15,7 +15,7 @@ namespace kvwexel {
 // a longer one is refused with a message.
 constexpr std::size_t kCheckPathBuffer = 260;
 
-// What prepareTextureFolder found.
+// What PrepareTextureFolder found.
 enum class TextureFolderState {
     MapFolderMissing = -1,  // also: a path was too long; nothing to open
     GfxNotCreated = 0,      // the map folder can be opened instead
@@ -25,17 +25,17 @@ enum class TextureFolderState {
 
 // Makes sure MapFolder\gfx exists and holds clip.bmp (copied from the tool
 // folder or its "files" subfolder when missing); shows why when it cannot.
-TextureFolderState prepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
+TextureFolderState PrepareTextureFolder(UserInterface& ui, const std::string& mapFolder, const std::string& toolDir);
 
 // The size and depth of a BMP file; nothing when it cannot be opened, is not
 // a BMP or its information header is not 40 bytes long.
-std::optional<BMPHeaders> readBmpHeaders(const std::string& path);
+std::optional<BMPHeaders> ReadBmpHeaders(const std::string& path);
 
 // True exactly for 2, 4, 8, ..., 16384.
-bool isPowerOfTwo(std::int32_t n);
+bool IsPowerOfTwo(std::int32_t n);
 
 // Prepares gfx and checks every .bmp in it; true when the script may be
 // written (after an information box, when one was shown).
-bool checkTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder);
+bool CheckTextureSet(UserInterface& ui, const std::string& toolDir, const std::string& mapFolder);
 
 }  // namespace kvwexel

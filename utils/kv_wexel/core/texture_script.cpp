@@ -2,17 +2,17 @@
 
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
 std::string GfxFolderOf(const std::string& mapFolder) { return mapFolder + "\\gfx"; }
 
-std::string SetNameOf(const std::string& mapFolder) { return AfterLastSeparator(mapFolder); }
+std::string SetNameOf(const std::string& mapFolder) { return sys::AfterLastSeparator(mapFolder, sys::SystemPathRule()); }
 
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 
-Result<std::string> buildTextureScript(const CompileSettings& settings) {
+Result<std::string> BuildTextureScript(const CompileSettings& settings) {
     Outcome carriable = CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir});
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string& mapFolder = settings.MapFolder;

@@ -20,6 +20,6 @@ std::string TextureScriptPath(const std::string& mapFolder);
 
 // The whole script, CR LF after every line. Refused when a path cannot be
 // carried in a script.
-Result<std::string> buildTextureScript(const CompileSettings& settings);
+Result<std::string> BuildTextureScript(const CompileSettings& settings);
 
 }  // namespace kvwexel

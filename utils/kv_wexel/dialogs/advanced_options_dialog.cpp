@@ -7,115 +7,106 @@
 #include <QtWidgets/QPushButton>
 
 #include "kv_wexel/dialogs/dialog_layout.h"
-#include "kv_wexel/dialogs/digits_edit.h"
-#include "kv_wexel/dialogs/model/control_ids.h"
+#include "kv_wexel/dialogs/model/advanced_options_model.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/spin_button.h"
 
 namespace kvwexel {
 
-// A labelled number field with its spin.
+// A labelled number field with its spin, the edit as wide as in the
+// dialog's template.
 struct AdvancedOptionsDialog::Row {
     const char* label;
-    const char* field;
+    ControlId edit;
+    int editUnits;
     bool labelAbove = false;
 };
 
 namespace {
 
 constexpr int kCheckIndentUnits = 23;
-constexpr int kIntegerEditUnits = 32;
-constexpr int kWideEditUnits = 40;
 
 struct Caption {
-    const char* field;
+    ControlId box;
     const char* text;
 };
 
 constexpr Caption kCheckCaptions[] = {
-    {"bVerbose", "Verbose Output"}, {"bVerboseLogged", "Verbose Logged Output"},
-    {"bOldBounds", "Use old +/- 4096 map bounds"}, {"bVerboseEnts", "Verbose Entities"},
-    {"bVerboseBrushes", "Verbose Brushes"}, {"bNoWeld", "Don't Weld Vertices"},
-    {"bNoCSG", "Don't Chop Brushes"}, {"bNoShare", "Don't Share Edges"},
-    {"bNotJunc", "Don't Fix Edges"}, {"bNoWater", "Disable Water"}, {"bNoOpt", "Don't Free Tree"},
-    {"bNoPrune", "Don't Prune Nodes"}, {"bNoMerge", "Don't Merge Node Faces"},
-    {"bNoSubdiv", "Don't Subdivide Node Faces"}, {"bNoDetail", "No Detail Brushes"},
-    {"bFullDetail", "Full Detail"}, {"bNoHints", "No Hint Brushes"}, {"bQBSP_GLView", "Output GLView"},
-    {"bVisNoSort", "Don't sort portals"}, {"bRadExtra", "Extra Qualtiy Light Sampling"},
-    {"bRadNoPVS", "No PVS Checking"}, {"bRadDumpPatches", "Dump Patch Info to File"},
-    {"bRadGLView", "Output GL View"}, {"bRadNoColor", "Grayscale, RGB Weighted"},
-    {"bRadNoColorU", "Grayscale, Unweighted"}, {"bRadNoMinlimit", "Allow Antilights Below Minlight"},
-    {"bRadNoBModLight", "No Brush Model Lights"}, {"bRadNoStopBleed", "No Bleeding Light Correction"},
-    {"bRadNoCurve", "No Phong Shading"}, {"bRadNoSplotchFix", "No Anti-Splotch Fix"},
-    {"bRadOnlyBounce", "Only Save Bounced Light"}, {"bBuggedColors", "Bugged Colors"},
+    {IDC_ADV_VERBOSE, "Verbose Output"},
+    {IDC_ADV_VERBOSE_LOGGED, "Verbose Logged Output"},
+    {IDC_ADV_OLD_BOUNDS, "Use old +/- 4096 map bounds"},
+    {IDC_ADV_VERBOSE_ENTS, "Verbose Entities"},
+    {IDC_ADV_VERBOSE_BRUSHES, "Verbose Brushes"},
+    {IDC_ADV_NO_WELD, "Don't Weld Vertices"},
+    {IDC_ADV_NO_CSG, "Don't Chop Brushes"},
+    {IDC_ADV_NO_SHARE, "Don't Share Edges"},
+    {IDC_ADV_NOT_JUNC, "Don't Fix Edges"},
+    {IDC_ADV_NO_WATER, "Disable Water"},
+    {IDC_ADV_NO_OPT, "Don't Free Tree"},
+    {IDC_ADV_NO_PRUNE, "Don't Prune Nodes"},
+    {IDC_ADV_NO_MERGE, "Don't Merge Node Faces"},
+    {IDC_ADV_NO_SUBDIV, "Don't Subdivide Node Faces"},
+    {IDC_ADV_NO_DETAIL, "No Detail Brushes"},
+    {IDC_ADV_FULL_DETAIL, "Full Detail"},
+    {IDC_ADV_NO_HINTS, "No Hint Brushes"},
+    {IDC_ADV_QBSP_GLVIEW, "Output GLView"},
+    {IDC_ADV_VIS_NO_SORT, "Don't sort portals"},
+    {IDC_ADV_RAD_EXTRA, "Extra Qualtiy Light Sampling"},
+    {IDC_ADV_RAD_NO_PVS, "No PVS Checking"},
+    {IDC_ADV_RAD_DUMP_PATCHES, "Dump Patch Info to File"},
+    {IDC_ADV_RAD_GLVIEW, "Output GL View"},
+    {IDC_ADV_RAD_NO_COLOR, "Grayscale, RGB Weighted"},
+    {IDC_ADV_RAD_NO_COLOR_U, "Grayscale, Unweighted"},
+    {IDC_ADV_RAD_NO_MINLIMIT, "Allow Antilights Below Minlight"},
+    {IDC_ADV_RAD_NO_BMODLIGHT, "No Brush Model Lights"},
+    {IDC_ADV_RAD_NO_STOPBLEED, "No Bleeding Light Correction"},
+    {IDC_ADV_RAD_NO_CURVE, "No Phong Shading"},
+    {IDC_ADV_RAD_NO_SPLOTCHFIX, "No Anti-Splotch Fix"},
+    {IDC_ADV_RAD_ONLY_BOUNCE, "Only Save Bounced Light"},
+    {IDC_ADV_BUGGED_COLORS, "Bugged Colors"},
 };
 
-const char* Lookup(const Caption* begin, const Caption* end, const std::string& field) {
-    for (const Caption* entry = begin; entry != end; ++entry) {
-        if (field == entry->field) {
-            return entry->text;
-        }
+const char* CaptionOf(ControlId box) {
+    for (const Caption& caption : kCheckCaptions) {
+        if (caption.box == box) return caption.text;
     }
-    return nullptr;
-}
-
-const char* CheckCaption(const std::string& field) {
-    return Lookup(std::begin(kCheckCaptions), std::end(kCheckCaptions), field);
+    return "";
 }
 
 const NumericFieldSetup* NumericFieldOf(ControlId edit) {
     for (const NumericFieldSetup& setup : AdvancedOptionsNumericFields()) {
-        if (setup.edit == edit) {
-            return &setup;
-        }
+        if (setup.edit == edit) return &setup;
     }
     return nullptr;
 }
 
 }  // namespace
 
-AdvancedOptionsDialog::AdvancedOptionsDialog(const CompileSettings& values, bool fastMode, UserInterface& ui,
-                                             QWidget* parent)
-    : QDialog(parent), view_(*this), model_(values, fastMode, view_, ui) {
+AdvancedOptionsDialog::AdvancedOptionsDialog(QWidget* parent) : QDialog(parent), view_(*this) {
     setWindowTitle(QString::fromLatin1(kAdvancedOptionsTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    createGroups();
-    view_.addTooltips(AdvancedOptionsTooltips());
-    connectHandlers();
-    model_.showValues();
-}
-
-QWidget* AdvancedOptionsDialog::control(const std::string& name) const {
-    auto found = controls_.find(name);
-    return found == controls_.end() ? nullptr : found->second;
-}
-
-SpinButton* AdvancedOptionsDialog::spin(const std::string& fieldName) const {
-    auto found = spins_.find(fieldName);
-    return found == spins_.end() ? nullptr : found->second;
+    CreateGroups();
+    view_.AddTooltips(AdvancedOptionsTooltips());
 }
 
 // The groups in the order of the template, which is the tab order; "Bugged
 // Colors" comes last although it sits in the Qrad group.
-void AdvancedOptionsDialog::createGroups() {
+void AdvancedOptionsDialog::CreateGroups() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(sharedGroup(), 0, 0);
-    grid->addWidget(qbspGroup(), 1, 0);
-    grid->addWidget(qvisGroup(), 0, 1);
-    QGroupBox* qrad = qradGroup();
+    grid->addWidget(SharedGroup(), 0, 0);
+    grid->addWidget(QbspGroup(), 1, 0);
+    grid->addWidget(QvisGroup(), 0, 1);
+    QGroupBox* qrad = QradGroup();
     grid->addWidget(qrad, 1, 1);
-    grid->addWidget(arghradGroup(), 0, 2, 2, 1);
+    grid->addWidget(ArghradGroup(), 0, 2, 2, 1);
 
-    auto* ok = MakeButton(QStringLiteral("OK"), QStringLiteral("OK"), this);
-    auto* cancel = MakeButton(QStringLiteral("Cancel"), QStringLiteral("Cancel"), this);
-    auto* reset = MakeButton(QStringLiteral("Reset Defaults"), QStringLiteral("ResetDefaults"), this);
+    auto* ok = MakeButton(QStringLiteral("OK"), this);
+    auto* cancel = MakeButton(QStringLiteral("Cancel"), this);
+    auto* reset = MakeButton(QStringLiteral("Reset Defaults"), this);
     ok->setDefault(true);
-    controls_["OK"] = ok;
-    controls_["Cancel"] = cancel;
-    controls_["ResetDefaults"] = reset;
-    view_.add(kOkButton, ok);
-    view_.add(kCancelButton, cancel);
-    view_.add(advanced_ids::ResetDefaults, reset);
+    view_.Add(kOkButton, ok);
+    view_.Add(kCancelButton, cancel);
+    view_.Add(IDC_ADV_RESET_DEFAULTS, reset);
     auto* okCancel = new QHBoxLayout;
     okCancel->addWidget(ok);
     okCancel->addStretch();
@@ -125,110 +116,99 @@ void AdvancedOptionsDialog::createGroups() {
 
     auto* qradGrid = static_cast<QGridLayout*>(qrad->layout());
     int row = qradGrid->rowCount();
-    addChecks(qradGrid, row, {"bBuggedColors"});
+    AddChecks(qradGrid, row, {IDC_ADV_BUGGED_COLORS});
     qradGrid->setRowStretch(row, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QGroupBox* AdvancedOptionsDialog::sharedGroup() {
+QGroupBox* AdvancedOptionsDialog::SharedGroup() {
     auto* group = new QGroupBox(QStringLiteral("Shared Options"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    addNumberRow(grid, row, {"Threads", "nCompileThreads"});
-    addChecks(grid, row, {"bVerbose", "bVerboseLogged"});
+    AddNumberRow(grid, row, {"Threads", IDC_ADV_THREADS, 32});
+    AddChecks(grid, row, {IDC_ADV_VERBOSE, IDC_ADV_VERBOSE_LOGGED});
     return group;
 }
 
-QGroupBox* AdvancedOptionsDialog::qbspGroup() {
+QGroupBox* AdvancedOptionsDialog::QbspGroup() {
     auto* group = new QGroupBox(QStringLiteral("QBSP Options"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    addNumberRow(grid, row, {"Surface Subdivide Size", "nSurfaceChop"});
-    addChecks(grid, row,
-              {"bOldBounds", "bVerboseEnts", "bVerboseBrushes", "bNoWeld", "bNoCSG", "bNoShare", "bNotJunc",
-               "bNoWater", "bNoOpt", "bNoPrune", "bNoMerge", "bNoSubdiv", "bNoDetail", "bFullDetail", "bNoHints",
-               "bQBSP_GLView"});
+    AddNumberRow(grid, row, {"Surface Subdivide Size", IDC_ADV_SURFACE_CHOP, 40});
+    AddChecks(grid, row,
+              {IDC_ADV_OLD_BOUNDS, IDC_ADV_VERBOSE_ENTS, IDC_ADV_VERBOSE_BRUSHES, IDC_ADV_NO_WELD, IDC_ADV_NO_CSG,
+               IDC_ADV_NO_SHARE, IDC_ADV_NOT_JUNC, IDC_ADV_NO_WATER, IDC_ADV_NO_OPT, IDC_ADV_NO_PRUNE,
+               IDC_ADV_NO_MERGE, IDC_ADV_NO_SUBDIV, IDC_ADV_NO_DETAIL, IDC_ADV_FULL_DETAIL, IDC_ADV_NO_HINTS,
+               IDC_ADV_QBSP_GLVIEW});
     grid->setRowStretch(row, 1);
     return group;
 }
 
-QGroupBox* AdvancedOptionsDialog::qvisGroup() {
+QGroupBox* AdvancedOptionsDialog::QvisGroup() {
     auto* group = new QGroupBox(QStringLiteral("Qvis options"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    addChecks(grid, row, {"bVisNoSort"});
+    AddChecks(grid, row, {IDC_ADV_VIS_NO_SORT});
     grid->setRowStretch(row, 1);
     return group;
 }
 
-QGroupBox* AdvancedOptionsDialog::qradGroup() {
+QGroupBox* AdvancedOptionsDialog::QradGroup() {
     auto* group = new QGroupBox(QStringLiteral("Qrad Options"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    addNumberRow(grid, row, {"Radiosity Bounces", "nRadBounces"});
-    addNumberRow(grid, row, {"Surface Patch Size", "nRadChop"});
-    addNumberRow(grid, row, {"Lighting Scale", "fRadScale"});
-    addNumberRow(grid, row, {"Surface Lighting Scale", "fRadSurfScale"});
-    addNumberRow(grid, row, {"Entity Lighting Scale", "fRadEntScale"});
-    addNumberRow(grid, row, {"Ambient Brightness", "fRadAmbient"});
-    addNumberRow(grid, row, {"Maximum Brightness", "fRadMaxlight"});
-    addChecks(grid, row, {"bRadExtra", "bRadNoPVS", "bRadDumpPatches", "bRadGLView"});
+    AddNumberRow(grid, row, {"Radiosity Bounces", IDC_ADV_RAD_BOUNCES, 32});
+    AddNumberRow(grid, row, {"Surface Patch Size", IDC_ADV_RAD_CHOP, 40});
+    AddNumberRow(grid, row, {"Lighting Scale", IDC_ADV_RAD_SCALE, 40});
+    AddNumberRow(grid, row, {"Surface Lighting Scale", IDC_ADV_RAD_SURF_SCALE, 40});
+    AddNumberRow(grid, row, {"Entity Lighting Scale", IDC_ADV_RAD_ENT_SCALE, 40});
+    AddNumberRow(grid, row, {"Ambient Brightness", IDC_ADV_RAD_AMBIENT, 40});
+    AddNumberRow(grid, row, {"Maximum Brightness", IDC_ADV_RAD_MAXLIGHT, 40});
+    AddChecks(grid, row, {IDC_ADV_RAD_EXTRA, IDC_ADV_RAD_NO_PVS, IDC_ADV_RAD_DUMP_PATCHES, IDC_ADV_RAD_GLVIEW});
     return group;
 }
 
-QGroupBox* AdvancedOptionsDialog::arghradGroup() {
+QGroupBox* AdvancedOptionsDialog::ArghradGroup() {
     auto* group = new QGroupBox(QStringLiteral("ArghRad Options"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    addNumberRow(grid, row, {"Sky Patch Size", "nRadChopSky"});
-    addNumberRow(grid, row, {"Warp Patch Size", "nRadChopWarp"});
-    addNumberRow(grid, row, {"Light Patch Size", "nRadChopLight"});
-    addNumberRow(grid, row, {"Curve Patch Size", "nRadChopCurve"});
-    addNumberRow(grid, row, {"Ambient Brighnesss (Absolute)", "nRadAmbientAbs", true});
-    addNumberRow(grid, row, {"Maximum Brightness (Absolute)", "nRadMaxlightAbs", true});
-    addNumberRow(grid, row, {"Radiosity Min Transfer Cutoff", "fRadRadmin", true});
-    addChecks(grid, row,
-              {"bRadNoColor", "bRadNoColorU", "bRadNoMinlimit", "bRadNoBModLight", "bRadNoStopBleed", "bRadNoCurve",
-               "bRadNoSplotchFix", "bRadOnlyBounce"});
+    AddNumberRow(grid, row, {"Sky Patch Size", IDC_ADV_RAD_CHOP_SKY, 40});
+    AddNumberRow(grid, row, {"Warp Patch Size", IDC_ADV_RAD_CHOP_WARP, 40});
+    AddNumberRow(grid, row, {"Light Patch Size", IDC_ADV_RAD_CHOP_LIGHT, 40});
+    AddNumberRow(grid, row, {"Curve Patch Size", IDC_ADV_RAD_CHOP_CURVE, 40});
+    AddNumberRow(grid, row, {"Ambient Brighnesss (Absolute)", IDC_ADV_RAD_AMBIENT_ABS, 40, true});
+    AddNumberRow(grid, row, {"Maximum Brightness (Absolute)", IDC_ADV_RAD_MAXLIGHT_ABS, 40, true});
+    AddNumberRow(grid, row, {"Radiosity Min Transfer Cutoff", IDC_ADV_RAD_RADMIN, 40, true});
+    AddChecks(grid, row,
+              {IDC_ADV_RAD_NO_COLOR, IDC_ADV_RAD_NO_COLOR_U, IDC_ADV_RAD_NO_MINLIMIT, IDC_ADV_RAD_NO_BMODLIGHT,
+               IDC_ADV_RAD_NO_STOPBLEED, IDC_ADV_RAD_NO_CURVE, IDC_ADV_RAD_NO_SPLOTCHFIX, IDC_ADV_RAD_ONLY_BOUNCE});
     grid->setRowStretch(row, 1);
     return group;
 }
 
-void AdvancedOptionsDialog::addChecks(QGridLayout* grid, int& row, std::initializer_list<const char*> fields) {
-    for (const char* field : fields) {
-        auto* box = new QCheckBox(QString::fromUtf8(CheckCaption(field)), this);
-        Describe(box, QString::fromLatin1(field));
-        controls_[field] = box;
-        view_.add(AdvancedControlOf(field), box);
+void AdvancedOptionsDialog::AddChecks(QGridLayout* grid, int& row, std::initializer_list<ControlId> boxes) {
+    for (ControlId id : boxes) {
+        auto* box = new QCheckBox(QString::fromUtf8(CaptionOf(id)), this);
+        view_.Add(id, box);
         grid->addWidget(box, row++, 0, 1, 2);
     }
     grid->setColumnMinimumWidth(0, DialogUnitsWide(this, kCheckIndentUnits));
 }
 
-void AdvancedOptionsDialog::addNumberRow(QGridLayout* grid, int& row, const Row& spec) {
-    const ControlId id = AdvancedControlOf(spec.field);
-    const SpinSetup& spinSetup = *SpinOfBuddy(AdvancedOptionsSpins(), id);
-    const NumericFieldSetup* numeric = NumericFieldOf(id);
+void AdvancedOptionsDialog::AddNumberRow(QGridLayout* grid, int& row, const Row& spec) {
+    const SpinSetup& spinSetup = *SpinOfBuddy(AdvancedOptionsSpins(), spec.edit);
     QLineEdit* edit = nullptr;
-    if (numeric) {
-        auto* numericEdit = new NumericEdit(this);
-        numericEdit->setUp(*numeric);
-        edit = numericEdit;
+    if (const NumericFieldSetup* numeric = NumericFieldOf(spec.edit)) {
+        edit = new NumericEdit(*numeric, this);
     } else {
         edit = new DigitsEdit(this);
     }
-    Describe(edit, QString::fromLatin1(spec.field));
     auto* spin = new SpinButton(edit, spinSetup, this);
-    spin->setObjectName(QString::fromLatin1(spec.field) + QStringLiteral("Spin"));
-    view_.add(id, edit);
-    view_.add(spinSetup.spin, spin);
-    controls_[spec.field] = edit;
-    spins_[spec.field] = spin;
+    view_.Add(spec.edit, edit);
+    view_.Add(spinSetup.spin, spin);
     auto* label = new QLabel(QString::fromLatin1(spec.label), this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const bool wide = numeric || spinSetup.kind == SpinKind::ReportsSteps ||
-                      std::string(spec.field).find("Abs") != std::string::npos;
-    QHBoxLayout* field = EditWithSpin(edit, wide ? kWideEditUnits : kIntegerEditUnits, spin);
+    QHBoxLayout* field = EditWithSpin(edit, spec.editUnits, spin);
     field->addStretch();
     if (spec.labelAbove) {
         grid->addWidget(label, row++, 0, 1, 2);
@@ -236,27 +216,6 @@ void AdvancedOptionsDialog::addNumberRow(QGridLayout* grid, int& row, const Row&
     } else {
         grid->addWidget(label, row, 0);
         grid->addLayout(field, row++, 1);
-    }
-}
-
-void AdvancedOptionsDialog::connectHandlers() {
-    for (const AdvancedBinding& binding : AdvancedOptionsBindings()) {
-        QWidget* control = view_.control(binding.control);
-        if (binding.kind == ValueControl::Check) {
-            connect(static_cast<QCheckBox*>(control), &QCheckBox::clicked, this,
-                    [this, id = binding.control] { model_.clicked(id); });
-        } else {
-            connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
-                    [this, id = binding.control] { model_.textChanged(id); });
-        }
-    }
-    for (const SpinSetup& setup : AdvancedOptionsSpins()) {
-        connect(static_cast<SpinButton*>(view_.control(setup.spin)), &SpinButton::stepped, this,
-                [this, id = setup.spin](int delta) { model_.spinStepped(id, delta); });
-    }
-    for (ControlId button : {kOkButton, kCancelButton, advanced_ids::ResetDefaults}) {
-        connect(static_cast<QPushButton*>(view_.control(button)), &QPushButton::clicked, this,
-                [this, button] { model_.clicked(button); });
     }
 }
 

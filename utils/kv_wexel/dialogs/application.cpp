@@ -5,31 +5,52 @@
 
 #include <clocale>
 
-#include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/dialogs/choosers.h"
+#include "kv_wexel/dialogs/advanced_options_dialog.h"
 #include "kv_wexel/dialogs/main_window.h"
+#include "kv_wexel/dialogs/model/advanced_options_model.h"
+#include "kv_wexel/dialogs/model/main_window_model.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
-#include "kv_wexel/dialogs/qt_user_interface.h"
-#include "kv_wexel/platform/run_store.h"
-#include "sys/fs.h"
 
 namespace kvwexel {
 namespace {
 
-// A problem found before the window opens, in a box of its own; the text
-// starts with a capital as a box's text does.
-void ShowStartError(const std::string& problem) {
-    QString text = QString::fromStdString(problem);
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text);
-    box.exec();
+// The advanced dialog over its model, on a copy of the record's options;
+// its values when it ended with OK.
+std::optional<CompileSettings> RunAdvancedDialog(QWidget* owner, UserInterface& ui, const CompileSettings& values,
+                                                 bool fastMode) {
+    AdvancedOptionsDialog dialog(owner);
+    AdvancedOptionsModel model(values, fastMode, dialog.View(), ui);
+    dialog.View().Attach(model);
+    model.ShowValues();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return model.Values();
 }
 
 }  // namespace
 
-int RunMainWindow(MainWindow& window, const std::function<Outcome(const CompileSettings&)>& save) {
-    window.setSaveOnOk(save);
-    return window.exec();
+QtWindowSystem::QtWindowSystem() : ui_(ownUi_), choosers_(ownChoosers_), own_(true) {}
+
+QtWindowSystem::QtWindowSystem(UserInterface& ui, PathChoosers& choosers) : ui_(ui), choosers_(choosers), own_(false) {}
+
+void QtWindowSystem::ShowStartError(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(text));
+    box.exec();
+}
+
+void QtWindowSystem::RunMainWindow(const CompileSettings& loaded, std::function<Outcome(const CompileSettings&)> save) {
+    MainWindow window;
+    MainWindowModel model(window.View(), ui_, choosers_, [&](const CompileSettings& values, bool fastMode) {
+        return RunAdvancedDialog(&window, ui_, values, fastMode);
+    });
+    window.View().Attach(model);
+    model.ShowDefaults();
+    if (own_) {
+        ownUi_.SetOwner(&window);
+        ownChoosers_.SetOwner(&window);
+    }
+    model.Initialise(loaded);
+    model.saveOnOk = std::move(save);
+    window.exec();
 }
 
 int RunKvWexelWindow(const RunArguments& arguments) {
@@ -43,24 +64,8 @@ int RunKvWexelWindow(const RunArguments& arguments) {
     // fields need "." as the decimal point.
     std::setlocale(LC_NUMERIC, "C");
     NumericEdit::ReadLocaleCharacters();
-
-    const std::string toolDir = sys::CurrentFolder();
-    if (std::optional<WindowStartRefusal> refused = CheckWindowStart(arguments, toolDir)) {
-        ShowStartError(refused->why);
-        return refused->status;
-    }
-    std::unique_ptr<RunStore> store = OpenRunStore(arguments.settingsFile);
-
-    QtUserInterface ui;
-    QtChoosers choosers;
-    MainWindow window(ui, choosers);
-    ui.setOwner(&window);
-    store->ReadValues([&](SettingsStore& values) {
-        window.initialise(values, toolDir,
-                          [&arguments](CompileSettings& settings) { (void)ApplySettings(settings, arguments.assignments); });
-    });
-    RunMainWindow(window, [&store](const CompileSettings& settings) { return store->Save(settings); });
-    return 0;
+    QtWindowSystem system;
+    return RunWindow(arguments, system);
 }
 
 }  // namespace kvwexel

@@ -1,23 +1,29 @@
-// The start of the window: the application, the main window run modally on
-// the settings file, the record saved by OK.
+// kv_wexel's window in Qt: the WindowSystem that runs the main window and
+// the advanced dialog over their models.
 #pragma once
 
-#include <functional>
-
-#include "kv_wexel/core/outcome.h"
-#include "kv_wexel/core/run_arguments.h"
+#include "kv_wexel/dialogs/choosers.h"
+#include "kv_wexel/dialogs/qt_user_interface.h"
+#include "kv_wexel/dialogs/window_start.h"
 
 namespace kvwexel {
 
-class MainWindow;
-struct CompileSettings;
+class QtWindowSystem final : public WindowSystem {
+public:
+    // Message boxes, the system's hand-overs and Qt's choosers.
+    QtWindowSystem();
+    // A test's recorders instead.
+    QtWindowSystem(UserInterface& ui, PathChoosers& choosers);
 
-// Runs the window modally; OK saves the record and closes it only when the
-// save succeeded. The dialog's result.
-int RunMainWindow(MainWindow& window, const std::function<Outcome(const CompileSettings&)>& save);
+    void ShowStartError(const std::string& text) override;
+    void RunMainWindow(const CompileSettings& loaded, std::function<Outcome(const CompileSettings&)> save) override;
 
-// The whole program with a window, on the settings file and with the --set
-// assignments of the command line; its exit status.
-int RunKvWexelWindow(const RunArguments& arguments);
+private:
+    QtUserInterface ownUi_;
+    QtChoosers ownChoosers_;
+    UserInterface& ui_;
+    PathChoosers& choosers_;
+    bool own_;
+};
 
 }  // namespace kvwexel

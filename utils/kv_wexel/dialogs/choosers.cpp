@@ -21,14 +21,13 @@ std::optional<std::string> Chosen(const QString& path) {
 
 }  // namespace
 
-std::optional<std::string> QtChoosers::chooseMapFile(QWidget* owner, const std::string& startFolder) {
-    return Chosen(QFileDialog::getOpenFileName(owner, QStringLiteral("Open"), NativeFolder(startFolder),
+std::optional<std::string> QtChoosers::ChooseMapFile(const std::string& startFolder) {
+    return Chosen(QFileDialog::getOpenFileName(owner_, QStringLiteral("Open"), NativeFolder(startFolder),
                                                QString::fromLatin1(kMapFileFilter)));
 }
 
-std::optional<std::string> QtChoosers::chooseFolder(QWidget* owner, const std::string& title,
-                                                    const std::string& preselect) {
-    return Chosen(QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
+std::optional<std::string> QtChoosers::ChooseFolder(const std::string& title, const std::string& preselect) {
+    return Chosen(QFileDialog::getExistingDirectory(owner_, QString::fromStdString(title),
                                                     NativeFolder(preselect)));
 }
 

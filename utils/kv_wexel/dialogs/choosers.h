@@ -1,9 +1,10 @@
-// The file and folder choosers of the main window, behind an interface so
-// tests can answer them instead of a user.
+// Qt's own file and folder dialogs as the main window's choosers.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "kv_wexel/dialogs/model/path_choosers.h"
 
 class QWidget;
 
@@ -12,26 +13,16 @@ namespace kvwexel {
 // The map file chooser's one entry: .map and .reg files.
 inline constexpr const char* kMapFileFilter = "Map files(.map, .reg) (*.map *.reg)";
 
-class Choosers {
+class QtChoosers final : public PathChoosers {
 public:
-    virtual ~Choosers() = default;
+    // The window that owns the choosers.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
 
-    // An existing map file, starting in startFolder when it is not empty;
-    // nothing when cancelled.
-    virtual std::optional<std::string> chooseMapFile(QWidget* owner, const std::string& startFolder) = 0;
+    std::optional<std::string> ChooseMapFile(const std::string& startFolder) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& preselect) override;
 
-    // A folder, preselecting the given one when it is not empty; nothing
-    // when cancelled.
-    virtual std::optional<std::string> chooseFolder(QWidget* owner, const std::string& title,
-                                                    const std::string& preselect) = 0;
-};
-
-// Qt's own file and folder dialogs.
-class QtChoosers : public Choosers {
-public:
-    std::optional<std::string> chooseMapFile(QWidget* owner, const std::string& startFolder) override;
-    std::optional<std::string> chooseFolder(QWidget* owner, const std::string& title,
-                                            const std::string& preselect) override;
+private:
+    QWidget* owner_ = nullptr;
 };
 
 }  // namespace kvwexel

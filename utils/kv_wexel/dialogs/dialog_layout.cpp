@@ -36,17 +36,6 @@ QHBoxLayout* Centred(QWidget* widget) {
     return row;
 }
 
-QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-void Describe(QWidget* control, const QString& name, const char* tooltip) {
-    control->setObjectName(name);
-    if (tooltip) {
-        control->setToolTip(QString::fromUtf8(tooltip));
-    }
-}
+QPushButton* MakeButton(const QString& text, QWidget* parent) { return new QPushButton(text, parent); }
 
 }  // namespace kvwexel

@@ -24,10 +24,6 @@ QHBoxLayout* EditWithSpin(QLineEdit* edit, int editUnits, SpinButton* spin);
 // A row holding one widget in its middle.
 QHBoxLayout* Centred(QWidget* widget);
 
-QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent);
-
-// Gives a control its name, by which tests and tools find it, and its
-// tooltip.
-void Describe(QWidget* control, const QString& name, const char* tooltip = nullptr);
+QPushButton* MakeButton(const QString& text, QWidget* parent);
 
 }  // namespace kvwexel

@@ -9,11 +9,8 @@
 
 #include <algorithm>
 
-#include "kv_wexel/dialogs/advanced_options_dialog.h"
-#include "kv_wexel/dialogs/choosers.h"
 #include "kv_wexel/dialogs/dialog_layout.h"
-#include "kv_wexel/dialogs/digits_edit.h"
-#include "kv_wexel/dialogs/model/control_ids.h"
+#include "kv_wexel/dialogs/model/main_window_model.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/spin_button.h"
 
@@ -23,10 +20,6 @@ namespace {
 constexpr const char* kCompileTypeCaptions[] = {
     "Full ArghRad", "Full Qrad3", "Fast ArghRad", "Fast Qrad3",
     "Relight ArghRad", "Relight Qrad3", "Entities Only", "Leak Test",
-};
-constexpr const char* kCompileTypeNames[] = {
-    "FullArghRad", "FullQrad3", "FastArghRad", "FastQrad3",
-    "RelightArghRad", "RelightQrad3", "EntitiesOnly", "LeakTest",
 };
 
 constexpr int kPathEditUnits = 212;
@@ -58,75 +51,50 @@ void AddPathRow(QGridLayout* grid, int row, const char* label, QLineEdit* edit, 
 
 }  // namespace
 
-MainWindow::MainWindow(UserInterface& ui, Choosers& choosers, QWidget* parent)
-    : QDialog(parent),
-      ui_(ui),
-      choosers_(choosers, this),
-      view_(*this),
-      model_(view_, ui, choosers_,
-             [this](const CompileSettings& values, bool fastMode) { return runAdvanced(values, fastMode); }) {
-    runAdvancedDialog = [](AdvancedOptionsDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+MainWindow::MainWindow(QWidget* parent) : QDialog(parent), view_(*this) {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    createControls();
-    arrangeControls();
-    registerControls();
-    connectHandlers();
-    model_.showDefaults();
+    CreateControls();
+    ArrangeControls();
+    RegisterControls();
 }
 
 // In the order of the window's template, which is the tab order.
-void MainWindow::createControls() {
-    using namespace main_ids;
-    ok_ = MakeButton(QStringLiteral("OK"), QStringLiteral("OK"), this);
-    cancel_ = MakeButton(QStringLiteral("Cancel"), QStringLiteral("Cancel"), this);
+void MainWindow::CreateControls() {
+    ok_ = MakeButton(QStringLiteral("OK"), this);
+    cancel_ = MakeButton(QStringLiteral("Cancel"), this);
     gameDir_ = new QLineEdit(this);
-    Describe(gameDir_, QStringLiteral("GameDir"));
-    browseGameDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseGameDir"), this);
+    browseGameDir_ = MakeButton(QStringLiteral("Browse..."), this);
     modDir_ = new QLineEdit(this);
-    Describe(modDir_, QStringLiteral("ModDir"));
-    browseModDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseModDir"), this);
+    browseModDir_ = MakeButton(QStringLiteral("Browse..."), this);
     mapsDir_ = new QLineEdit(this);
-    Describe(mapsDir_, QStringLiteral("MapsDir"));
-    browseMapsDir_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapsDir"), this);
-    setup_ = MakeButton(QStringLiteral("Configure and Copy Files"), QStringLiteral("ConfigureAndCopyFiles"), this);
+    browseMapsDir_ = MakeButton(QStringLiteral("Browse..."), this);
+    setup_ = MakeButton(QStringLiteral("Configure and Copy Files"), this);
     mapFile_ = new QLineEdit(this);
-    Describe(mapFile_, QStringLiteral("MapFile"));
-    browseMapFile_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapFile"), this);
+    browseMapFile_ = MakeButton(QStringLiteral("Browse..."), this);
     for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
         compileTypes_[i] = new QRadioButton(QString::fromLatin1(kCompileTypeCaptions[i]), this);
-        compileTypes_[i]->setObjectName(QString::fromLatin1(kCompileTypeNames[i]));
     }
     threads_ = new DigitsEdit(this);
-    Describe(threads_, QStringLiteral("nCompileThreads"));
-    threadsSpin_ = MakeSpin(threads_, Threads, this);
+    threadsSpin_ = MakeSpin(threads_, IDC_THREADS, this);
     surfaceChop_ = new DigitsEdit(this);
-    Describe(surfaceChop_, QStringLiteral("nSurfaceChop"));
-    surfaceChopSpin_ = MakeSpin(surfaceChop_, SurfaceChop, this);
-    radScale_ = new NumericEdit(this);
-    Describe(radScale_, QStringLiteral("fRadScale"));
-    radScaleSpin_ = MakeSpin(radScale_, RadScale, this);
+    surfaceChopSpin_ = MakeSpin(surfaceChop_, IDC_SURFACE_CHOP, this);
+    radScale_ = new NumericEdit(MainWindowNumericFields()[0], this);
+    radScaleSpin_ = MakeSpin(radScale_, IDC_RAD_SCALE, this);
     radBounces_ = new DigitsEdit(this);
-    Describe(radBounces_, QStringLiteral("nRadBounces"));
-    radBouncesSpin_ = MakeSpin(radBounces_, RadBounces, this);
-    advanced_ = MakeButton(QStringLiteral("Advanced Compile Options..."), QStringLiteral("AdvancedCompileOptions"), this);
-    start_ = MakeButton(QStringLiteral("Start!"), QStringLiteral("Start"), this);
+    radBouncesSpin_ = MakeSpin(radBounces_, IDC_RAD_BOUNCES, this);
+    advanced_ = MakeButton(QStringLiteral("Advanced Compile Options..."), this);
+    start_ = MakeButton(QStringLiteral("Start!"), this);
     mapFolder_ = new QLineEdit(this);
-    Describe(mapFolder_, QStringLiteral("MapFolder"));
-    browseMapFolder_ = MakeButton(QStringLiteral("Browse..."), QStringLiteral("BrowseMapFolder"), this);
-    openFolder_ = MakeButton(QStringLiteral("Open in Explorer"), QStringLiteral("OpenInExplorer"), this);
-    makeWals_ = MakeButton(QStringLiteral("Make WALs!"), QStringLiteral("MakeWals"), this);
-    threadsSpin_->setObjectName(QStringLiteral("nCompileThreadsSpin"));
-    surfaceChopSpin_->setObjectName(QStringLiteral("nSurfaceChopSpin"));
-    radScaleSpin_->setObjectName(QStringLiteral("fRadScaleSpin"));
-    radBouncesSpin_->setObjectName(QStringLiteral("nRadBouncesSpin"));
+    browseMapFolder_ = MakeButton(QStringLiteral("Browse..."), this);
+    openFolder_ = MakeButton(QStringLiteral("Open in Explorer"), this);
+    makeWals_ = MakeButton(QStringLiteral("Make WALs!"), this);
     // Enter in a field opens the map file chooser rather than closing.
     browseMapFile_->setDefault(true);
-    radScale_->setUp(MainWindowNumericFields()[0]);
 }
 
-void MainWindow::arrangeControls() {
+void MainWindow::ArrangeControls() {
     auto* shared = new QGroupBox(QStringLiteral("Shared Settings"), this);
     auto* sharedGrid = new QGridLayout(shared);
     AddPathRow(sharedGrid, 0, "Game Path", gameDir_, browseGameDir_);
@@ -187,88 +155,41 @@ void MainWindow::arrangeControls() {
 }
 
 // The controls by their template ids, for the model.
-void MainWindow::registerControls() {
-    using namespace main_ids;
+void MainWindow::RegisterControls() {
     const std::pair<ControlId, QWidget*> controls[] = {
         {kOkButton, ok_},
         {kCancelButton, cancel_},
-        {GameDir, gameDir_},
-        {BrowseGameDir, browseGameDir_},
-        {ModDir, modDir_},
-        {BrowseModDir, browseModDir_},
-        {MapsDir, mapsDir_},
-        {BrowseMapsDir, browseMapsDir_},
-        {ConfigureAndCopyFiles, setup_},
-        {MapFile, mapFile_},
-        {BrowseMapFile, browseMapFile_},
-        {Threads, threads_},
-        {ThreadsSpin, threadsSpin_},
-        {SurfaceChop, surfaceChop_},
-        {SurfaceChopSpin, surfaceChopSpin_},
-        {RadScale, radScale_},
-        {RadScaleSpin, radScaleSpin_},
-        {RadBounces, radBounces_},
-        {RadBouncesSpin, radBouncesSpin_},
-        {AdvancedOptions, advanced_},
-        {Start, start_},
-        {MapFolder, mapFolder_},
-        {BrowseMapFolder, browseMapFolder_},
-        {OpenInExplorer, openFolder_},
-        {MakeWals, makeWals_},
+        {IDC_GAME_DIR, gameDir_},
+        {IDC_BROWSE_GAME_DIR, browseGameDir_},
+        {IDC_MOD_DIR, modDir_},
+        {IDC_BROWSE_MOD_DIR, browseModDir_},
+        {IDC_MAPS_DIR, mapsDir_},
+        {IDC_BROWSE_MAPS_DIR, browseMapsDir_},
+        {IDC_CONFIGURE_AND_COPY, setup_},
+        {IDC_MAP_FILE, mapFile_},
+        {IDC_BROWSE_MAP_FILE, browseMapFile_},
+        {IDC_THREADS, threads_},
+        {IDC_THREADS_SPIN, threadsSpin_},
+        {IDC_SURFACE_CHOP, surfaceChop_},
+        {IDC_SURFACE_CHOP_SPIN, surfaceChopSpin_},
+        {IDC_RAD_SCALE, radScale_},
+        {IDC_RAD_SCALE_SPIN, radScaleSpin_},
+        {IDC_RAD_BOUNCES, radBounces_},
+        {IDC_RAD_BOUNCES_SPIN, radBouncesSpin_},
+        {IDC_ADVANCED_OPTIONS, advanced_},
+        {IDC_START, start_},
+        {IDC_MAP_FOLDER, mapFolder_},
+        {IDC_BROWSE_MAP_FOLDER, browseMapFolder_},
+        {IDC_OPEN_IN_EXPLORER, openFolder_},
+        {IDC_MAKE_WALS, makeWals_},
     };
     for (const auto& [id, control] : controls) {
-        view_.add(id, control);
+        view_.Add(id, control);
     }
     for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
-        view_.add(kCompileTypeButtons[i], compileTypes_[i]);
+        view_.Add(kCompileTypeButtons[i], compileTypes_[i]);
     }
-    view_.addTooltips(MainWindowTooltips());
-}
-
-void MainWindow::connectHandlers() {
-    using namespace main_ids;
-    for (const auto& [id, edit] : {std::pair{MapFile, mapFile_}, {MapFolder, mapFolder_}, {GameDir, gameDir_},
-                                   {MapsDir, mapsDir_}, {ModDir, modDir_}}) {
-        connect(edit, &QLineEdit::textChanged, this, [this, id = id] { model_.textChanged(id); });
-    }
-    connect(radScale_, &QLineEdit::textChanged, this, [this] { model_.textChanged(RadScale); });
-    for (std::size_t i = 0; i < compileTypes_.size(); ++i) {
-        connect(compileTypes_[i], &QRadioButton::clicked, this,
-                [this, id = kCompileTypeButtons[i]] { model_.clicked(id); });
-    }
-    for (const auto& [id, spin] : {std::pair{ThreadsSpin, threadsSpin_}, {SurfaceChopSpin, surfaceChopSpin_},
-                                   {RadScaleSpin, radScaleSpin_}, {RadBouncesSpin, radBouncesSpin_}}) {
-        connect(spin, &SpinButton::stepped, this, [this, id = id](int delta) { model_.spinStepped(id, delta); });
-    }
-    for (const auto& [id, button] :
-         {std::pair{BrowseMapFile, browseMapFile_}, {BrowseMapFolder, browseMapFolder_},
-          {BrowseGameDir, browseGameDir_}, {BrowseModDir, browseModDir_}, {BrowseMapsDir, browseMapsDir_},
-          {Start, start_}, {MakeWals, makeWals_}, {OpenInExplorer, openFolder_}, {ConfigureAndCopyFiles, setup_},
-          {AdvancedOptions, advanced_}, {kOkButton, ok_}, {kCancelButton, cancel_}}) {
-        connect(button, &QPushButton::clicked, this, [this, id = id] { model_.clicked(id); });
-    }
-}
-
-void MainWindow::initialise(SettingsStore& store, const std::string& toolDir,
-                            const std::function<void(CompileSettings&)>& adjust) {
-    model_.initialise(store, toolDir, adjust);
-}
-
-std::optional<CompileSettings> MainWindow::runAdvanced(const CompileSettings& values, bool fastMode) {
-    AdvancedOptionsDialog dialog(values, fastMode, ui_, this);
-    if (!runAdvancedDialog(dialog)) {
-        return std::nullopt;
-    }
-    return dialog.values();
-}
-
-std::optional<std::string> MainWindow::OwnedChoosers::chooseMapFile(const std::string& startFolder) {
-    return choosers_.chooseMapFile(owner_, startFolder);
-}
-
-std::optional<std::string> MainWindow::OwnedChoosers::chooseFolder(const std::string& title,
-                                                                   const std::string& preselect) {
-    return choosers_.chooseFolder(owner_, title, preselect);
+    view_.AddTooltips(MainWindowTooltips());
 }
 
 }  // namespace kvwexel

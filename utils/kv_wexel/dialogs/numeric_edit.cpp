@@ -10,41 +10,48 @@
 
 #include <memory>
 
-#include "kv_wexel/dialogs/virtual_keys.h"
+#include "kv_wexel/dialogs/qt_keys.h"
 
 namespace kvwexel {
+namespace {
+
+// The UTF-8 position of a position in the edit's UTF-16 text, and back.
+std::size_t Utf8Position(const QString& text, int position) {
+    return static_cast<std::size_t>(text.left(position).toUtf8().size());
+}
+
+int Utf16Position(const std::string& text, std::size_t position) {
+    return static_cast<int>(QString::fromStdString(text.substr(0, position)).size());
+}
+
+}  // namespace
+
+EditState EditStateOf(const QLineEdit& edit) {
+    const QString text = edit.text();
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int end = edit.hasSelectedText() ? edit.selectionEnd() : edit.cursorPosition();
+    return {text.toStdString(), Utf8Position(text, start), Utf8Position(text, end)};
+}
 
 void NumericEdit::ReadLocaleCharacters() {
     const QLocale locale = QLocale::system();
-    const NumericRules rules =
-        RulesOfLocale(locale.decimalPoint().toStdU16String(), locale.negativeSign().toStdU16String());
-    SharedNumericCharacters().chDecimalSeparator = rules.chDecimalSeparator;
-    SharedNumericCharacters().chNegativeSign = rules.chNegativeSign;
+    SharedNumericCharacters() =
+        CharactersOfLocale(locale.decimalPoint().toStdString(), locale.negativeSign().toStdString());
 }
 
-void NumericEdit::setUp(const NumericFieldSetup& setup) {
-    setTypingLimit(setup.typingLimit);
-    bAllowNegative = setup.allowNegative;
-    nMaxDecimals = static_cast<std::int8_t>(setup.maxDecimals);
-}
-
-NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplication::beep(); }) {
+NumericEdit::NumericEdit(const NumericFieldSetup& setup, QWidget* parent)
+    : QLineEdit(parent), beep([] { QApplication::beep(); }), setup_(setup) {
     // A dropped text would pass by the rules.
     setAcceptDrops(false);
 }
 
-NumericRules NumericEdit::rules() const { return NumericEditRules(bAllowNegative, nMaxDecimals); }
+NumericRules NumericEdit::Rules() const { return NumericEditRules(setup_.allowNegative, setup_.maxDecimals); }
 
-Selection NumericEdit::selection() const {
-    if (!hasSelectedText()) {
-        return {cursorPosition(), cursorPosition()};
-    }
-    return {selectionStart(), selectionEnd()};
-}
+EditState NumericEdit::State() const { return EditStateOf(*this); }
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
-    const bool controlDown = event->modifiers() & Qt::ControlModifier;
-    switch (FilterNumericKey(text().toStdU16String(), selection(), VirtualKeyOf(*event), controlDown, rules())) {
+    const EditState state = State();
+    switch (FilterNumericKey(state, EditKeyOf(*event), Rules())) {
     case KeyDecision::Refuse:
         beep();
         event->accept();
@@ -56,22 +63,15 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     if (event->matches(QKeySequence::Paste)) {
-        pasteNumber();
+        PasteNumber();
         event->accept();
         return;
     }
-    if (exceedsTypingLimit(*event)) {
+    if (ExceedsTypingLimit(state, TypedText(*event), setup_.typingLimit)) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-bool NumericEdit::exceedsTypingLimit(const QKeyEvent& event) const {
-    if (typingLimit_ <= 0 || !TypesCharacter(event)) {
-        return false;
-    }
-    return text().size() - selectedText().size() + event.text().size() > typingLimit_;
 }
 
 void NumericEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -79,7 +79,7 @@ void NumericEdit::contextMenuEvent(QContextMenuEvent* event) {
     // The menu's paste goes through the paste rules too.
     if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         paste->disconnect();
-        connect(paste, &QAction::triggered, this, &NumericEdit::pasteNumber);
+        connect(paste, &QAction::triggered, this, &NumericEdit::PasteNumber);
     }
     menu->exec(event->globalPos());
 }
@@ -88,24 +88,34 @@ void NumericEdit::mouseReleaseEvent(QMouseEvent* event) {
     // X11's middle-click paste of the selection follows the paste rules.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-        pasteText(clipboard->text(QClipboard::Selection));
+        PasteText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void NumericEdit::pasteNumber() { pasteText(QGuiApplication::clipboard()->text()); }
+void NumericEdit::PasteNumber() { PasteText(QGuiApplication::clipboard()->text()); }
 
-void NumericEdit::pasteText(const QString& clipboard) {
-    const std::optional<PasteResult> pasted =
-        PasteNumber(text().toStdU16String(), selection(), clipboard.toStdU16String(), rules());
+void NumericEdit::PasteText(const QString& clipboard) {
+    const std::optional<PasteResult> pasted = kvwexel::PasteNumber(State(), clipboard.toStdString(), Rules());
     if (!pasted) {
         beep();
         return;
     }
-    setText(QString::fromStdU16String(pasted->text));
-    setCursorPosition(pasted->caret);
+    setText(QString::fromStdString(pasted->text));
+    setCursorPosition(Utf16Position(pasted->text, pasted->caret));
+}
+
+DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplication::beep(); }) {}
+
+void DigitsEdit::keyPressEvent(QKeyEvent* event) {
+    if (FilterDigitsKey(TypedText(*event)) == KeyDecision::Refuse) {
+        beep();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 }  // namespace kvwexel

@@ -1,13 +1,12 @@
-// The single-line edit of the dialogs' decimal fields: only decimal numbers
-// can be typed or pasted (rules in numeric_input.h).
+// The single-line edit of the dialogs' decimal fields: it asks the model's
+// rules (edit_rules.h) about every key and paste and carries out the answer.
 #pragma once
 
 #include <QtWidgets/QLineEdit>
 
-#include <cstdint>
 #include <functional>
 
-#include "kv_wexel/dialogs/model/numeric_input.h"
+#include "kv_wexel/dialogs/model/edit_rules.h"
 #include "kv_wexel/dialogs/model/spin_rules.h"
 
 namespace kvwexel {
@@ -15,30 +14,18 @@ namespace kvwexel {
 class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit NumericEdit(QWidget* parent = nullptr);
-
-    bool bAllowNegative = true;
-    std::int8_t nMaxDecimals = 6;
+    // An edit set up as the dialog's model says.
+    NumericEdit(const NumericFieldSetup& setup, QWidget* parent = nullptr);
 
     // Reads the separator and sign of every instance from the user's
     // locale; once, at start-up.
     static void ReadLocaleCharacters();
 
-    // The typing limit, sign and decimals the dialog's model gives the field.
-    void setUp(const NumericFieldSetup& setup);
-
-    // The most characters that typing may leave in the field. Unlike
-    // QLineEdit's maximum length it never cuts a text that is set or pasted.
-    void setTypingLimit(int characters) { typingLimit_ = characters; }
-
     // Pastes the clipboard's text by the paste rules.
-    void pasteNumber();
+    void PasteNumber();
 
     // The warning sound; tests record it instead.
     std::function<void()> beep;
-
-    NumericRules rules() const;
-    Selection selection() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -46,10 +33,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void pasteText(const QString& clipboard);
-    bool exceedsTypingLimit(const QKeyEvent& event) const;
+    NumericRules Rules() const;
+    EditState State() const;
+    void PasteText(const QString& clipboard);
 
-    int typingLimit_ = 0;  // 0: no limit
+    NumericFieldSetup setup_;
 };
+
+// An edit of the integer fields: it asks the model's rule about every
+// character typed.
+class DigitsEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DigitsEdit(QWidget* parent = nullptr);
+
+    // The warning sound for a refused character; tests record it instead.
+    std::function<void()> beep;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// An edit's text and selection as the model's rules take them.
+EditState EditStateOf(const QLineEdit& edit);
 
 }  // namespace kvwexel

@@ -5,42 +5,44 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
+#include "kv_wexel/dialogs/spin_button.h"
+
 namespace kvwexel {
 
-QWidget* QtDialogView::control(ControlId id) const {
+QWidget* QtDialogView::Control(ControlId id) const {
     auto found = controls_.find(id);
     return found == controls_.end() ? nullptr : found->second;
 }
 
-void QtDialogView::addTooltips(std::span<const Tooltip> tooltips) {
+void QtDialogView::AddTooltips(std::span<const Tooltip> tooltips) {
     for (const Tooltip& tooltip : tooltips) {
-        if (QWidget* widget = control(tooltip.control)) {
+        if (QWidget* widget = Control(tooltip.control)) {
             widget->setToolTip(QString::fromUtf8(tooltip.text));
         }
     }
 }
 
-std::string QtDialogView::text(ControlId control) const {
-    auto* edit = qobject_cast<QLineEdit*>(this->control(control));
+std::string QtDialogView::Text(ControlId control) const {
+    auto* edit = qobject_cast<QLineEdit*>(this->Control(control));
     return edit ? edit->text().toStdString() : std::string();
 }
 
-void QtDialogView::setText(ControlId control, const std::string& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(this->control(control))) {
+void QtDialogView::SetText(ControlId control, const std::string& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(this->Control(control))) {
         const QSignalBlocker blocker(edit);
         edit->setText(QString::fromStdString(text));
     }
 }
 
-bool QtDialogView::isChecked(ControlId control) const {
-    auto* button = qobject_cast<QAbstractButton*>(this->control(control));
+bool QtDialogView::IsChecked(ControlId control) const {
+    auto* button = qobject_cast<QAbstractButton*>(this->Control(control));
     return button && button->isChecked();
 }
 
 // Qt does not let a button of an exclusive group be cleared while the
 // buttons exclude each other.
-void QtDialogView::setChecked(ControlId control, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(this->control(control))) {
+void QtDialogView::SetChecked(ControlId control, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(this->Control(control))) {
         const QSignalBlocker blocker(button);
         const bool exclusive = button->autoExclusive();
         button->setAutoExclusive(false);
@@ -49,14 +51,14 @@ void QtDialogView::setChecked(ControlId control, bool checked) {
     }
 }
 
-void QtDialogView::setEnabled(ControlId control, bool enabled) {
-    if (QWidget* widget = this->control(control)) {
+void QtDialogView::SetEnabled(ControlId control, bool enabled) {
+    if (QWidget* widget = this->Control(control)) {
         widget->setEnabled(enabled);
     }
 }
 
-void QtDialogView::focusRefused(ControlId control) {
-    QWidget* widget = this->control(control);
+void QtDialogView::FocusRefused(ControlId control) {
+    QWidget* widget = this->Control(control);
     if (!widget) {
         return;
     }
@@ -66,7 +68,22 @@ void QtDialogView::focusRefused(ControlId control) {
     }
 }
 
-void QtDialogView::endDialog(bool accepted) {
+// Each kind of control reports what the user did to it: QLineEdit's
+// textChanged is silent while the model sets a text (SetText blocks it).
+void QtDialogView::Attach(DialogEvents& events) {
+    for (const auto& [id, control] : controls_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [&events, id = id] { events.TextChanged(id); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            QObject::connect(button, &QAbstractButton::clicked, button, [&events, id = id] { events.Clicked(id); });
+        } else if (auto* spin = qobject_cast<SpinButton*>(control)) {
+            QObject::connect(spin, &SpinButton::Stepped, spin,
+                             [&events, id = id](int delta) { events.SpinStepped(id, delta); });
+        }
+    }
+}
+
+void QtDialogView::EndDialog(bool accepted) {
     if (accepted) {
         dialog_.accept();
     } else {

@@ -1,5 +1,6 @@
-// The Qt view's side of the dialogs' model: the controls of one QDialog by
-// their template ids, shown and read as the model asks.
+// The Qt view's side of a dialog's model: the controls of one QDialog by
+// their template ids, shown and read as the model asks, and their signals
+// passed to the model's events.
 #pragma once
 
 #include <map>
@@ -16,17 +17,22 @@ class QtDialogView : public DialogView {
 public:
     explicit QtDialogView(QDialog& dialog) : dialog_(dialog) {}
 
-    void add(ControlId id, QWidget* control) { controls_[id] = control; }
-    QWidget* control(ControlId id) const;
-    void addTooltips(std::span<const Tooltip> tooltips);
+    // A control under its id; its signals go to the events once attached.
+    void Add(ControlId id, QWidget* control) { controls_[id] = control; }
+    QWidget* Control(ControlId id) const;
+    void AddTooltips(std::span<const Tooltip> tooltips);
 
-    std::string text(ControlId control) const override;
-    void setText(ControlId control, const std::string& text) override;
-    bool isChecked(ControlId control) const override;
-    void setChecked(ControlId control, bool checked) override;
-    void setEnabled(ControlId control, bool enabled) override;
-    void focusRefused(ControlId control) override;
-    void endDialog(bool accepted) override;
+    // Passes the user's changes to the events: an edit's edited text, a
+    // button's click, a spin's step.
+    void Attach(DialogEvents& events);
+
+    std::string Text(ControlId control) const override;
+    void SetText(ControlId control, const std::string& text) override;
+    bool IsChecked(ControlId control) const override;
+    void SetChecked(ControlId control, bool checked) override;
+    void SetEnabled(ControlId control, bool enabled) override;
+    void FocusRefused(ControlId control) override;
+    void EndDialog(bool accepted) override;
 
 private:
     QDialog& dialog_;

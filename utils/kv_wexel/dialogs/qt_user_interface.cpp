@@ -25,13 +25,13 @@ void QtUserInterface::ShowMessage(const std::string& title, const std::string& t
 }
 
 void QtUserInterface::RunScript(const std::string& scriptPath, const std::string& workingFolder) {
-    if (Outcome handOver = RunScriptInTerminal(scriptPath, workingFolder); !handOver) {
+    if (Outcome handOver = kvwexel::OpenScript(scriptPath, workingFolder); !handOver) {
         ShowMessage("Error", handOver.Why(), MessageIcon::Error);
     }
 }
 
 void QtUserInterface::OpenFolder(const std::string& folder) {
-    if (Outcome handOver = OpenFolderOnDesktop(folder); !handOver) {
+    if (Outcome handOver = kvwexel::OpenFolder(folder); !handOver) {
         ShowMessage("Error", handOver.Why(), MessageIcon::Error);
     }
 }

@@ -1,5 +1,5 @@
-// The window's way of reaching the user: modal message boxes owned by the
-// main window; scripts and folders handed to the desktop through the
+// The Qt window's way of reaching the user: modal message boxes owned by the
+// main window; scripts and folders handed to the system through the
 // platform layer, with an error box when that fails.
 #pragma once
 
@@ -9,9 +9,9 @@ class QWidget;
 
 namespace kvwexel {
 
-class QtUserInterface : public UserInterface {
+class QtUserInterface final : public UserInterface {
 public:
-    void setOwner(QWidget* owner) { owner_ = owner; }
+    void SetOwner(QWidget* owner) { owner_ = owner; }
 
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override;

@@ -35,12 +35,6 @@ public:
 
     Outcome Save(const CompileSettings& settings) override { return SaveSettingsToFile(file_, settings); }
 
-    void ReadValues(const std::function<void(SettingsStore&)>& read) override {
-        file_.BeginReading();
-        read(file_);
-        file_.EndReading();
-    }
-
 private:
     StoreFile file_;
 };

@@ -1,12 +1,12 @@
-// Handing the front end's work over to the system. On Linux a written
-// script goes to a terminal window that runs it through kvbat, a folder to
-// the file manager; programs are always started with an argument vector,
-// never through a shell, so no character of a path is ever interpreted. On
-// Windows the command line runs a script through "cmd.exe /c" (the window's
-// own hand-over is the shell's "open", in the Win32 window).
+// Handing the front end's work over to the system, one implementation per
+// system (hand_over_posix.cpp, hand_over_win32.cpp); both windows and the
+// command line call it. On Linux a script goes to a terminal window that
+// runs it through kvbat and a folder to the file manager, programs always
+// started with an argument vector, never through a shell, so no character
+// of a path is ever interpreted; on Windows both go to the shell's "open".
+// The command line runs a script in its own terminal and waits for it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,35 +19,36 @@ namespace kvwexel {
 // option.
 std::string AbsoluteNativePath(std::string_view pathText);
 
-// The program that runs the command line's scripts, for its help: its
-// name and what --halt-on-error does.
+// The window the system's own messages about a hand-over belong to: an HWND
+// on Windows; unused on Linux.
+using OwnerWindow = void*;
+
+// Opens a written script to run in a console window of its own, in the
+// working folder, without waiting for it: on Linux a terminal window
+// (x-terminal-emulator, else xterm) that runs "kvbat SCRIPT" and stays open
+// at the script's pause; on Windows the shell's "open", so cmd.exe runs it.
+// A failure says why it did not start (on Windows the shell has shown its
+// own message too).
+Outcome OpenScript(const std::string& scriptPath, const std::string& workingFolder, OwnerWindow owner = nullptr);
+
+// Opens a folder in the desktop's file manager (xdg-open; on Windows the
+// shell's "open", an Explorer window), without waiting for it.
+Outcome OpenFolder(const std::string& folder, OwnerWindow owner = nullptr);
+
+// The command line's script runner: on Linux "kvbat [--halt-on-error]
+// SCRIPT" in the working folder in this terminal, its exit status; on
+// Windows "cmd.exe /d /c .\NAME" in the script's own folder (which is the
+// working folder) and the interpreter's status; it has no --halt-on-error,
+// so that is refused before the script runs. A failure says why it did not
+// start.
+Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError);
+
+// The command line's script runner for its help: its name and what
+// --halt-on-error does.
 struct ScriptRunnerHelp {
     const char* name;
     const char* haltOnError;
 };
 ScriptRunnerHelp CommandLineScriptRunner();
-
-// Linux only (the window's hand-overs there):
-// kvbat beside this program's own executable, else on PATH.
-std::optional<std::string> FindKvbat();
-
-// x-terminal-emulator on PATH, else xterm.
-std::optional<std::string> FindTerminal();
-
-// Opens a terminal window that runs "kvbat SCRIPT" in the working folder;
-// the window stays open at the script's pause. Does not wait for it.
-Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder);
-
-// Both systems (the command line's hand-overs):
-// Opens a folder with the desktop's default handler (xdg-open; on Windows
-// the shell's "open").
-Outcome OpenFolderOnDesktop(const std::string& folder);
-
-// Runs "kvbat [--halt-on-error] SCRIPT" in the working folder in this
-// terminal and waits for it: kvbat's exit status, or why it did not start.
-// On Windows "cmd.exe /d /c .\\NAME" in the script's own folder (which is
-// the working folder) and the interpreter's status; it has no
-// --halt-on-error, so that is refused before the script runs.
-Result<int> RunScriptHere(const std::string& scriptPath, const std::string& workingFolder, bool haltOnError);
 
 }  // namespace kvwexel

@@ -1,8 +1,8 @@
 #include "kv_wexel/platform/hand_over.h"
 
+#include <optional>
 #include <vector>
 
-#include "kv_wexel/platform/detached_process.h"
 #include "sys/fs.h"
 #include "sys/process.h"
 
@@ -11,6 +11,20 @@ namespace kvwexel {
 namespace {
 
 const char* const kNoKvbat = "kvbat was not found beside kv_wexel or on the search path (PATH).";
+
+// kvbat beside this program's own executable, else on PATH.
+std::optional<std::string> FindKvbat() {
+    if (std::string folder = sys::OwnProgramFolder(); !folder.empty() && sys::IsProgramFile(folder + "/kvbat")) {
+        return folder + "/kvbat";
+    }
+    return sys::FindOnPath("kvbat");
+}
+
+// x-terminal-emulator on PATH, else xterm.
+std::optional<std::string> FindTerminal() {
+    if (std::optional<std::string> terminal = sys::FindOnPath("x-terminal-emulator")) return terminal;
+    return sys::FindOnPath("xterm");
+}
 
 }  // namespace
 
@@ -25,17 +39,7 @@ std::string AbsoluteNativePath(std::string_view pathText) {
     return folder.back() == '/' ? folder + native : folder + "/" + native;
 }
 
-std::optional<std::string> FindKvbat() {
-    if (std::string folder = sys::OwnProgramFolder(); !folder.empty() && sys::IsProgramFile(folder + "/kvbat")) return folder + "/kvbat";
-    return sys::FindOnPath("kvbat");
-}
-
-std::optional<std::string> FindTerminal() {
-    if (std::optional<std::string> terminal = sys::FindOnPath("x-terminal-emulator")) return terminal;
-    return sys::FindOnPath("xterm");
-}
-
-Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& workingFolder) {
+Outcome OpenScript(const std::string& scriptPath, const std::string& workingFolder, OwnerWindow) {
     std::optional<std::string> terminal = FindTerminal();
     if (!terminal) {
         return Outcome::Fail("No terminal program was found to run " + scriptPath +
@@ -45,18 +49,18 @@ Outcome RunScriptInTerminal(const std::string& scriptPath, const std::string& wo
     if (!kvbat) return Outcome::Fail(std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + ".");
     // Both terminals take the program and its arguments as separate words after -e.
     std::vector<std::string> arguments = {*terminal, "-e", *kvbat, AbsoluteNativePath(scriptPath)};
-    Outcome started = StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
+    Outcome started = sys::StartDetached(*terminal, arguments, AbsoluteNativePath(workingFolder));
     if (!started) return Outcome::Fail("Couldn't start " + *terminal + ": " + started.Why());
     return started;
 }
 
-Outcome OpenFolderOnDesktop(const std::string& folder) {
+Outcome OpenFolder(const std::string& folder, OwnerWindow) {
     std::optional<std::string> opener = sys::FindOnPath("xdg-open");
     if (!opener) {
         return Outcome::Fail("Couldn't open " + folder +
                                 ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     }
-    Outcome started = StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
+    Outcome started = sys::StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
     if (!started) return Outcome::Fail("Couldn't start " + *opener + ": " + started.Why());
     return started;
 }

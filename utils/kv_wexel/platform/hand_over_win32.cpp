@@ -1,12 +1,11 @@
-// The command line's hand-overs on Windows: a script to the command
-// interpreter, waited for; a folder to the shell.
+// The hand-overs on Windows: the window's script and folder to the shell's
+// "open", the command line's script to the command interpreter, waited for.
 #include "kv_wexel/platform/hand_over.h"
 
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "kv_wexel/core/user_paths.h"
 #include "sys/fs.h"
 #include "sys/process.h"
 #include "sys/win32_text.h"
@@ -27,6 +26,28 @@ std::string CommandInterpreter() {
     return sys::Narrow(std::wstring(folder, length)) + "\\cmd.exe";
 }
 
+// Hands a file or folder to the shell's "open", in a working folder when
+// one is given. Failures show the shell's own message as well.
+Outcome ShellOpen(const std::string& file, const std::string& workingFolder, ULONG extraFlags, OwnerWindow owner) {
+    // Some shell extensions need COM on the calling thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::wstring wideFile = sys::Widen(AbsoluteNativePath(file));
+    const std::wstring wideFolder = workingFolder.empty() ? std::wstring() : sys::Widen(AbsoluteNativePath(workingFolder));
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof request;
+    request.fMask = extraFlags;
+    request.hwnd = static_cast<HWND>(owner);
+    request.lpVerb = L"open";
+    request.lpFile = wideFile.c_str();
+    request.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    const bool opened = ShellExecuteExW(&request) != FALSE;
+    const DWORD error = GetLastError();
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (opened) return Outcome::Success();
+    return Outcome::Fail("Couldn't open " + file + ": " + sys::SystemErrorText(error));
+}
+
 }  // namespace
 
 ScriptRunnerHelp CommandLineScriptRunner() {
@@ -34,20 +55,16 @@ ScriptRunnerHelp CommandLineScriptRunner() {
 }
 
 std::string AbsoluteNativePath(std::string_view pathText) {
-    return AbsoluteUserPath(pathText, sys::CurrentFolder(), PathRule::Windows);
+    return sys::AbsolutePathText(pathText, sys::CurrentFolder(), sys::PathRule::Windows);
 }
 
-Outcome OpenFolderOnDesktop(const std::string& folder) {
-    // Some shell extensions need COM on the calling thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const std::wstring path = sys::Widen(AbsoluteNativePath(folder));
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr,
-                                                                SW_SHOWNORMAL));
-    const DWORD error = GetLastError();
-    if (SUCCEEDED(com)) CoUninitialize();
-    if (result > 32) return Outcome::Success();
-    return Outcome::Fail("Couldn't open " + folder + ": " + sys::SystemErrorText(error));
+// kv_wexel is a console program: without SEE_MASK_NO_CONSOLE, cmd.exe would
+// run the script in kv_wexel's own console.
+Outcome OpenScript(const std::string& scriptPath, const std::string& workingFolder, OwnerWindow owner) {
+    return ShellOpen(scriptPath, workingFolder, SEE_MASK_NO_CONSOLE, owner);
 }
+
+Outcome OpenFolder(const std::string& folder, OwnerWindow owner) { return ShellOpen(folder, "", 0, owner); }
 
 // The interpreter is given the script's bare name, ".\NAME", in the
 // script's folder: cmd.exe reads its own command line, and a quoted path
@@ -55,13 +72,13 @@ Outcome OpenFolderOnDesktop(const std::string& folder) {
 Result<int> RunScriptHere(const std::string& scriptPath, const std::string&, bool haltOnError) {
     if (haltOnError) {
         return Result<int>::Fail("--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always "
-                                    "runs a script to its end.");
+                                 "runs a script to its end.");
     }
     const std::string script = AbsoluteNativePath(scriptPath);
     sys::ProcessRequest request;
     request.program = CommandInterpreter();
-    request.arguments = {"cmd.exe", "/d", "/c", ".\\" + AfterLastSeparator(script, PathRule::Windows)};
-    request.workingFolder = BeforeLastSeparator(script, PathRule::Windows);
+    request.arguments = {"cmd.exe", "/d", "/c", ".\\" + sys::AfterLastSeparator(script, sys::PathRule::Windows)};
+    request.workingFolder = sys::BeforeLastSeparator(script, sys::PathRule::Windows);
     request.environment = sys::CurrentEnvironment();
     sys::ProcessResult result = sys::RunProcess(request);
     if (!result.started) return Result<int>::Fail("Couldn't start " + request.program + ": " + result.startError);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "sys/fs.h"
-#include "sys/utf16.h"
+#include "sys/unicode.h"
 
 namespace kvwexel {
 

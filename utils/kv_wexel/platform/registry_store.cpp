@@ -59,24 +59,24 @@ std::optional<StoredValue> QueryValue(const std::string& subKey, const std::stri
 
 RegistryStore::RegistryStore(std::string subKey) : subKey_(std::move(subKey)) {}
 
-bool RegistryStore::writeString(const std::string& name, const std::string& text) {
+bool RegistryStore::WriteString(const std::string& name, const std::string& text) {
     const std::wstring wide = sys::Widen(text);
     // The terminating zero is part of a REG_SZ value.
     return SetValue(subKey_, name, REG_SZ, wide.c_str(), static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
 }
 
-bool RegistryStore::writeDword(const std::string& name, std::int32_t value) {
+bool RegistryStore::WriteDword(const std::string& name, std::int32_t value) {
     std::uint8_t bytes[4];
     sys::PutU32(bytes, static_cast<std::uint32_t>(value));
     return SetValue(subKey_, name, REG_DWORD, bytes, sizeof bytes);
 }
 
-bool RegistryStore::writeFloat(const std::string& name, float value) {
+bool RegistryStore::WriteFloat(const std::string& name, float value) {
     const std::vector<std::uint8_t> bytes = FloatBytes(value);
     return SetValue(subKey_, name, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
-bool RegistryStore::readString(const std::string& name, std::string& text) {
+bool RegistryStore::ReadString(const std::string& name, std::string& text) {
     std::optional<StoredValue> stored = QueryValue(subKey_, name);
     if (!stored || stored->kind != REG_SZ || stored->bytes.size() % sizeof(wchar_t) != 0) return false;
     std::wstring wide(stored->bytes.size() / sizeof(wchar_t), L'\0');
@@ -89,14 +89,14 @@ bool RegistryStore::readString(const std::string& name, std::string& text) {
     return true;
 }
 
-bool RegistryStore::readDword(const std::string& name, std::int32_t& value) {
+bool RegistryStore::ReadDword(const std::string& name, std::int32_t& value) {
     std::optional<StoredValue> stored = QueryValue(subKey_, name);
     if (!stored || stored->kind != REG_DWORD || stored->bytes.size() != 4) return false;
     value = static_cast<std::int32_t>(sys::GetU32(stored->bytes.data()));
     return true;
 }
 
-bool RegistryStore::readFloat(const std::string& name, float& value) {
+bool RegistryStore::ReadFloat(const std::string& name, float& value) {
     std::optional<StoredValue> stored = QueryValue(subKey_, name);
     if (!stored || stored->kind != REG_BINARY) return false;
     std::optional<float> decoded = FloatOfBytes(stored->bytes);

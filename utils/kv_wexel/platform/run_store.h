@@ -1,17 +1,15 @@
 // The settings store of one run of kv_wexel: the file given with
 // --settings FILE if there is one, else the system's own per-user place
 // (the settings file on Linux, the registry key on Windows). The command
-// line and the windows load and save the record through it alone.
+// line and both windows load and save the record through it alone.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/core/outcome.h"
-#include "kv_wexel/core/settings_store.h"
 
 namespace kvwexel {
 
@@ -36,11 +34,6 @@ public:
 
     // Saves the whole record; a failure tells the user why it was not saved.
     virtual Outcome Save(const CompileSettings& settings) = 0;
-
-    // Hands the six value operations to read, for code that loads with
-    // loadSettings itself (the windows' model); the store is read once for
-    // all the values read asks for.
-    virtual void ReadValues(const std::function<void(SettingsStore&)>& read) = 0;
 };
 
 // The store of a run: settingsFile when given, else the system's own place.

@@ -12,14 +12,14 @@ class WriteCounter final : public SettingsStore {
 public:
     explicit WriteCounter(SettingsStore& store) : store_(store) {}
 
-    bool writeString(const std::string& name, const std::string& text) override {
-        return Count(store_.writeString(name, text));
+    bool WriteString(const std::string& name, const std::string& text) override {
+        return Count(store_.WriteString(name, text));
     }
-    bool writeDword(const std::string& name, std::int32_t value) override { return Count(store_.writeDword(name, value)); }
-    bool writeFloat(const std::string& name, float value) override { return Count(store_.writeFloat(name, value)); }
-    bool readString(const std::string& name, std::string& text) override { return store_.readString(name, text); }
-    bool readDword(const std::string& name, std::int32_t& value) override { return store_.readDword(name, value); }
-    bool readFloat(const std::string& name, float& value) override { return store_.readFloat(name, value); }
+    bool WriteDword(const std::string& name, std::int32_t value) override { return Count(store_.WriteDword(name, value)); }
+    bool WriteFloat(const std::string& name, float value) override { return Count(store_.WriteFloat(name, value)); }
+    bool ReadString(const std::string& name, std::string& text) override { return store_.ReadString(name, text); }
+    bool ReadDword(const std::string& name, std::int32_t& value) override { return store_.ReadDword(name, value); }
+    bool ReadFloat(const std::string& name, float& value) override { return store_.ReadFloat(name, value); }
 
     int Failures() const { return failures_; }
 
@@ -43,18 +43,16 @@ public:
     Outcome Check(bool) const override { return Outcome::Success(); }
     std::string Warning() const override { return ""; }
 
-    void Load(CompileSettings& settings) override { loadSettings(registry_, settings); }
+    void Load(CompileSettings& settings) override { LoadSettings(registry_, settings); }
 
     // Every value is written even when others fail.
     Outcome Save(const CompileSettings& settings) override {
         WriteCounter counter(registry_);
-        saveSettings(counter, settings);
+        SaveSettings(counter, settings);
         if (counter.Failures() == 0) return Outcome::Success();
         return Outcome::Fail("The settings could not be saved to the registry key " + Place() + " (" +
                                 std::to_string(counter.Failures()) + " of its values were not written).");
     }
-
-    void ReadValues(const std::function<void(SettingsStore&)>& read) override { read(registry_); }
 
 private:
     RegistryStore registry_;

@@ -68,34 +68,34 @@ bool StoreFile::Write(const std::string& name, const std::string& data) {
     return Store(*document);
 }
 
-bool StoreFile::writeString(const std::string& name, const std::string& text) {
+bool StoreFile::WriteString(const std::string& name, const std::string& text) {
     std::optional<std::string> data = RegStringData(text);
     return data && Write(name, *data);
 }
 
-bool StoreFile::writeDword(const std::string& name, std::int32_t value) {
+bool StoreFile::WriteDword(const std::string& name, std::int32_t value) {
     return Write(name, RegDwordData(static_cast<std::uint32_t>(value)));
 }
 
-bool StoreFile::writeFloat(const std::string& name, float value) {
+bool StoreFile::WriteFloat(const std::string& name, float value) {
     return Write(name, RegBinaryData(FloatBytes(value)));
 }
 
-bool StoreFile::readString(const std::string& name, std::string& text) {
+bool StoreFile::ReadString(const std::string& name, std::string& text) {
     std::optional<RegValue> value = Read(name);
     if (!value || value->kind != RegKind::String) return false;
     text = value->text;
     return true;
 }
 
-bool StoreFile::readDword(const std::string& name, std::int32_t& value) {
+bool StoreFile::ReadDword(const std::string& name, std::int32_t& value) {
     std::optional<RegValue> stored = Read(name);
     if (!stored || stored->kind != RegKind::Dword) return false;
     value = static_cast<std::int32_t>(stored->dword);
     return true;
 }
 
-bool StoreFile::readFloat(const std::string& name, float& value) {
+bool StoreFile::ReadFloat(const std::string& name, float& value) {
     std::optional<RegValue> stored = Read(name);
     if (!stored || stored->kind != RegKind::Binary) return false;
     std::optional<float> decoded = FloatOfBytes(stored->bytes);
@@ -135,14 +135,14 @@ std::string SaveRefusal(const std::string& path, StoreFileState state) {
 
 Outcome SaveSettingsToFile(StoreFile& store, const CompileSettings& settings) {
     store.BeginUpdate();
-    saveSettings(store, settings);
+    SaveSettings(store, settings);
     if (store.EndUpdate()) return Outcome::Success();
     return Outcome::Fail(SaveRefusal(store.Path(), store.State()));
 }
 
 void LoadSettingsFromFile(StoreFile& store, CompileSettings& settings) {
     store.BeginReading();
-    loadSettings(store, settings);
+    LoadSettings(store, settings);
     store.EndReading();
 }
 

@@ -38,13 +38,13 @@ public:
     // Each write replaces the whole file atomically, keeping every line of
     // it that holds other values. A string with a line break cannot be
     // stored (false).
-    bool writeString(const std::string& name, const std::string& text) override;
-    bool writeDword(const std::string& name, std::int32_t value) override;
-    bool writeFloat(const std::string& name, float value) override;
+    bool WriteString(const std::string& name, const std::string& text) override;
+    bool WriteDword(const std::string& name, std::int32_t value) override;
+    bool WriteFloat(const std::string& name, float value) override;
 
-    bool readString(const std::string& name, std::string& text) override;
-    bool readDword(const std::string& name, std::int32_t& value) override;
-    bool readFloat(const std::string& name, float& value) override;
+    bool ReadString(const std::string& name, std::string& text) override;
+    bool ReadDword(const std::string& name, std::int32_t& value) override;
+    bool ReadFloat(const std::string& name, float& value) override;
 
     // Between these two the writes are collected and the file is replaced
     // once, so a save that is interrupted leaves the previous file whole.

@@ -19,22 +19,4 @@ TEST(AsciiText, ControlCharactersAreShownAsQuestionMarks) {
     EXPECT_FALSE(sys::IsAsciiControl('\x80'));
 }
 
-TEST(AsciiText, PartsOfAPathText) {
-    const struct {
-        const char* path;
-        const char* folder;
-        const char* base;
-    } cases[] = {
-        {"data/./tables/items.vsc", "data/./tables", "items.vsc"},
-        {"data/.\\maps\\base1.bsp", "data/.\\maps", "base1.bsp"},
-        {"colormap.bmp", "", "colormap.bmp"},
-        {"/top", "", "top"},
-        {"gfx/", "gfx", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(sys::FolderName(c.path), c.folder) << c.path;
-        EXPECT_EQ(sys::BaseName(c.path), c.base) << c.path;
-    }
-}
-
 }  // namespace

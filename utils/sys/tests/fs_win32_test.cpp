@@ -32,6 +32,26 @@ TEST(FileOperations, FoldersAndFilesHaveAnIdentityOfTheirOwn) {
     EXPECT_FALSE(sys::IsSameFile(sys::Stat(root + "\\a\\f.bin"), a));
 }
 
+TEST(FileOperations, AFileIsKnownByItsIdentityUnderAnyName) {
+    TempDir dir;
+    std::string root = dir.path().string();
+    WriteFile(dir.path() / "f.bin", "abc");
+    WriteFile(dir.path() / "g.bin", "abc");
+    fs::create_hard_link(dir.path() / "f.bin", dir.path() / "link.bin");
+    sys::FileStatus f = sys::Stat(root + "\\f.bin");
+    EXPECT_EQ(f.kind, sys::EntryKind::File);
+    EXPECT_EQ(f.size, 3u);
+    EXPECT_TRUE(sys::IsSameFile(f, sys::Stat(root + "\\link.bin")));
+    EXPECT_FALSE(sys::IsSameFile(f, sys::Stat(root + "\\g.bin")));
+    EXPECT_FALSE(sys::IsSameFile(f, sys::Stat(root + "\\missing.bin")));
+    EXPECT_EQ(sys::Stat(root + "\\NUL").kind, sys::EntryKind::Missing);
+    // A file that is gone by the time it is compared is no longer the same.
+    fs::remove(dir.path() / "link.bin");
+    sys::FileStatus gone = sys::Stat(root + "\\f.bin");
+    fs::remove(dir.path() / "f.bin");
+    EXPECT_FALSE(sys::IsSameFile(gone, gone));
+}
+
 TEST(StoredSpelling, SpellsExistingPartsAsStored) {
     TempDir dir;
     fs::create_directories(dir.path() / "Gfx" / "Sub");

@@ -50,6 +50,18 @@ TEST(RunProcess, AMissingProgramDoesNotStart) {
     EXPECT_FALSE(result.startError.empty());
 }
 
+// A start that cannot happen is told at once; one that can is seen through
+// the terminal and file-manager hand-overs that run on their own.
+TEST(StartDetached, AProgramThatCannotStartSaysWhy) {
+    TempDir dir;
+    const sys::Outcome missing = sys::StartDetached(dir / "no-such-program", {"no-such-program"}, dir.path().string());
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.Why().empty());
+    const sys::Outcome nowhere = sys::StartDetached(ChildProgram(), {ChildProgram(), "0"}, dir / "no-such-folder");
+    EXPECT_FALSE(nowhere);
+    EXPECT_FALSE(nowhere.Why().empty());
+}
+
 TEST(FindOnSearchPath, TheFirstFolderHoldingTheProgramWins) {
     TempDir dir;
     fs::path program = ChildProgram();

@@ -9,7 +9,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 #include "recording_ui.h"
 #include "test_support.h"
 
@@ -27,7 +27,7 @@ protected:
     CompileSettings settings;
     // The separator of the system's user-path rule, between the folders of
     // the paths the actions cut.
-    std::string sep = SystemPathRule() == PathRule::Windows ? "\\" : "/";
+    std::string sep = sys::SystemPathRule() == sys::PathRule::Windows ? "\\" : "/";
     std::string maps = temp / "maps";
     std::string setFolder = temp / "maps/my set";
 
@@ -50,18 +50,19 @@ protected:
 };
 
 TEST_F(Actions, StartWritesTheMapScriptAndRunsItInTheMapFolder) {
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::Compile, settings, ui));
     EXPECT_EQ(ui.events, Events{"run " + maps + "\\kvwexel_map.bat in " + maps});
-    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), ScriptText(buildMapCompileScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), ScriptText(BuildMapCompileScript(settings)));
 }
 
 TEST_F(Actions, StartRefusals) {
     settings.MapFile.clear();
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunAction(Action::Compile, settings, ui).Why(),
+              "no map file: give one (kv_wexel compile MAPFILE) or --set MapFile=...");
     EXPECT_TRUE(ui.events.empty());
 
     settings.MapFile = temp / "nowhere" + sep + "mymap.map";
-    EXPECT_EQ(runMapCompile(settings, ui), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::Compile, settings, ui));
     ExpectError("Couldn't open batch file " + temp / "nowhere" + "\\kvwexel_map.bat for writing");
     EXPECT_EQ(ui.events, Events{"message Error"});
 }
@@ -82,7 +83,7 @@ TEST_F(Actions, StartRefusesBeforeWritingAnything) {
         CompileSettings s = settings;
         c.change(s);
         kvwexel_test::RecordingUi refusing;
-        EXPECT_EQ(runMapCompile(s, refusing), ActionOutcome::Refused) << c.name;
+        EXPECT_FALSE(RunAction(Action::Compile, s, refusing)) << c.name;
         ASSERT_EQ(refusing.events, Events{"message Error"}) << c.name;
         EXPECT_EQ(refusing.messages[0].icon, MessageIcon::Error);
         EXPECT_EQ(kvtest::ReadFile(maps + "/kvwexel_map.bat"), "old") << c.name;
@@ -92,15 +93,15 @@ TEST_F(Actions, StartRefusesBeforeWritingAnything) {
 TEST_F(Actions, TheLongestScriptIsWritten) {
     CompileSettings s = settings;
     s.ModDir = "/m";
-    const std::size_t base = ScriptText(buildMapCompileScript(s)).size();
+    const std::size_t base = ScriptText(BuildMapCompileScript(s)).size();
     // The mod folder appears four times in the script.
     s.ModDir += std::string((16383 - base) / 4, 'x');
-    const std::size_t length = ScriptText(buildMapCompileScript(s)).size();
+    const std::size_t length = ScriptText(BuildMapCompileScript(s)).size();
     ASSERT_LE(length, 16383u);
     ASSERT_GT(length + 4, 16383u);
-    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::Compile, s, ui));
     s.ModDir += "xx";
-    EXPECT_EQ(runMapCompile(s, ui), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::Compile, s, ui));
     EXPECT_EQ(ui.messages.at(0).text, "The batch file " + maps + "\\kvwexel_map.bat would be " +
                                           std::to_string(length + 8) +
                                           " characters long;\nat most 16383 are allowed.\nPlease use shorter paths.");
@@ -108,81 +109,102 @@ TEST_F(Actions, TheLongestScriptIsWritten) {
 
 TEST_F(Actions, MakeWalsAdvisesThenRunsTheTextureScript) {
     kvtest::WriteFile(setFolder + "/gfx/wide.bmp", kvtest::BmpHeadersOnly(48, 48, 24));
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::MakeWals, settings, ui));
     EXPECT_EQ(ui.events, (Events{"message BMP files with non-power-of-2 dimensions",
                                  "run " + setFolder + "\\kvwexel_tex.bat in " + setFolder}));
-    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), ScriptText(buildTextureScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(setFolder + "/kvwexel_tex.bat"), ScriptText(BuildTextureScript(settings)));
 }
 
 TEST_F(Actions, MakeWalsStopsAtTheChecks) {
     kvtest::WriteFile(setFolder + "/gfx/eight.bmp", kvtest::BmpHeadersOnly(16, 16, 8));
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::MakeWals, settings, ui));
     EXPECT_EQ(ui.events, Events{"message BMP files in wrong format"});
     EXPECT_FALSE(fs::exists(setFolder + "/kvwexel_tex.bat"));
 
     settings.MapFolder.clear();
     kvwexel_test::RecordingUi idle;
-    EXPECT_EQ(runTextureSet(settings, idle), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunAction(Action::MakeWals, settings, idle).Why(),
+              "no map folder: give one (kv_wexel make-wals FOLDER) or --set MapFolder=...");
     EXPECT_TRUE(idle.events.empty());
 }
 
 TEST_F(Actions, MakeWalsRefusesAnUnsafePathBeforeTouchingTheDisk) {
     fs::remove_all(setFolder + "/gfx");
     settings.GameDir = "/games/\"k\"";
-    EXPECT_EQ(runTextureSet(settings, ui), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::MakeWals, settings, ui));
     EXPECT_EQ(ui.events, Events{"message Error"});
     EXPECT_FALSE(fs::exists(setFolder + "/gfx"));
 }
 
 TEST_F(Actions, OpenInExplorerOpensWhatThePreparationLeft) {
-    EXPECT_EQ(openTextureFolder(settings, ui), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::OpenGfx, settings, ui));
     EXPECT_EQ(ui.events, Events{"open " + setFolder + "\\gfx"});
 
     // No clip.bmp anywhere: the message, then gfx all the same.
     fs::remove(setFolder + "/gfx/clip.bmp");
     kvwexel_test::RecordingUi noClip;
-    EXPECT_EQ(openTextureFolder(settings, noClip), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::OpenGfx, settings, noClip));
     EXPECT_EQ(noClip.events, (Events{"message Error", "open " + setFolder + "\\gfx"}));
 
     // gfx cannot be made: the map folder itself.
     settings.MapFolder = temp / "a_file";
     kvtest::WriteFile(settings.MapFolder, "");
     kvwexel_test::RecordingUi noGfx;
-    EXPECT_EQ(openTextureFolder(settings, noGfx), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::OpenGfx, settings, noGfx));
     EXPECT_EQ(noGfx.events, (Events{"message Error", "open " + settings.MapFolder}));
 
     settings.MapFolder = temp / "nowhere";
     kvwexel_test::RecordingUi missing;
-    EXPECT_EQ(openTextureFolder(settings, missing), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::OpenGfx, settings, missing));
     EXPECT_EQ(missing.events, Events{"message Error"});
 }
 
 TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
-    EXPECT_EQ(runSetup(settings, ui), ActionOutcome::Started);
+    EXPECT_TRUE(RunAction(Action::Setup, settings, ui));
     EXPECT_EQ(ui.events, Events{"run " + settings.ToolDir + "\\kvwexel_dir.bat in " + settings.ToolDir});
-    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(buildSetupScript(settings)));
+    EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(BuildSetupScript(settings)));
 
     settings.ToolDir = temp / "gone";
     kvwexel_test::RecordingUi unwritable;
-    EXPECT_EQ(runSetup(settings, unwritable), ActionOutcome::Refused);
+    EXPECT_FALSE(RunAction(Action::Setup, settings, unwritable));
     EXPECT_EQ(unwritable.messages.at(0).text,
               "Couldn't open batch file " + settings.ToolDir + "\\kvwexel_dir.bat for writing");
 }
 
 TEST(ActionRules, TheButtonsEnableOnTheirFields) {
-    EXPECT_FALSE(CanStartCompile(""));
-    EXPECT_TRUE(CanStartCompile("x"));
-    EXPECT_FALSE(CanBuildTextureSet(""));
-    EXPECT_TRUE(CanBuildTextureSet("x"));
-    EXPECT_FALSE(CanRunSetup("C:\\", "C:\\maps"));
-    EXPECT_FALSE(CanRunSetup("C:\\a", ""));
-    EXPECT_TRUE(CanRunSetup("C:\\a", "C:\\m"));
+    const struct {
+        Action action;
+        const char* mapFile;
+        const char* mapFolder;
+        const char* gameDir;
+        const char* mapsDir;
+        bool ready;
+    } cases[] = {
+        {Action::Compile, "", "f", "C:\\a", "C:\\m", false},
+        {Action::Compile, "x", "", "", "", true},
+        {Action::MakeWals, "x", "", "C:\\a", "C:\\m", false},
+        {Action::MakeWals, "", "x", "", "", true},
+        {Action::OpenGfx, "", "x", "", "", true},
+        {Action::Setup, "", "", "C:\\", "C:\\maps", false},
+        {Action::Setup, "", "", "C:\\a", "", false},
+        {Action::Setup, "", "", "C:\\a", "C:\\m", true},
+        {Action::Settings, "", "", "", "", true},
+    };
+    for (const auto& c : cases) {
+        CompileSettings s;
+        s.MapFile = c.mapFile;
+        s.MapFolder = c.mapFolder;
+        s.GameDir = c.gameDir;
+        s.MapsDir = c.mapsDir;
+        EXPECT_EQ(CanRun(c.action, s), c.ready) << EntryOf(c.action).word << " " << c.gameDir;
+    }
 
     CompileSettings s;
     s.GameDir = "C:\\";
     s.MapsDir = "C:\\maps";
     kvwexel_test::RecordingUi ui;
-    EXPECT_EQ(runSetup(s, ui), ActionOutcome::NothingToDo);
+    EXPECT_EQ(RunAction(Action::Setup, s, ui).Why(),
+              "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"C:\\\", MapsDir=\"C:\\maps\")");
     EXPECT_TRUE(ui.events.empty());
 }
 

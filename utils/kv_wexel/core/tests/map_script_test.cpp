@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -34,7 +34,7 @@ TEST(MapScript, EveryCompileTypeGivesItsScript) {
     };
     for (const auto& [type, file] : cases) {
         SCOPED_TRACE(file);
-        ExpectMatchesFile(file, ScriptText(buildMapCompileScript(ExampleSettings(type))));
+        ExpectMatchesFile(file, ScriptText(BuildMapCompileScript(ExampleSettings(type))));
     }
 }
 
@@ -72,13 +72,13 @@ CompileSettings EveryOption() {
 }
 
 TEST(MapScript, EveryOptionInItsPlace) {
-    ExpectMatchesFile("map_every_option_arghrad.bat", ScriptText(buildMapCompileScript(EveryOption())));
+    ExpectMatchesFile("map_every_option_arghrad.bat", ScriptText(BuildMapCompileScript(EveryOption())));
 
     // The same settings for qrad3: no arghrad options, the relative
     // brightness values whatever the absolute ones say.
     CompileSettings qrad = EveryOption();
     qrad.nCompileType = FullQrad3;
-    EXPECT_EQ(LineStartingWith(ScriptText(buildMapCompileScript(qrad)), "qrad3"),
+    EXPECT_EQ(LineStartingWith(ScriptText(BuildMapCompileScript(qrad)), "qrad3"),
               "qrad3 -threads 8 -bounce 3 -chop 128 -scale 0.50 -direct 2.00 -entity 1.25 -ambient 0.30 "
               "-maxlight 1.50 -extra -nopvs -dump -glview -buggedcolors -v -moddir C:\\Korvane\\mymod " +
                   std::string(kMapFile));
@@ -145,7 +145,7 @@ TEST(MapScript, EdgeCasesOfTheToolLines) {
     for (const LineCase& c : cases) {
         CompileSettings s = ExampleSettings(c.compileType);
         c.change(s);
-        const std::string line = LineStartingWith(ScriptText(buildMapCompileScript(s)), c.lineStart);
+        const std::string line = LineStartingWith(ScriptText(BuildMapCompileScript(s)), c.lineStart);
         const std::string expected = c.expectedLine;
         // Tool lines end with the map file; the other lines are whole.
         const bool toolLine = expected.back() == ' ';
@@ -165,7 +165,7 @@ TEST(MapScript, EachCompileTypeRunsItsStages) {
         {8, true, "qrad3"},
     };
     for (const auto& c : cases) {
-        const std::string script = ScriptText(buildMapCompileScript(ExampleSettings(c.type)));
+        const std::string script = ScriptText(BuildMapCompileScript(ExampleSettings(c.type)));
         EXPECT_EQ(!LineStartingWith(script, "qvis3").empty(), c.vis) << c.type;
         const std::string light = !LineStartingWith(script, "arghrad").empty() ? "arghrad"
                                   : !LineStartingWith(script, "qrad3").empty() ? "qrad3"
@@ -178,13 +178,13 @@ TEST(MapScript, RefusesAMapFileWithoutFolderOrExtension) {
     for (std::string mapFile : {"mymap.map", "C:\\maps\\mymap", "C:/maps/mymap"}) {
         CompileSettings s = ExampleSettings();
         s.MapFile = mapFile;
-        EXPECT_EQ(ScriptText(buildMapCompileScript(s)),
+        EXPECT_EQ(ScriptText(BuildMapCompileScript(s)),
                   "refused: The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
     }
 }
 
 TEST(MapScript, DerivedPaths) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     EXPECT_EQ(MapFolderOf(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset");
     EXPECT_EQ(MapScriptPath(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset\\kvwexel_map.bat");
     EXPECT_EQ(MapScriptPath("/home/u/maps/a.map"), "/home/u/maps\\kvwexel_map.bat");

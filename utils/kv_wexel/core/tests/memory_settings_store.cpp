@@ -12,42 +12,42 @@ const T* Find(const std::map<std::string, MemorySettingsStore::Value>& values, c
 
 }  // namespace
 
-bool MemorySettingsStore::writeString(const std::string& name, const std::string& text) {
+bool MemorySettingsStore::WriteString(const std::string& name, const std::string& text) {
     if (failingNames.count(name)) return false;
     values[name] = text;
     writeOrder.push_back(name);
     return true;
 }
 
-bool MemorySettingsStore::writeDword(const std::string& name, std::int32_t value) {
+bool MemorySettingsStore::WriteDword(const std::string& name, std::int32_t value) {
     if (failingNames.count(name)) return false;
     values[name] = static_cast<std::uint32_t>(value);
     writeOrder.push_back(name);
     return true;
 }
 
-bool MemorySettingsStore::writeFloat(const std::string& name, float value) {
+bool MemorySettingsStore::WriteFloat(const std::string& name, float value) {
     if (failingNames.count(name)) return false;
     values[name] = FloatBytes(value);
     writeOrder.push_back(name);
     return true;
 }
 
-bool MemorySettingsStore::readString(const std::string& name, std::string& text) {
+bool MemorySettingsStore::ReadString(const std::string& name, std::string& text) {
     const auto* stored = Find<std::string>(values, name);
     if (!stored) return false;
     text = *stored;
     return true;
 }
 
-bool MemorySettingsStore::readDword(const std::string& name, std::int32_t& value) {
+bool MemorySettingsStore::ReadDword(const std::string& name, std::int32_t& value) {
     const auto* stored = Find<std::uint32_t>(values, name);
     if (!stored) return false;
     value = static_cast<std::int32_t>(*stored);
     return true;
 }
 
-bool MemorySettingsStore::readFloat(const std::string& name, float& value) {
+bool MemorySettingsStore::ReadFloat(const std::string& name, float& value) {
     const auto* stored = Find<Bytes>(values, name);
     std::optional<float> decoded = stored ? FloatOfBytes(*stored) : std::nullopt;
     if (!decoded) return false;

@@ -19,13 +19,13 @@ public:
     // A string, a 32-bit number or binary bytes, as the registry keeps them.
     using Value = std::variant<std::string, std::uint32_t, Bytes>;
 
-    bool writeString(const std::string& name, const std::string& text) override;
-    bool writeDword(const std::string& name, std::int32_t value) override;
-    bool writeFloat(const std::string& name, float value) override;
+    bool WriteString(const std::string& name, const std::string& text) override;
+    bool WriteDword(const std::string& name, std::int32_t value) override;
+    bool WriteFloat(const std::string& name, float value) override;
 
-    bool readString(const std::string& name, std::string& text) override;
-    bool readDword(const std::string& name, std::int32_t& value) override;
-    bool readFloat(const std::string& name, float& value) override;
+    bool ReadString(const std::string& name, std::string& text) override;
+    bool ReadDword(const std::string& name, std::int32_t& value) override;
+    bool ReadFloat(const std::string& name, float& value) override;
 
     // Direct access for tests: any kind under any name.
     std::map<std::string, Value> values;

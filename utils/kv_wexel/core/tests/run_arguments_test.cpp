@@ -44,7 +44,7 @@ TEST(RunArguments, OptionsGoBeforeOrAfterTheActionAndDashDashEndsThem) {
     EXPECT_EQ(parsed.Why(), "too many arguments for make-wals: --halt-on-error");
     parsed = ParseRunArguments({"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--halt-on-error", "--", "-maps"});
     ASSERT_TRUE(parsed) << parsed.Why();
-    EXPECT_EQ(parsed->action, "make-wals");
+    EXPECT_EQ(parsed->action, Action::MakeWals);
     EXPECT_EQ(parsed->target, "-maps");
     EXPECT_EQ(parsed->toolDir, "/t");
     EXPECT_TRUE(parsed->writeOnly && parsed->save && parsed->haltOnError);

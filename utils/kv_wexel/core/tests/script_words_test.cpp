@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -72,64 +72,6 @@ TEST(ScriptWords, APathTheCodePageCannotHoldIsRefusedByName) {
     EXPECT_EQ(refused.Why(),
               "The path\nC:\\\xCE\xA9mega\nholds a character that the test's code page cannot hold,\n"
               "so a batch file cannot carry it.\nPlease rename the folder or file.");
-}
-
-TEST(UserPaths, BothSeparatorsCutOnLinux) {
-    const PathRule linux = PathRule::Linux;
-    EXPECT_EQ(BeforeLastSeparator("C:\\a\\b.map", linux), "C:\\a");
-    EXPECT_EQ(BeforeLastSeparator("/home/u/b.map", linux), "/home/u");
-    EXPECT_EQ(BeforeLastSeparator("/home/u\\b.map", linux), "/home/u");
-    EXPECT_EQ(BeforeLastSeparator("b.map", linux), "b.map");
-    EXPECT_EQ(AfterLastSeparator("C:\\maps\\set", linux), "set");
-    EXPECT_EQ(AfterLastSeparator("/maps/set", linux), "set");
-    EXPECT_EQ(AfterLastSeparator("C:\\maps\\set\\", linux), "");
-    EXPECT_EQ(AfterLastSeparator("set", linux), "set");
-    EXPECT_EQ(ThroughLastSeparator("C:\\KVtools", linux), "C:\\");
-    EXPECT_EQ(ThroughLastSeparator("/opt/kv/tools", linux), "/opt/kv/");
-    EXPECT_EQ(ThroughLastSeparator("tools", linux), "");
-}
-
-TEST(UserPaths, OnlyTheBackslashCutsOnWindows) {
-    const PathRule windows = PathRule::Windows;
-    EXPECT_EQ(BeforeLastSeparator("C:\\a\\b.map", windows), "C:\\a");
-    EXPECT_EQ(BeforeLastSeparator("C:\\a/b\\c/d.map", windows), "C:\\a/b");
-    EXPECT_EQ(BeforeLastSeparator("\\\\server\\share\\m.map", windows), "\\\\server\\share");
-    EXPECT_EQ(AfterLastSeparator("C:\\maps\\my/set", windows), "my/set");
-    EXPECT_EQ(AfterLastSeparator("/maps/set", windows), "/maps/set");
-    EXPECT_EQ(ThroughLastSeparator("C:\\KVtools", windows), "C:\\");
-    EXPECT_EQ(ThroughLastSeparator("D:/kv/tools", windows), "");
-    EXPECT_TRUE(IsPathSeparator('\\', windows));
-    EXPECT_FALSE(IsPathSeparator('/', windows));
-}
-
-TEST(UserPaths, RelativePathsAreTakenFromTheFolder) {
-    struct Case {
-        PathRule rule;
-        const char* path;
-        const char* folder;
-        const char* absolute;
-    };
-    const Case cases[] = {
-        {PathRule::Linux, "maps/x.map", "/home/u", "/home/u/maps/x.map"},
-        {PathRule::Linux, "../set", "/home/u/maps", "/home/u/set"},
-        {PathRule::Linux, "/abs/x.map", "/home/u", "/abs/x.map"},
-        {PathRule::Linux, "a//./b/", "/", "/a/b/"},
-        {PathRule::Linux, "../../..", "/home/u", "/"},
-        {PathRule::Windows, "maps\\x.map", "C:\\Users\\u", "C:\\Users\\u\\maps\\x.map"},
-        {PathRule::Windows, ".\\set", "C:\\", "C:\\set"},
-        {PathRule::Windows, "..\\..\\set", "C:\\kv\\maps", "C:\\set"},
-        {PathRule::Windows, "..\\..\\..\\set", "C:\\kv", "C:\\set"},
-        {PathRule::Windows, "set 50%\\a & b", "\\\\srv\\share\\maps", "\\\\srv\\share\\maps\\set 50%\\a & b"},
-        {PathRule::Windows, "D:\\maps\\..\\x.map", "C:\\kv", "D:\\maps\\..\\x.map"},  // not relative: as given
-        {PathRule::Windows, "D:x.map", "C:\\kv", "D:x.map"},
-        {PathRule::Windows, "\\maps\\x.map", "C:\\kv", "\\maps\\x.map"},
-        {PathRule::Windows, "\\\\srv\\share\\x.map", "C:\\kv", "\\\\srv\\share\\x.map"},
-        {PathRule::Windows, "", "C:\\kv", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(AbsoluteUserPath(c.path, c.folder, c.rule), c.absolute);
-    }
 }
 
 }  // namespace

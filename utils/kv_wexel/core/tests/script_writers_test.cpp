@@ -11,7 +11,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -25,7 +25,7 @@ using Field = std::string CompileSettings::*;
 struct SpecialPaths {
     std::string mapFile = "", mapFolder = "", gameDir = "", modDir = "", mapsDir = "", toolDir = "";
 
-    CompileSettings settings() const {
+    CompileSettings Settings() const {
         CompileSettings s;
         s.MapFile = mapFile;
         s.MapFolder = mapFolder;
@@ -47,7 +47,7 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"map",
-     buildMapCompileScript,
+     BuildMapCompileScript,
      {&CompileSettings::MapFile, &CompileSettings::GameDir, &CompileSettings::ModDir, &CompileSettings::ToolDir},
      {.mapFile = "/home/u/my maps & more/100% done/level one.map",
       .gameDir = "/games/Korvane (x)/data",
@@ -55,12 +55,12 @@ const Writer kWriters[] = {
       .toolDir = "/opt/kv tools"},
      "map_special_paths.bat"},
     {"texture",
-     buildTextureScript,
+     BuildTextureScript,
      {&CompileSettings::MapFolder, &CompileSettings::GameDir, &CompileSettings::ModDir, &CompileSettings::ToolDir},
      {.mapFolder = "/home/u/maps & more/set (1)", .gameDir = "/games/k 100%/data", .toolDir = "/opt/kv tools"},
      "texture_special_paths.bat"},
     {"setup",
-     buildSetupScript,
+     BuildSetupScript,
      {&CompileSettings::GameDir, &CompileSettings::MapsDir, &CompileSettings::ToolDir},
      {.gameDir = "/work/k/my game & 100%/data", .mapsDir = "/work/k/maps (mine)", .toolDir = "/work/k"},
      "setup_special_paths.bat"},
@@ -77,10 +77,10 @@ CompileSettings PlainPaths() {
 }
 
 TEST(ScriptWriters, PathsWithBlanksAndSpecialCharactersStayOneWord) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
-        ExpectMatchesFile(writer.specialPathsFile, ScriptText(writer.build(writer.special.settings())));
+        ExpectMatchesFile(writer.specialPathsFile, ScriptText(writer.build(writer.special.Settings())));
     }
 }
 

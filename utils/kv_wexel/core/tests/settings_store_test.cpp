@@ -32,7 +32,7 @@ TEST(SettingsStore, SavesAllValuesInStoreOrderWithTheirKinds) {
     s.MapFile = "C:\\maps\\a.map";  // not persisted
     s.MapFolder = "C:\\maps";
     s.ToolDir = "C:\\KVtools";
-    saveSettings(store, s);
+    SaveSettings(store, s);
     const char* const order[] = {
         "GameDir", "ModDir", "MapsDir", "nCompileType", "nCompileThreads", "bVerbose", "bVerboseLogged",
         "nSurfaceChop", "bOldBounds", "bVerboseEnts", "bVerboseBrushes", "bNoWeld", "bNoCSG", "bNoShare",
@@ -53,9 +53,9 @@ TEST(SettingsStore, RoundTripsEveryValue) {
     MemorySettingsStore store;
     CompileSettings saved = Distinct();
     saved.bVerbose = 5;  // loaded unchanged
-    saveSettings(store, saved);
+    SaveSettings(store, saved);
     CompileSettings loaded;
-    loadSettings(store, loaded);
+    LoadSettings(store, loaded);
     for (const SettingField& field : PersistedFields()) {
         switch (field.kind) {
         case ValueKind::String: EXPECT_EQ(loaded.*field.text, saved.*field.text) << field.name; break;
@@ -69,16 +69,16 @@ TEST(SettingsStore, RoundTripsEveryValue) {
 TEST(SettingsStore, AnEmptyStoreKeepsTheDefaults) {
     MemorySettingsStore store;
     CompileSettings loaded;
-    loadSettings(store, loaded);
+    LoadSettings(store, loaded);
     MemorySettingsStore a, b;
-    saveSettings(a, loaded);
-    saveSettings(b, CompileSettings{});
+    SaveSettings(a, loaded);
+    SaveSettings(b, CompileSettings{});
     EXPECT_EQ(a.values, b.values);
 }
 
 TEST(SettingsStore, LoadRules) {
     MemorySettingsStore store;
-    saveSettings(store, Distinct());
+    SaveSettings(store, Distinct());
     store.values["bNoWeld"] = std::uint32_t{5};
     store.values["bVerbose"] = std::uint32_t{5};
     store.values["bVerboseLogged"] = std::uint32_t{0xffffffff};
@@ -91,7 +91,7 @@ TEST(SettingsStore, LoadRules) {
 
     CompileSettings loaded;
     loaded.MapsDir = "kept";
-    loadSettings(store, loaded);
+    LoadSettings(store, loaded);
     EXPECT_EQ(loaded.bNoWeld, 1);
     EXPECT_EQ(loaded.bVerbose, 5);
     EXPECT_EQ(loaded.bVerboseLogged, -1);
@@ -106,7 +106,7 @@ TEST(SettingsStore, LoadRules) {
 
 TEST(SettingsStore, ValuesOfAnotherKindOrSizeCountAsAbsent) {
     MemorySettingsStore store;
-    saveSettings(store, Distinct());
+    SaveSettings(store, Distinct());
     store.values["GameDir"] = std::uint32_t{7};
     store.values["nRadBounces"] = std::string("3");
     store.values["bNoCSG"] = Bytes{1, 0, 0, 0};
@@ -117,7 +117,7 @@ TEST(SettingsStore, ValuesOfAnotherKindOrSizeCountAsAbsent) {
 
     CompileSettings loaded;
     loaded.ModDir = "kept";
-    loadSettings(store, loaded);
+    LoadSettings(store, loaded);
     const CompileSettings defaults;
     EXPECT_EQ(loaded.GameDir, defaults.GameDir);
     EXPECT_EQ(loaded.nRadBounces, defaults.nRadBounces);
@@ -132,13 +132,13 @@ TEST(SettingsStore, ValuesOfAnotherKindOrSizeCountAsAbsent) {
 TEST(SettingsStore, FailedWritesAreIgnored) {
     MemorySettingsStore store;
     for (const SettingField& field : PersistedFields()) store.failingNames.insert(field.name);
-    saveSettings(store, Distinct());
+    SaveSettings(store, Distinct());
     EXPECT_TRUE(store.values.empty());
 
     // A value that cannot be written does not stop the values after it.
     MemorySettingsStore partly;
     partly.failingNames = {"GameDir", "fRadScale", "bNoWater"};
-    saveSettings(partly, Distinct());
+    SaveSettings(partly, Distinct());
     std::vector<std::string> expected;
     for (const SettingField& field : PersistedFields()) {
         if (!partly.failingNames.count(field.name)) expected.push_back(field.name);

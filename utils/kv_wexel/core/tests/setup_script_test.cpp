@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -22,12 +22,12 @@ CompileSettings ExampleSettings() {
 }
 
 TEST(SetupScript, TheExampleInstallation) {
-    ExpectMatchesFile("setup_example.bat", ScriptText(buildSetupScript(ExampleSettings())));
+    ExpectMatchesFile("setup_example.bat", ScriptText(BuildSetupScript(ExampleSettings())));
     EXPECT_EQ(SetupScriptPath("C:\\KVtools"), "C:\\KVtools\\kvwexel_dir.bat");
 }
 
 TEST(SetupScript, TheGameRootComesFromTheGamePath) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     struct Case {
         const char* gameDir;
         const char* gameRoot;
@@ -47,14 +47,14 @@ TEST(SetupScript, TheGameRootComesFromTheGamePath) {
         EXPECT_EQ(GameRootOf(c.gameDir), c.gameRoot) << c.gameDir;
         CompileSettings s = ExampleSettings();
         s.GameDir = c.gameDir;
-        EXPECT_EQ(LineStartingWith(ScriptText(buildSetupScript(s)), "SET GAMEDIR"), c.gameDirLine) << c.gameDir;
+        EXPECT_EQ(LineStartingWith(ScriptText(BuildSetupScript(s)), "SET GAMEDIR"), c.gameDirLine) << c.gameDir;
     }
 }
 
 TEST(SetupScript, AMapsFolderWithABlankReachesFilescanAsOneWord) {
     CompileSettings s = ExampleSettings();
     s.MapsDir = "C:\\My Maps";
-    const std::string script = ScriptText(buildSetupScript(s));
+    const std::string script = ScriptText(BuildSetupScript(s));
     EXPECT_EQ(LineStartingWith(script, "files\\filescan -f settings.prj"),
               "files\\filescan -f settings.prj -s MAPDIR -r \"C:\\\\My Maps\" -o settings.prj -fWrite > nul");
     EXPECT_EQ(LineStartingWith(script, "SET KVMAPS") + LineStartingWith(script, "SET \"KVMAPS"),

@@ -45,7 +45,7 @@ protected:
 TEST_F(TextureChecks, DepthComesFirstAndNamesOnlyTheWrongDepth) {
     Put("a_8bit.bmp", BmpHeadersOnly(256, 256, 8));
     Put("b_24x24.bmp", BmpHeadersOnly(24, 24, 24));
-    EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_FALSE(CheckTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files in wrong format",
                      "The following BMP files are not in 24-bit format:\n"
                      "a_8bit.bmp\n"
@@ -59,7 +59,7 @@ TEST_F(TextureChecks, SizesBelowOrBetweenSixteens) {
     Put("strip.bmp", BmpHeadersOnly(16, 8, 24));
     Put("ok.bmp", BmpHeadersOnly(32, 64, 24));
     Put("odd.bmp", BmpHeadersOnly(40, 32, 24));
-    EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_FALSE(CheckTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files with wrong size",
                      "The following BMP files either have dimensions that are not\n"
                      "multiples of 16 or are smaller than 16x16 pixels:\n"
@@ -73,7 +73,7 @@ TEST_F(TextureChecks, SizesBelowOrBetweenSixteens) {
 TEST_F(TextureChecks, SidesThatAreNoPowerOfTwoOnlyAdvise) {
     Put("wide48.bmp", BmpHeadersOnly(48, 48, 24));
     Put("tall.bmp", BmpHeadersOnly(64, 96, 24));
-    EXPECT_TRUE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_TRUE(CheckTextureSet(ui, toolDir, mapFolder));
     ExpectOneMessage("BMP files with non-power-of-2 dimensions",
                      "The following BMP files have non-power-of-2 dimensions:\n"
                      "tall.bmp\nwide48.bmp\n"
@@ -91,14 +91,14 @@ TEST_F(TextureChecks, WhatTheChecksPassOver) {
     Put("v5header.bmp", BmpHeadersOnly(16, 16, 8, 124));
     Put("picture.txt", BmpHeadersOnly(16, 16, 8));
     fs::create_directories(fs::path(mapFolder) / "gfx" / "folder.bmp");
-    EXPECT_TRUE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_TRUE(CheckTextureSet(ui, toolDir, mapFolder));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(TextureChecks, NamesAreMatchedAsWindowsMatchesThem) {
     Put("ColorMap.bmp", BmpHeadersOnly(16, 16, 8));  // not the palette picture's exact name
     Put("UPPER.BMP", BmpHeadersOnly(16, 16, 8));
-    EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_FALSE(CheckTextureSet(ui, toolDir, mapFolder));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(":\nColorMap.bmp\nUPPER.BMP\n\n"), std::string::npos) << ui.messages[0].text;
 }
@@ -106,7 +106,7 @@ TEST_F(TextureChecks, NamesAreMatchedAsWindowsMatchesThem) {
 TEST_F(TextureChecks, AnEmptyGfxFolderPasses) {
     fs::remove(fs::path(mapFolder) / "gfx" / "clip.bmp");
     kvtest::WriteFile(fs::path(toolDir) / "clip.bmp", kGoodTexture);
-    EXPECT_TRUE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_TRUE(CheckTextureSet(ui, toolDir, mapFolder));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -116,31 +116,31 @@ TEST_F(TextureChecks, TheGfxFolderAndItsClipAreMadeReady) {
     // is then checked like any picture.
     kvtest::WriteFile(fs::path(toolDir) / "clip.bmp", BmpHeadersOnly(16, 16, 8));
     kvtest::WriteFile(fs::path(toolDir) / "files" / "clip.bmp", kGoodTexture);
-    EXPECT_FALSE(checkTextureSet(ui, toolDir, mapFolder));
+    EXPECT_FALSE(CheckTextureSet(ui, toolDir, mapFolder));
     EXPECT_EQ(kvtest::ReadFile(fs::path(mapFolder) / "gfx" / "clip.bmp"), BmpHeadersOnly(16, 16, 8));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(":\nclip.bmp\n\n"), std::string::npos);
 }
 
 TEST_F(TextureChecks, TheStatesOfThePreparation) {
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
+    EXPECT_EQ(PrepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
 
     fs::remove(fs::path(mapFolder) / "gfx" / "clip.bmp");
     kvtest::WriteFile(fs::path(toolDir) / "files" / "clip.bmp", "from files");
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
+    EXPECT_EQ(PrepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::TextureFolderReady);
     EXPECT_EQ(kvtest::ReadFile(fs::path(mapFolder) / "gfx" / "clip.bmp"), "from files");
     EXPECT_TRUE(ui.messages.empty());
 
     fs::remove(fs::path(mapFolder) / "gfx" / "clip.bmp");
     fs::remove(fs::path(toolDir) / "files" / "clip.bmp");
-    EXPECT_EQ(prepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::ClipMissing);
+    EXPECT_EQ(PrepareTextureFolder(ui, mapFolder, toolDir), TextureFolderState::ClipMissing);
     ExpectOneMessage("Error",
                      toolDir + "\\files\\clip.bmp not found!\nPlease restore this file to your KVtools folder!",
                      MessageIcon::Error);
 }
 
 TEST_F(TextureChecks, AMissingMapFolderStopsEverything) {
-    EXPECT_EQ(prepareTextureFolder(ui, temp / "nowhere", toolDir), TextureFolderState::MapFolderMissing);
+    EXPECT_EQ(PrepareTextureFolder(ui, temp / "nowhere", toolDir), TextureFolderState::MapFolderMissing);
     ExpectOneMessage("Error", "That folder does not exist!", MessageIcon::Error);
     EXPECT_FALSE(fs::exists(temp / "nowhere"));
 }
@@ -148,7 +148,7 @@ TEST_F(TextureChecks, AMissingMapFolderStopsEverything) {
 TEST_F(TextureChecks, AGfxFolderThatCannotBeMade) {
     const std::string notAFolder = temp / "file";
     kvtest::WriteFile(notAFolder, "x");
-    EXPECT_EQ(prepareTextureFolder(ui, notAFolder, toolDir), TextureFolderState::GfxNotCreated);
+    EXPECT_EQ(PrepareTextureFolder(ui, notAFolder, toolDir), TextureFolderState::GfxNotCreated);
     ExpectOneMessage("Error", "Couldn't create folder " + notAFolder + "\\gfx!\nPlease check folder permissions!",
                      MessageIcon::Error);
 }
@@ -159,12 +159,12 @@ TEST_F(TextureChecks, PathsLongerThanTheBufferAreRefused) {
     const std::string longFolder = prefix + std::string(259 - prefix.size() - std::string("\\gfx\\clip.bmp").size(), 'm');
     fs::create_directories(fs::path(longFolder) / "gfx");
     kvtest::WriteFile(fs::path(longFolder) / "gfx" / "clip.bmp", kGoodTexture);
-    EXPECT_TRUE(checkTextureSet(ui, toolDir, longFolder));
+    EXPECT_TRUE(CheckTextureSet(ui, toolDir, longFolder));
     EXPECT_TRUE(ui.messages.empty());
 
     // ...a picture with a longer name does not.
     kvtest::WriteFile(fs::path(longFolder) / "gfx" / "clip2.bmp", kGoodTexture);
-    EXPECT_FALSE(checkTextureSet(ui, toolDir, longFolder));
+    EXPECT_FALSE(CheckTextureSet(ui, toolDir, longFolder));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The path " + longFolder + "\\gfx\\clip2.bmp is too long.\n"
                                    "A path may have at most 259 characters.");
@@ -172,7 +172,7 @@ TEST_F(TextureChecks, PathsLongerThanTheBufferAreRefused) {
     // One more byte in the folder: refused before anything is made.
     const std::string longer = longFolder + "x";
     fs::create_directories(longer);
-    EXPECT_EQ(prepareTextureFolder(ui, longer, toolDir), TextureFolderState::MapFolderMissing);
+    EXPECT_EQ(PrepareTextureFolder(ui, longer, toolDir), TextureFolderState::MapFolderMissing);
     EXPECT_FALSE(fs::exists(fs::path(longer) / "gfx"));
     EXPECT_EQ(ui.messages.size(), 2u);
 }
@@ -181,7 +181,7 @@ TEST(TextureHeaders, ReadsOnlyWhatItNeeds) {
     kvtest::TempDir temp;
     const auto read = [&](const std::string& bytes) {
         kvtest::WriteFile(temp / "x.bmp", bytes);
-        return readBmpHeaders(temp / "x.bmp");
+        return ReadBmpHeaders(temp / "x.bmp");
     };
     const auto headers = read(BmpHeadersOnly(64, -32, 24));
     ASSERT_TRUE(headers);
@@ -194,16 +194,16 @@ TEST(TextureHeaders, ReadsOnlyWhatItNeeds) {
     EXPECT_FALSE(read("MB" + BmpHeadersOnly(16, 16, 8).substr(2)));
     EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8, 12)));
     EXPECT_FALSE(read(BmpHeadersOnly(16, 16, 8, 108)));
-    EXPECT_FALSE(readBmpHeaders(temp / "missing.bmp"));
-    EXPECT_FALSE(readBmpHeaders(temp.path().string()));
+    EXPECT_FALSE(ReadBmpHeaders(temp / "missing.bmp"));
+    EXPECT_FALSE(ReadBmpHeaders(temp.path().string()));
 }
 
 TEST(TextureHeaders, PowersOfTwoFromTwoTo16384) {
     for (std::int32_t n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384}) {
-        EXPECT_TRUE(isPowerOfTwo(n)) << n;
+        EXPECT_TRUE(IsPowerOfTwo(n)) << n;
     }
     for (std::int32_t n : {0, 1, 3, 6, 48, 96, 16383, 32768, 65536, 1 << 30, -2, -16, INT_MIN, INT_MAX}) {
-        EXPECT_FALSE(isPowerOfTwo(n)) << n;
+        EXPECT_FALSE(IsPowerOfTwo(n)) << n;
     }
 }
 

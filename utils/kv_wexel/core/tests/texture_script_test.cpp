@@ -4,7 +4,7 @@
 
 #include "expected_files.h"
 #include "kv_wexel/core/script_words.h"
-#include "kv_wexel/core/user_paths.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -22,20 +22,20 @@ CompileSettings ExampleSettings() {
 }
 
 TEST(TextureScript, TheExampleSet) {
-    ExpectMatchesFile("texture_example.bat", ScriptText(buildTextureScript(ExampleSettings())));
+    ExpectMatchesFile("texture_example.bat", ScriptText(BuildTextureScript(ExampleSettings())));
     EXPECT_EQ(TextureScriptPath(ExampleSettings().MapFolder), "C:\\KVtools\\kvmapdev\\mymapset\\kvwexel_tex.bat");
 }
 
 TEST(TextureScript, ATrailingBackslashLeavesTheSetNameEmpty) {
     CompileSettings s = ExampleSettings();
     s.MapFolder += "\\";
-    ExpectMatchesFile("texture_trailing_backslash.bat", ScriptText(buildTextureScript(s)));
+    ExpectMatchesFile("texture_trailing_backslash.bat", ScriptText(BuildTextureScript(s)));
 }
 
 TEST(TextureScript, AModFolderReceivesTheTextures) {
     CompileSettings s = ExampleSettings();
     s.ModDir = "C:\\Korvane\\mymod";
-    const std::string script = ScriptText(buildTextureScript(s));
+    const std::string script = ScriptText(BuildTextureScript(s));
     EXPECT_EQ(LineStartingWith(script, "echo DEL C:\\K"), "echo DEL C:\\Korvane\\mymod\\textures\\mymapset");
     EXPECT_EQ(LineStartingWith(script, "del C:\\Korvane"), "del C:\\Korvane\\mymod\\textures\\mymapset\\colormap.bmp");
     EXPECT_EQ(LineStartingWith(script, "mkdir"), "mkdir C:\\Korvane\\mymod\\textures\\mymapset");
@@ -44,12 +44,12 @@ TEST(TextureScript, AModFolderReceivesTheTextures) {
 }
 
 TEST(TextureScript, LinuxFoldersCutAtSlashes) {
-    if (SystemPathRule() != PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     CompileSettings s;
     s.MapFolder = "/home/u/maps/work";
     s.GameDir = "/games/k/data";
     s.ToolDir = "/opt/kv";
-    const std::string script = ScriptText(buildTextureScript(s));
+    const std::string script = ScriptText(BuildTextureScript(s));
     EXPECT_EQ(LineStartingWith(script, "kvdata -mipdir"), "kvdata -mipdir work");
     EXPECT_EQ(LineStartingWith(script, "echo DEL /games"), "echo DEL /games/k/data\\textures\\work");
 }

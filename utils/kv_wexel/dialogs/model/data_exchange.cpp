@@ -2,12 +2,12 @@
 
 #include "kv_wexel/core/user_interface.h"
 #include "kv_wexel/dialogs/model/number_text.h"
-#include "kv_wexel/dialogs/model/numeric_input.h"
+#include "kv_wexel/dialogs/model/edit_rules.h"
 
 namespace kvwexel {
 namespace {
 
-char16_t Separator() { return SharedNumericCharacters().chDecimalSeparator; }
+const std::string& Separator() { return SharedNumericCharacters().decimalSeparator; }
 
 }  // namespace
 
@@ -24,22 +24,22 @@ std::string FillMessage(std::string message, const std::string& first, const std
 }
 
 std::string DecimalEditText(const DialogView& view, ControlId edit) {
-    return EditTextToCDecimal(view.text(edit), Separator());
+    return EditTextToCDecimal(view.Text(edit), Separator());
 }
 
-void DataExchange::bindText(ControlId edit, std::string& field) {
+void DataExchange::BindText(ControlId edit, std::string& field) {
     bindings_.push_back({edit,
                          [this, edit, &field]() -> std::optional<std::string> {
-                             field = view_.text(edit);
+                             field = view_.Text(edit);
                              return std::nullopt;
                          },
-                         [this, edit, &field] { view_.setText(edit, field); }});
+                         [this, edit, &field] { view_.SetText(edit, field); }});
 }
 
-void DataExchange::bindMaxChars(ControlId edit, std::size_t limit) {
+void DataExchange::BindMaxChars(ControlId edit, std::size_t limit) {
     bindings_.push_back({edit,
                          [this, edit, limit]() -> std::optional<std::string> {
-                             if (view_.text(edit).size() > limit) {
+                             if (view_.Text(edit).size() > limit) {
                                  return FillMessage(kEnterNoMoreThan, std::to_string(limit));
                              }
                              return std::nullopt;
@@ -47,10 +47,10 @@ void DataExchange::bindMaxChars(ControlId edit, std::size_t limit) {
                          [] {}});
 }
 
-void DataExchange::bindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high) {
+void DataExchange::BindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high) {
     bindings_.push_back({edit,
                          [this, edit, &field, low, high]() -> std::optional<std::string> {
-                             const auto value = ParseIntegerText(view_.text(edit));
+                             const auto value = ParseIntegerText(view_.Text(edit));
                              if (!value) {
                                  return std::string(kEnterInteger);
                              }
@@ -61,13 +61,13 @@ void DataExchange::bindInteger(ControlId edit, std::int32_t& field, std::int32_t
                              }
                              return std::nullopt;
                          },
-                         [this, edit, &field] { view_.setText(edit, std::to_string(field)); }});
+                         [this, edit, &field] { view_.SetText(edit, std::to_string(field)); }});
 }
 
-void DataExchange::bindDecimal(ControlId edit, float& field) {
+void DataExchange::BindDecimal(ControlId edit, float& field) {
     bindings_.push_back({edit,
                          [this, edit, &field]() -> std::optional<std::string> {
-                             const std::string text = view_.text(edit);
+                             const std::string text = view_.Text(edit);
                              // While the edit still shows the field, the field keeps its
                              // full precision: spin steps accumulate on the value itself,
                              // not on its six-digit text.
@@ -81,25 +81,25 @@ void DataExchange::bindDecimal(ControlId edit, float& field) {
                              field = *value;
                              return std::nullopt;
                          },
-                         [this, edit, &field] { view_.setText(edit, DecimalToEditText(field, Separator())); }});
+                         [this, edit, &field] { view_.SetText(edit, DecimalToEditText(field, Separator())); }});
 }
 
-void DataExchange::bindCheck(ControlId box, std::int32_t& field) {
+void DataExchange::BindCheck(ControlId box, std::int32_t& field) {
     bindings_.push_back({box,
                          [this, box, &field]() -> std::optional<std::string> {
-                             field = view_.isChecked(box) ? 1 : 0;
+                             field = view_.IsChecked(box) ? 1 : 0;
                              return std::nullopt;
                          },
-                         [this, box, &field] { view_.setChecked(box, field != 0); }});
+                         [this, box, &field] { view_.SetChecked(box, field != 0); }});
 }
 
-void DataExchange::bindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field) {
+void DataExchange::BindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field) {
     const ControlId first = buttons.front();
     bindings_.push_back({first,
                          [this, buttons, &field]() -> std::optional<std::string> {
                              field = -1;
                              for (std::size_t i = 0; i < buttons.size(); ++i) {
-                                 if (view_.isChecked(buttons[i])) {
+                                 if (view_.IsChecked(buttons[i])) {
                                      field = static_cast<std::int32_t>(i);
                                      break;
                                  }
@@ -108,32 +108,32 @@ void DataExchange::bindRadioGroup(std::vector<ControlId> buttons, std::int32_t& 
                          },
                          [this, buttons, &field] {
                              for (std::size_t i = 0; i < buttons.size(); ++i) {
-                                 view_.setChecked(buttons[i], static_cast<std::int32_t>(i) == field);
+                                 view_.SetChecked(buttons[i], static_cast<std::int32_t>(i) == field);
                              }
                          }});
 }
 
-bool DataExchange::commit() {
+bool DataExchange::Commit() {
     for (const Binding& binding : bindings_) {
         if (std::optional<std::string> message = binding.take()) {
             ui_.ShowMessage(kExchangeMessageTitle, *message, MessageIcon::Warning);
-            view_.focusRefused(binding.control);
+            view_.FocusRefused(binding.control);
             return false;
         }
     }
     return true;
 }
 
-void DataExchange::refresh() {
+void DataExchange::Refresh() {
     for (const Binding& binding : bindings_) {
         binding.show();
     }
 }
 
-void DataExchange::update(const std::function<void()>& change) {
-    commit();
+void DataExchange::Update(const std::function<void()>& change) {
+    Commit();
     change();
-    refresh();
+    Refresh();
 }
 
 }  // namespace kvwexel

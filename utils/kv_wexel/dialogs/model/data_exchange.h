@@ -36,22 +36,22 @@ public:
     DataExchange(const DataExchange&) = delete;
     DataExchange& operator=(const DataExchange&) = delete;
 
-    void bindText(ControlId edit, std::string& field);
+    void BindText(ControlId edit, std::string& field);
     // Refuses a text longer than the limit (the field is already taken).
-    void bindMaxChars(ControlId edit, std::size_t limit);
-    void bindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high);
+    void BindMaxChars(ControlId edit, std::size_t limit);
+    void BindInteger(ControlId edit, std::int32_t& field, std::int32_t low, std::int32_t high);
     // Shown and read with the numeric edits' decimal separator.
-    void bindDecimal(ControlId edit, float& field);
+    void BindDecimal(ControlId edit, float& field);
     // Ticked for any non-zero value; taken as 0 or 1.
-    void bindCheck(ControlId box, std::int32_t& field);
+    void BindCheck(ControlId box, std::int32_t& field);
     // The index of the checked button, -1 when none is checked.
-    void bindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field);
+    void BindRadioGroup(std::vector<ControlId> buttons, std::int32_t& field);
 
-    bool commit();
-    void refresh();
+    bool Commit();
+    void Refresh();
     // Commits, makes the change to the record and refreshes; the change and
     // the refresh follow even a refused commit.
-    void update(const std::function<void()>& change);
+    void Update(const std::function<void()>& change);
 
 private:
     struct Binding {

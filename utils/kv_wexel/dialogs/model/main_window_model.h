@@ -18,7 +18,6 @@
 namespace kvwexel {
 
 class PathChoosers;
-class SettingsStore;
 class UserInterface;
 
 inline constexpr const char* kWindowTitle = "KV Wexel";
@@ -33,7 +32,7 @@ std::span<const Tooltip> MainWindowTooltips();
 using AdvancedDialogRunner =
     std::function<std::optional<CompileSettings>(const CompileSettings& values, bool fastMode)>;
 
-class MainWindowModel {
+class MainWindowModel final : public DialogEvents {
 public:
     MainWindowModel(DialogView& view, UserInterface& ui, PathChoosers& choosers,
                     AdvancedDialogRunner runAdvancedDialog);
@@ -41,45 +40,40 @@ public:
     MainWindowModel& operator=(const MainWindowModel&) = delete;
 
     // Shows the record at its defaults, as the controls are created.
-    void showDefaults();
+    void ShowDefaults();
 
-    // What opening the window does after its controls exist: takes the tool
-    // folder, loads the record from the store, lets adjust change it (the
-    // command line's settings for this run), shows it and applies the
-    // enabling rules.
-    void initialise(SettingsStore& store, const std::string& toolDir,
-                    const std::function<void(CompileSettings&)>& adjust = {});
+    // What opening the window does after its controls exist: takes the
+    // record loaded for this run (the tool folder and the command line's
+    // settings in it), shows it and applies the enabling rules.
+    void Initialise(const CompileSettings& loaded);
 
-    const CompileSettings& settings() const { return settings_; }
+    const CompileSettings& Settings() const { return settings_; }
 
-    // The user changed an edit's text.
-    void textChanged(ControlId edit);
-    // The user clicked a button (OK and Cancel included) or a radio button.
-    void clicked(ControlId button);
-    // A spin reported a step: delta below zero for down, else up.
-    void spinStepped(ControlId spin, int delta);
+    void TextChanged(ControlId edit) override;
+    void Clicked(ControlId button) override;
+    void SpinStepped(ControlId spin, int delta) override;
 
     // Saves the committed record when OK is pressed; when it fails, an error
     // box says why and the window stays open, so nothing typed is lost.
     std::function<Outcome(const CompileSettings&)> saveOnOk;
 
 private:
-    void applyStartRule(const std::string& mapFile);
-    void applyTextureRule(const std::string& mapFolder);
-    void applySetupRule();
+    void ApplyStartRule(const std::string& mapFile);
+    void ApplyTextureRule(const std::string& mapFolder);
+    void ApplySetupRule();
     // Shows a chosen path in its field (through a commit and a refresh);
     // false when the chooser was cancelled.
-    bool takeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field);
+    bool TakeChosenPath(const std::optional<std::string>& path, std::string CompileSettings::*field);
 
-    void compileTypeClicked();
-    void browseMapFile();
-    void browseMapFolder();
-    void browseGameDir();
-    void browseModDir();
-    void browseMapsDir();
-    void start();
-    void advancedOptions();
-    void ok();
+    void CompileTypeClicked();
+    void BrowseMapFile();
+    void BrowseMapFolder();
+    void BrowseGameDir();
+    void BrowseModDir();
+    void BrowseMapsDir();
+    void Start();
+    void AdvancedOptions();
+    void Ok();
 
     DialogView& view_;
     UserInterface& ui_;

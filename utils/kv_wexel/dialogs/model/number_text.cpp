@@ -98,24 +98,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-std::string Utf8Of(char16_t character) {
-    const auto c = static_cast<unsigned>(character);
-    if (c < 0x80) {
-        return std::string(1, static_cast<char>(c));
-    }
-    if (c < 0x800) {
-        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))};
+std::string DecimalToEditText(float value, const std::string& separator) {
+    return ReplaceAll(FormatDecimal(value), ".", separator);
 }
 
-std::string DecimalToEditText(float value, char16_t separator) {
-    return ReplaceAll(FormatDecimal(value), ".", Utf8Of(separator));
-}
-
-std::string EditTextToCDecimal(const std::string& text, char16_t separator) {
-    return ReplaceAll(text, Utf8Of(separator), ".");
+std::string EditTextToCDecimal(const std::string& text, const std::string& separator) {
+    return ReplaceAll(text, separator, ".");
 }
 
 }  // namespace kvwexel

@@ -25,10 +25,7 @@ std::string FormatDecimal(float value);
 
 // Decimal texts as the edits show them (UTF-8), with the numeric edits'
 // separator, and back to the "." the C library reads.
-std::string DecimalToEditText(float value, char16_t separator);
-std::string EditTextToCDecimal(const std::string& text, char16_t separator);
-
-// One UTF-16 code unit of the Basic Multilingual Plane as UTF-8.
-std::string Utf8Of(char16_t character);
+std::string DecimalToEditText(float value, const std::string& separator);
+std::string EditTextToCDecimal(const std::string& text, const std::string& separator);
 
 }  // namespace kvwexel

@@ -13,11 +13,11 @@ public:
 
     // An existing map file (.map or .reg), starting in startFolder when it
     // is not empty; nothing when cancelled.
-    virtual std::optional<std::string> chooseMapFile(const std::string& startFolder) = 0;
+    virtual std::optional<std::string> ChooseMapFile(const std::string& startFolder) = 0;
 
     // A folder, preselecting the given one when it is not empty; nothing
     // when cancelled or when the choice has no file-system path.
-    virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) = 0;
+    virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& preselect) = 0;
 };
 
 }  // namespace kvwexel

@@ -1,5 +1,8 @@
 #include "kv_wexel/dialogs/model/spin_rules.h"
 
+#include <algorithm>
+
+#include "kv_wexel/dialogs/model/number_text.h"
 #include "kv_wexel/dialogs/model/spin_steps.h"
 
 namespace kvwexel {
@@ -30,6 +33,15 @@ bool HasStepRule(std::span<const StepRule> rules, ControlId spin) {
         }
     }
     return false;
+}
+
+BuddyStep StepBuddyNumber(const SpinSetup& spin, int position, const std::string& shown, int delta) {
+    if (const std::optional<std::int32_t> number = ParseIntegerText(shown);
+        number && *number >= spin.low && *number <= spin.high) {
+        position = *number;
+    }
+    const int next = std::clamp(position + (delta < 0 ? -1 : 1), spin.low, spin.high);
+    return {next, next != position};
 }
 
 const SpinSetup* SpinOfBuddy(std::span<const SpinSetup> spins, ControlId buddy) {

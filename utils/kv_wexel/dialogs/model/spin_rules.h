@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/dialogs/model/dialog_view.h"
@@ -53,5 +54,15 @@ bool ApplyStepRule(std::span<const StepRule> rules, ControlId spin, int delta, C
 
 // The spin set-up whose buddy is the edit, or nullptr.
 const SpinSetup* SpinOfBuddy(std::span<const SpinSetup> spins, ControlId buddy);
+
+// One step of a spin that sets its buddy's number: from the number shown
+// when it is one within the range, else from the spin's own position; the
+// ends of the range stop it. The spin's new position, and whether the buddy
+// is to show it (only when it moved).
+struct BuddyStep {
+    int position;
+    bool show;
+};
+BuddyStep StepBuddyNumber(const SpinSetup& spin, int position, const std::string& shown, int delta);
 
 }  // namespace kvwexel

@@ -2,31 +2,35 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QtTest>
 
-#include "kv_wexel/dialogs/digits_edit.h"
+#include <QtWidgets/QToolButton>
+
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/spin_button.h"
-#include "kv_wexel/dialogs/tests/dialog_harness.h"
 
 using namespace kvwexel;
-using namespace kvwexel_test;
 
 namespace {
 
+void Spin(SpinButton* spin, int steps) {
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QTest::mouseClick(steps < 0 ? spin->DownButton() : spin->UpButton(), Qt::LeftButton);
+    }
+}
+
+// A decimal field as the dialogs set them up: no minus sign, 6 decimals.
 struct NumericField {
     NumericEdit edit;
     int beeps = 0;
 
-    explicit NumericField(int typingLimit = 4) {
-        edit.bAllowNegative = false;
-        edit.setTypingLimit(typingLimit);
+    explicit NumericField(int typingLimit = 4) : edit({1, typingLimit, false, 6}) {
         edit.beep = [this] { ++beeps; };
         edit.show();
     }
-    void set(const char* text, int caret) {
+    void Set(const char* text, int caret) {
         edit.setText(QString::fromLatin1(text));
         edit.setCursorPosition(caret);
     }
-    void paste(const char* clipboard) {
+    void Paste(const char* clipboard) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(clipboard));
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     }
@@ -38,7 +42,7 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theNumericEditTypesOnlyNumbers() {
+    void TheNumericEditTypesOnlyNumbers() {
         NumericField f(0);
         QTest::keyClicks(&f.edit, QStringLiteral("1a.5,+"));
         QCOMPARE(f.edit.text(), QStringLiteral("1.5"));
@@ -53,9 +57,9 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("1.55"));
     }
 
-    void theNumericEditLimitsDecimalsAndTyping() {
+    void TheNumericEditLimitsDecimalsAndTyping() {
         NumericField f(0);
-        f.set("1.234567", 8);
+        f.Set("1.234567", 8);
         QTest::keyClick(&f.edit, Qt::Key_8);
         QCOMPARE(f.edit.text(), QStringLiteral("1.234567"));
         QCOMPARE(f.beeps, 1);
@@ -64,31 +68,31 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("18.234567"));
 
         NumericField limited(4);
-        limited.set("0.0999998", 9);  // a shown value is not cut by the typing limit
+        limited.Set("0.0999998", 9);  // a shown value is not cut by the typing limit
         QCOMPARE(limited.edit.text(), QStringLiteral("0.0999998"));
-        limited.set("", 0);
+        limited.Set("", 0);
         QTest::keyClicks(&limited.edit, QStringLiteral("12345"));
         QCOMPARE(limited.edit.text(), QStringLiteral("1234"));
     }
 
-    void theNumericEditPastesByItsRules() {
+    void TheNumericEditPastesByItsRules() {
         NumericField f;
-        f.paste("  12.345abc");
+        f.Paste("  12.345abc");
         QCOMPARE(f.edit.text(), QStringLiteral("12.345"));
-        f.set("3.5", 3);
-        f.paste("0.75");
+        f.Set("3.5", 3);
+        f.Paste("0.75");
         QCOMPARE(f.edit.text(), QStringLiteral("3.50"));
         QCOMPARE(f.edit.cursorPosition(), 4);
-        f.set("", 0);
-        f.paste("123456");  // past the typing limit of 4
+        f.Set("", 0);
+        f.Paste("123456");  // past the typing limit of 4
         QCOMPARE(f.edit.text(), QStringLiteral("123456"));
-        f.set("", 0);
-        f.paste("9.1234567");
+        f.Set("", 0);
+        f.Paste("9.1234567");
         QCOMPARE(f.edit.text(), QStringLiteral("9.123456"));
         QCOMPARE(f.beeps, 0);
-        f.set("", 0);
-        f.paste("-5");
-        f.paste("abc");
+        f.Set("", 0);
+        f.Paste("-5");
+        f.Paste("abc");
         QCOMPARE(f.edit.text(), QString());
         QCOMPARE(f.beeps, 2);
         // Shift+Insert pastes too.
@@ -97,9 +101,9 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("7"));
     }
 
-    void aShiftedDigitKeyIsADigitKey() {
+    void AShiftedDigitKeyIsADigitKey() {
         NumericField f(0);
-        f.set("1.234567", 8);
+        f.Set("1.234567", 8);
         // Shift+1 on the digit row: refused as the seventh decimal digit.
         QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"));
         QApplication::sendEvent(&f.edit, &shifted);
@@ -107,7 +111,7 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("1.234567"));
     }
 
-    void theDigitsEditRefusesOtherCharacters() {
+    void TheDigitsEditRefusesOtherCharacters() {
         DigitsEdit edit;
         int beeps = 0;
         edit.beep = [&] { ++beeps; };
@@ -116,13 +120,12 @@ private slots:
         QCOMPARE(beeps, 3);
     }
 
-    void aSpinThatSetsItsBuddyStartsFromTheShownNumber() {
+    void ASpinThatSetsItsBuddyStartsFromTheShownNumber() {
         QWidget window;
         auto* edit = new QLineEdit(&window);
-        auto* spin = new SpinButton(edit, SpinButton::Mode::SetsBuddyNumber, &window);
-        spin->setRange(0, 16);
+        auto* spin = new SpinButton(edit, {2, 1, SpinKind::SetsBuddyNumber, 0, 16, 0}, &window);
         int reports = 0;
-        QObject::connect(spin, &SpinButton::stepped, [&] { ++reports; });
+        QObject::connect(spin, &SpinButton::Stepped, [&] { ++reports; });
         edit->setText(QStringLiteral("15"));
         Spin(spin, 3);
         QCOMPARE(edit->text(), QStringLiteral("16"));
@@ -134,18 +137,18 @@ private slots:
         QCOMPARE(reports, 5);
     }
 
-    void aSpinThatReportsLeavesItsBuddyAlone() {
+    void ASpinThatReportsLeavesItsBuddyAlone() {
         QWidget window;
         auto* edit = new QLineEdit(&window);
-        auto* spin = new SpinButton(edit, SpinButton::Mode::ReportsSteps, &window);
+        auto* spin = new SpinButton(edit, {2, 1, SpinKind::ReportsSteps, 0, 49, 0}, &window);
         std::vector<int> reports;
-        QObject::connect(spin, &SpinButton::stepped, [&](int delta) { reports.push_back(delta); });
+        QObject::connect(spin, &SpinButton::Stepped, [&](int delta) { reports.push_back(delta); });
         edit->setText(QStringLiteral("7"));
         Spin(spin, 2);
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(edit->text(), QStringLiteral("7"));
         QCOMPARE(reports, (std::vector<int>{1, 1, -1}));
-        QVERIFY(spin->upButton()->autoRepeat());
+        QVERIFY(spin->UpButton()->autoRepeat());
     }
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kv_wexel/dialogs/model/numeric_input.h"
+#include "sys/win32_text.h"
 
 namespace kvwexel {
 namespace {
@@ -38,47 +38,52 @@ std::optional<EditRules> RulesOf(HWND window) {
     return Unpack(data - 1);
 }
 
-std::u16string TextOf(HWND edit) {
+NumericRules NumericRulesOf(EditRules rules) { return NumericEditRules(rules.allowNegative, rules.maxDecimals); }
+
+std::wstring WideTextOf(HWND edit) {
     const int length = GetWindowTextLengthW(edit);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), length + 1)));
-    return std::u16string(text.begin(), text.end());
+    return text;
 }
 
-Selection SelectionOf(HWND edit) {
+// The edit's text and selection as the rules take them: UTF-8, its
+// positions in bytes.
+EditState StateOf(HWND edit) {
+    const std::wstring text = WideTextOf(edit);
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {static_cast<int>(start), static_cast<int>(end)};
+    auto position = [&text](DWORD units) { return sys::Narrow(std::wstring_view(text).substr(0, units)).size(); };
+    return {sys::Narrow(text), position(start), position(end)};
 }
 
-std::u16string ClipboardText(HWND owner) {
-    std::u16string text;
+std::string ClipboardText(HWND owner) {
+    std::wstring text;
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
-        return text;
+        return {};
     }
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
             text = chars;
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
-    return text;
+    return sys::Narrow(text);
 }
 
 void Warn() { MessageBeep(MB_ICONWARNING); }
 
 void Paste(HWND edit, EditRules rules) {
-    const std::optional<PasteResult> pasted = PasteNumber(
-        TextOf(edit), SelectionOf(edit), ClipboardText(edit), NumericEditRules(rules.allowNegative, rules.maxDecimals));
+    const std::optional<PasteResult> pasted = PasteNumber(StateOf(edit), ClipboardText(edit), NumericRulesOf(rules));
     if (!pasted) {
         Warn();
         return;
     }
-    const std::wstring text(pasted->text.begin(), pasted->text.end());
-    SetWindowTextW(edit, text.c_str());
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(pasted->caret), static_cast<LPARAM>(pasted->caret));
+    SetWindowTextW(edit, sys::Widen(pasted->text).c_str());
+    const auto caret = static_cast<WPARAM>(sys::Widen(pasted->text.substr(0, pasted->caret)).size());
+    SendMessageW(edit, EM_SETSEL, caret, static_cast<LPARAM>(caret));
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
@@ -104,10 +109,8 @@ LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (code == MSGF_DIALOGBOX && message->message == WM_KEYDOWN) {
         if (const std::optional<EditRules> rules = RulesOf(message->hwnd)) {
-            const bool controlDown = GetKeyState(VK_CONTROL) < 0;
-            switch (FilterNumericKey(TextOf(message->hwnd), SelectionOf(message->hwnd),
-                                     static_cast<int>(message->wParam), controlDown,
-                                     NumericEditRules(rules->allowNegative, rules->maxDecimals))) {
+            const EditKey key = EditKeyOf(message->wParam, GetKeyState(VK_CONTROL) < 0);
+            switch (FilterNumericKey(StateOf(message->hwnd), key, NumericRulesOf(*rules))) {
             case KeyDecision::Refuse: Warn(); return 1;
             case KeyDecision::Swallow: return 1;
             case KeyDecision::Pass: break;
@@ -117,29 +120,49 @@ LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A setting of one character: a buffer for it and its terminator fails for
-// a longer one.
-std::optional<char16_t> LocaleCharacter(LCTYPE setting) {
-    wchar_t buffer[2] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, setting, buffer, 2) == 0) {
-        return std::nullopt;
+// A locale setting; empty when the system does not give it.
+std::string LocaleSetting(LCTYPE setting) {
+    wchar_t buffer[16] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, setting, buffer, 16) == 0) {
+        return {};
     }
-    return static_cast<char16_t>(buffer[0]);
+    return sys::Narrow(buffer);
 }
 
 }  // namespace
 
-void ReadLocaleNumericCharacters() {
-    if (std::optional<char16_t> separator = LocaleCharacter(LOCALE_SDECIMAL)) {
-        SharedNumericCharacters().chDecimalSeparator = *separator;
+EditKey EditKeyOf(WPARAM virtualKey, bool controlDown) {
+    const auto key = static_cast<unsigned>(virtualKey);
+    if ((key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)) return EditKey::Digit;
+    if (key == VK_DECIMAL || key == VK_OEM_PERIOD) return EditKey::DecimalPoint;
+    if (key == VK_SUBTRACT || key == VK_OEM_MINUS) return EditKey::Minus;
+    if (key == VK_SPACE) return EditKey::Space;
+    if (key >= 'A' && key <= 'Z') {
+        if (!controlDown) return EditKey::OtherCharacter;
+        switch (key) {
+        case 'C': return EditKey::Copy;
+        case 'X': return EditKey::Cut;
+        case 'V': return EditKey::Paste;
+        default: return EditKey::OtherShortcut;
+        }
     }
-    if (std::optional<char16_t> sign = LocaleCharacter(LOCALE_SNEGATIVESIGN)) {
-        SharedNumericCharacters().chNegativeSign = *sign;
+    // The codes of keys that type nothing: below the digits (Backspace to
+    // Help, and the unassigned ones), the Windows and application keys and
+    // Sleep, the function keys to the launch keys, and from the input
+    // method's process key on.
+    if ((key >= 1 && key <= 64) || (key >= 91 && key <= 95) || (key >= 112 && key <= 185) ||
+        (key >= 229 && key <= 254)) {
+        return EditKey::NonTyping;
     }
+    return EditKey::OtherCharacter;
 }
 
-void MakeNumericEdit(HWND edit, bool allowNegative, int maxDecimals) {
-    const DWORD_PTR rules = Pack({allowNegative, maxDecimals});
+void ReadLocaleNumericCharacters() {
+    SharedNumericCharacters() = CharactersOfLocale(LocaleSetting(LOCALE_SDECIMAL), LocaleSetting(LOCALE_SNEGATIVESIGN));
+}
+
+void MakeNumericEdit(HWND edit, const NumericFieldSetup& setup) {
+    const DWORD_PTR rules = Pack({setup.allowNegative, setup.maxDecimals});
     SetPropW(edit, kRulesProperty, reinterpret_cast<HANDLE>(rules + 1));
     SetWindowSubclass(edit, NumericEditProc, kSubclassId, rules);
 }

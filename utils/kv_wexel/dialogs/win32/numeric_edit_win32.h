@@ -1,9 +1,12 @@
 // The numeric edit on Win32: a plain edit control whose key-downs are
 // filtered before the dialog's message loop translates them, and whose paste
-// follows the paste rules (both in the model's numeric_input.h).
+// follows the paste rules (both the model's, edit_rules.h).
 #pragma once
 
 #include <windows.h>
+
+#include "kv_wexel/dialogs/model/edit_rules.h"
+#include "kv_wexel/dialogs/model/spin_rules.h"
 
 namespace kvwexel {
 
@@ -11,8 +14,12 @@ namespace kvwexel {
 // into the shared characters; once, before any window exists.
 void ReadLocaleNumericCharacters();
 
-// Makes an edit of a dialog a numeric edit.
-void MakeNumericEdit(HWND edit, bool allowNegative, int maxDecimals);
+// Makes an edit of a dialog a numeric edit, as the model's set-up says (the
+// dialog view gives it its typing limit).
+void MakeNumericEdit(HWND edit, const NumericFieldSetup& setup);
+
+// Which of the edits' keys a key-down is, by its virtual-key code.
+EditKey EditKeyOf(WPARAM virtualKey, bool controlDown);
 
 // Filters the key-downs of every numeric edit while the calling thread runs
 // modal dialogs; the filter ends with the object.

@@ -1,7 +1,8 @@
 // The resource ids of kv_wexel's Windows build, for the resource script and
-// the Win32 view. The controls' ids are the model's (control_ids.h); the
-// resource script writes them as numbers.
+// the Win32 view: the templates, the icon and, from the model, the controls.
 #pragma once
+
+#include "../model/control_ids.h"
 
 #define IDD_KV_WEXEL_DIALOG 102
 #define IDR_MAINFRAME 128

@@ -1,34 +1,17 @@
 // The start of kv_wexel's window on Windows.
-#include <windows.h>
+#include "kv_wexel/dialogs/win32/win32_application.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "kv_wexel/core/setting_values.h"
-#include "kv_wexel/dialogs/application.h"
+#include "kv_wexel/dialogs/model/advanced_options_model.h"
+#include "kv_wexel/dialogs/model/main_window_model.h"
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
-#include "kv_wexel/dialogs/win32/win32_choosers.h"
 #include "kv_wexel/dialogs/win32/win32_dialogs.h"
-#include "kv_wexel/dialogs/win32/win32_user_interface.h"
-#include "kv_wexel/platform/run_store.h"
-#include "sys/fs.h"
 #include "sys/win32_text.h"
 
 namespace kvwexel {
 namespace {
-
-// A problem found before the window opens, in a box of its own; the text
-// starts with a capital as a box's text does.
-void ShowStartError(std::string problem) {
-    if (!problem.empty() && problem[0] >= 'a' && problem[0] <= 'z') {
-        problem[0] = static_cast<char>(problem[0] - 'a' + 'A');
-    }
-    MessageBoxW(nullptr, sys::Widen(problem).c_str(), L"Error", MB_OK | MB_ICONERROR);
-}
 
 // kv_wexel is a console program, so that its actions print. Started from
 // Explorer it gets a console of its own, which would stand empty beside the
@@ -73,46 +56,56 @@ private:
     HRESULT result_;
 };
 
-// Runs the main window on the store: adjust changes the record after the
-// load, save keeps it after OK.
-void RunWindow(const std::string& toolDir, SettingsStore& store, std::function<void(CompileSettings&)> adjust,
-               std::function<Outcome(const CompileSettings&)> save) {
-    const ComApartment com;
-    const OwnConsoleHidden consoleHidden;
-    const NumericKeyFilter keyFilter;
-    Win32UserInterface ui;
-    Win32Choosers choosers;
-    Win32MainWindow window(GetModuleHandleW(nullptr), {store, toolDir, std::move(adjust)}, ui, choosers);
-    ui.setOwner(&window);
-    choosers.setOwner(&window);
-    window.setSaveOnOk(std::move(save));
-    window.run();
+// The advanced dialog over its model, on a copy of the record's options;
+// its values when it ended with OK.
+std::optional<CompileSettings> RunAdvancedDialog(HWND owner, UserInterface& ui, const CompileSettings& values,
+                                                 bool fastMode) {
+    Win32AdvancedDialog dialog(GetModuleHandleW(nullptr), ui);
+    AdvancedOptionsModel model(values, fastMode, dialog.View(), ui);
+    dialog.Attach(model);
+    dialog.opening = [&model] { model.ShowValues(); };
+    if (!dialog.Run(owner)) return std::nullopt;
+    return model.Values();
 }
 
 }  // namespace
+
+Win32WindowSystem::Win32WindowSystem() : ui_(ownUi_), choosers_(ownChoosers_), own_(true) {}
+
+Win32WindowSystem::Win32WindowSystem(UserInterface& ui, PathChoosers& choosers, HWND owner)
+    : ui_(ui), choosers_(choosers), own_(false), owner_(owner) {}
+
+// A problem found before the window opens, in a box of its own.
+void Win32WindowSystem::ShowStartError(const std::string& text) {
+    MessageBoxW(nullptr, sys::Widen(text).c_str(), L"Error", MB_OK | MB_ICONERROR);
+}
+
+void Win32WindowSystem::RunMainWindow(const CompileSettings& loaded,
+                                      std::function<Outcome(const CompileSettings&)> save) {
+    const ComApartment com;
+    const OwnConsoleHidden consoleHidden;
+    const NumericKeyFilter keyFilter;
+    Win32MainWindow window(GetModuleHandleW(nullptr), ui_);
+    MainWindowModel model(window.View(), ui_, choosers_, [&](const CompileSettings& values, bool fastMode) {
+        return RunAdvancedDialog(window.Handle(), ui_, values, fastMode);
+    });
+    window.Attach(model);
+    window.opening = [&model] { model.ShowDefaults(); };
+    window.opened = [&model, &loaded] { model.Initialise(loaded); };
+    if (own_) {
+        ownUi_.SetOwner(&window);
+        ownChoosers_.SetOwner(&window);
+    }
+    model.saveOnOk = std::move(save);
+    window.Run(owner_);
+}
 
 int RunKvWexelWindow(const RunArguments& arguments) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     ReadLocaleNumericCharacters();
-
-    const std::string toolDir = sys::CurrentFolder();
-    if (std::optional<WindowStartRefusal> refused = CheckWindowStart(arguments, toolDir)) {
-        ShowStartError(refused->why);
-        return refused->status;
-    }
-    const auto applyAssignments = [&arguments](CompileSettings& settings) {
-        (void)ApplySettings(settings, arguments.assignments);
-    };
-
-    // The run's store: the --settings file, else the registry key. The
-    // window loads the record as it opens; OK saves it through the store.
-    std::unique_ptr<RunStore> store = OpenRunStore(arguments.settingsFile);
-    store->ReadValues([&](SettingsStore& values) {
-        RunWindow(toolDir, values, applyAssignments,
-                  [&store](const CompileSettings& settings) { return store->Save(settings); });
-    });
-    return 0;
+    Win32WindowSystem system;
+    return RunWindow(arguments, system);
 }
 
 }  // namespace kvwexel

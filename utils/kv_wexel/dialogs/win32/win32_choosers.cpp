@@ -26,7 +26,7 @@ int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) 
 
 }  // namespace
 
-std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& startFolder) {
+std::optional<std::string> Win32Choosers::ChooseMapFile(const std::string& startFolder) {
     std::wstring file(kLongestPath, L'\0');
     const std::wstring initial = sys::Widen(startFolder);
     OPENFILENAMEW request{};
@@ -43,7 +43,7 @@ std::optional<std::string> Win32Choosers::chooseMapFile(const std::string& start
     return sys::Narrow(file.c_str());
 }
 
-std::optional<std::string> Win32Choosers::chooseFolder(const std::string& title, const std::string& preselect) {
+std::optional<std::string> Win32Choosers::ChooseFolder(const std::string& title, const std::string& preselect) {
     const std::wstring wideTitle = sys::Widen(title);
     const std::wstring widePreselect = sys::Widen(preselect);
     BROWSEINFOW request{};

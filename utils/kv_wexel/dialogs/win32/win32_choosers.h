@@ -9,13 +9,13 @@ namespace kvwexel {
 
 class Win32Dialog;
 
-class Win32Choosers : public PathChoosers {
+class Win32Choosers final : public PathChoosers {
 public:
     // The main window, which owns the choosers.
-    void setOwner(const Win32Dialog* owner) { owner_ = owner; }
+    void SetOwner(const Win32Dialog* owner) { owner_ = owner; }
 
-    std::optional<std::string> chooseMapFile(const std::string& startFolder) override;
-    std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) override;
+    std::optional<std::string> ChooseMapFile(const std::string& startFolder) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& preselect) override;
 
 private:
     const Win32Dialog* owner_ = nullptr;

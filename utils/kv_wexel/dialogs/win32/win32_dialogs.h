@@ -1,51 +1,54 @@
 // kv_wexel's two dialogs on Win32. The resource script's templates create
 // the controls; one dialog procedure sets them up from the model's tables
-// and passes every change, click and spin step to the dialog's model.
+// and passes every change, click and spin step to the dialog's events.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <optional>
-#include <string>
 
-#include "kv_wexel/dialogs/model/advanced_options_model.h"
-#include "kv_wexel/dialogs/model/main_window_model.h"
-#include "kv_wexel/dialogs/model/path_choosers.h"
 #include "kv_wexel/dialogs/win32/win32_dialog_view.h"
 
 namespace kvwexel {
 
-class SettingsStore;
 class UserInterface;
 
 // What both dialogs share: the modal run of a template and the procedure
-// that hands the controls' notifications to the model.
+// that hands the controls' notifications to the events.
 class Win32Dialog {
 public:
     Win32Dialog(const Win32Dialog&) = delete;
     Win32Dialog& operator=(const Win32Dialog&) = delete;
 
+    // The controls by their template ids, for the model.
+    Win32DialogView& View() { return view_; }
     // The dialog's window while it runs.
-    HWND handle() const { return view_.handle(); }
+    HWND Handle() const { return view_.Handle(); }
 
-protected:
-    Win32Dialog(HINSTANCE instance, int templateId) : instance_(instance), templateId_(templateId) {}
-    ~Win32Dialog() = default;
+    // Where the controls' notifications go.
+    void Attach(DialogEvents& events) { events_ = &events; }
+
+    // Run as the dialog opens: opening before its own set-up (the model shows
+    // its first values), opened after it (the model shows the record loaded).
+    std::function<void()> opening;
+    std::function<void()> opened;
 
     // Runs the dialog modally over its owner; true when it ended with OK.
-    bool runModal(HWND owner);
+    bool Run(HWND owner = nullptr);
+
+protected:
+    Win32Dialog(HINSTANCE instance, int templateId, UserInterface& ui)
+        : instance_(instance), ui_(ui), templateId_(templateId) {}
+    ~Win32Dialog() = default;
 
     // Sets the controls up once they exist.
-    virtual void initialise() = 0;
-    // Passes a notification to the model; false when it was none of its.
-    virtual bool notify(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // Any other message: the dialog procedure's result, FALSE for the dialog
-    // manager's default.
-    virtual INT_PTR handleOther(UINT, WPARAM, LPARAM) { return FALSE; }
+    virtual void SetUp() = 0;
+    // Any message that is no control's notification: the dialog procedure's
+    // result, FALSE for the dialog manager's default.
+    virtual INT_PTR HandleOther(UINT, WPARAM, LPARAM) { return FALSE; }
 
     // Creates the tooltips; when that fails, the box the window shows.
-    void addTooltips(std::span<const Tooltip> tooltips, UserInterface& ui);
+    void AddTooltips(std::span<const Tooltip> tooltips);
 
     HINSTANCE instance_;
     Win32DialogView view_;
@@ -53,57 +56,31 @@ protected:
 private:
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+    UserInterface& ui_;
     int templateId_;
+    DialogEvents* events_ = nullptr;
 };
 
+// The advanced compile options: spins, numeric edits, tooltips.
 class Win32AdvancedDialog final : public Win32Dialog {
 public:
-    Win32AdvancedDialog(HINSTANCE instance, const CompileSettings& values, bool fastMode, UserInterface& ui);
-
-    bool run(HWND owner) { return runModal(owner); }
-    const CompileSettings& values() const { return model_.values(); }
+    Win32AdvancedDialog(HINSTANCE instance, UserInterface& ui);
 
 private:
-    void initialise() override;
-    bool notify(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    UserInterface& ui_;
-    AdvancedOptionsModel model_;
+    void SetUp() override;
 };
 
-// The main window: loads the record from the store as it opens, with the
-// command line's changes (adjust) applied after the load.
-struct MainWindowStart {
-    SettingsStore& store;
-    std::string toolDir;
-    std::function<void(CompileSettings&)> adjust;
-};
-
+// The main window: also its icon, painted when it is minimised.
 class Win32MainWindow final : public Win32Dialog {
 public:
-    Win32MainWindow(HINSTANCE instance, MainWindowStart start, UserInterface& ui, PathChoosers& choosers);
-
-    // Runs the window modally (owned by owner, if any); true when it ended
-    // with OK.
-    bool run(HWND owner = nullptr) { return runModal(owner); }
-    const CompileSettings& settings() const { return model_.settings(); }
-
-    // Saves the committed record when OK is pressed; when it fails, an error
-    // box says why and the window stays open.
-    void setSaveOnOk(std::function<Outcome(const CompileSettings&)> save) { model_.saveOnOk = std::move(save); }
+    Win32MainWindow(HINSTANCE instance, UserInterface& ui);
 
 private:
-    void initialise() override;
-    bool notify(UINT message, WPARAM wParam, LPARAM lParam) override;
-    INT_PTR handleOther(UINT message, WPARAM wParam, LPARAM lParam) override;
-    std::optional<CompileSettings> runAdvanced(const CompileSettings& values, bool fastMode);
-    void paintMinimised();
+    void SetUp() override;
+    INT_PTR HandleOther(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PaintMinimised();
 
-    MainWindowStart start_;
-    UserInterface& ui_;
-    PathChoosers& choosers_;
     HICON icon_ = nullptr;
-    MainWindowModel model_;
 };
 
 }  // namespace kvwexel

@@ -1,6 +1,6 @@
 // The Windows window's way of reaching the user: message boxes owned by the
-// dialog in front, scripts and folders handed to the shell with the "open"
-// verb.
+// dialog in front, scripts and folders handed to the system through the
+// platform layer (the shell's "open").
 #pragma once
 
 #include <windows.h>
@@ -11,11 +11,11 @@ namespace kvwexel {
 
 class Win32Dialog;
 
-class Win32UserInterface : public UserInterface {
+class Win32UserInterface final : public UserInterface {
 public:
     // The main window; a box belongs to the dialog it last made active (the
     // advanced dialog while that is open).
-    void setOwner(const Win32Dialog* owner) { owner_ = owner; }
+    void SetOwner(const Win32Dialog* owner) { owner_ = owner; }
 
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     // cmd.exe runs the script in a console window of its own.
@@ -23,7 +23,7 @@ public:
     void OpenFolder(const std::string& folder) override;
 
 private:
-    HWND ownerWindow() const;
+    HWND OwnerWindow() const;
 
     const Win32Dialog* owner_ = nullptr;
 };

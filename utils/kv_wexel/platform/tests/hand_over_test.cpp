@@ -29,7 +29,7 @@ protected:
         work_ = dir_.path() / kAwkwardName;
         fs::create_directories(work_);
         setenv("PATH", (dir_.path() / "bin").c_str(), 1);
-        setenv("KV_STANDIN_LOG", log().c_str(), 1);
+        setenv("KV_STANDIN_LOG", LogPath().c_str(), 1);
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
@@ -39,14 +39,14 @@ protected:
     void AddStandIn(const std::string& name) {
         fs::copy_file(kvtest::ToolPath("kv_standin_tool"), dir_.path() / "bin" / name);
     }
-    std::string log() const { return dir_ / "log"; }
+    std::string LogPath() const { return dir_ / "log"; }
 
     // The stand-in runs detached: wait for its record. The log appears only
     // whole (the stand-in renames it into place), so once it is there it is
     // complete.
     std::string AwaitLog() {
-        for (int i = 0; i < 1500 && !fs::exists(log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return fs::exists(log()) ? kvtest::ReadFile(log()) : "(nothing started)";
+        for (int i = 0; i < 1500 && !fs::exists(LogPath()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fs::exists(LogPath()) ? kvtest::ReadFile(LogPath()) : "(nothing started)";
     }
 
     kvtest::TempDir dir_;
@@ -59,7 +59,7 @@ TEST_F(HandOverTest, TheTerminalRunsKvbatOnTheScriptInItsFolder) {
     AddStandIn("xterm");
     AddStandIn("kvbat");
     const std::string script = (work_ / "kvwexel_tex.bat").string();
-    Outcome result = RunScriptInTerminal(work_.string() + "\\kvwexel_tex.bat", work_.string());
+    Outcome result = OpenScript(work_.string() + "\\kvwexel_tex.bat", work_.string());
     ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "x-terminal-emulator\n  cwd: " + work_.string() + "\n  [-e]\n  [" +
                               (dir_.path() / "bin/kvbat").string() + "]\n  [" + script + "]\n");
@@ -72,7 +72,7 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
     // Relative paths are taken from the working folder and made absolute.
     Outcome result = [&] {
         kvtest::InFolder in(dir_.path());
-        return RunScriptInTerminal(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
+        return OpenScript(kAwkwardName + "/kvwexel_map.bat", kAwkwardName);
     }();
     ASSERT_TRUE(result) << result.Why();
     EXPECT_EQ(AwaitLog(), "xterm\n  cwd: " + work_.string() + "\n  [-e]\n  [" + (dir_.path() / "bin/kvbat").string() +
@@ -81,22 +81,22 @@ TEST_F(HandOverTest, XtermServesWhenThereIsNoTerminalEmulatorLink) {
 
 TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     AddStandIn("kvbat");
-    Outcome noTerminal = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    Outcome noTerminal = OpenScript("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noTerminal);
     EXPECT_EQ(noTerminal.Why(),
               "No terminal program was found to run /x/kvwexel_dir.bat (neither x-terminal-emulator nor xterm).\n"
               "Please install the package \"xterm\".");
     fs::remove(dir_.path() / "bin/kvbat");
     AddStandIn("xterm");
-    Outcome noKvbat = RunScriptInTerminal("/x/kvwexel_dir.bat", "/x");
+    Outcome noKvbat = OpenScript("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noKvbat);
     EXPECT_EQ(noKvbat.Why(),
               "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
-    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_FALSE(fs::exists(LogPath()));
 }
 
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
-    Outcome missing = OpenFolderOnDesktop(work_.string());
+    Outcome missing = OpenFolder(work_.string());
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.Why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     AddStandIn("xdg-open");
@@ -104,7 +104,7 @@ TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
     fs::create_directories(work_ / "-gfx");
     Outcome opened = [&] {
         kvtest::InFolder in(work_);
-        return OpenFolderOnDesktop("-gfx");
+        return OpenFolder("-gfx");
     }();
     ASSERT_TRUE(opened) << opened.Why();
     EXPECT_EQ(AwaitLog(), "xdg-open\n  cwd: " + work_.string() + "\n  [" + (work_ / "-gfx").string() + "]\n");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "kv_wexel/platform/run_store.h"
@@ -71,41 +72,34 @@ protected:
 };
 
 TEST_F(RegistryStoreTest, AllValuesAreWrittenWithTheirKindsAndReadBack) {
-    const CompileSettings saved = DistinctSettings();
-    saveSettings(store_, saved);
-
-    const std::map<std::string, RawValue> values = RawValues();
+    // Paths are strings, floats 4 bytes of binary, every other value a DWORD.
+    const std::set<std::string> strings = {"GameDir", "ModDir", "MapsDir"};
+    const std::set<std::string> floats = {"fRadScale",   "fRadSurfScale", "fRadEntScale",
+                                          "fRadAmbient", "fRadMaxlight",  "fRadRadmin"};
+    SaveSettings(store_, SampleSettings());
+    std::map<std::string, RawValue> values = RawValues();
     EXPECT_EQ(values.size(), 52u);
-    for (const SettingField& field : PersistedFields()) {
-        SCOPED_TRACE(field.name);
-        ASSERT_EQ(values.count(field.name), 1u);
-        const RawValue& value = values.at(field.name);
-        switch (field.kind) {
-        case ValueKind::String:
-            EXPECT_EQ(value.kind, static_cast<DWORD>(REG_SZ));
-            EXPECT_EQ(value.bytes, Utf16Bytes(saved.*field.text, true));
-            break;
-        case ValueKind::Dword:
-        case ValueKind::Flag: {
-            const auto number = static_cast<std::uint32_t>(saved.*field.number);
-            EXPECT_EQ(value.kind, static_cast<DWORD>(REG_DWORD));
-            EXPECT_EQ(value.bytes, (std::vector<BYTE>{BYTE(number), BYTE(number >> 8), BYTE(number >> 16),
-                                                      BYTE(number >> 24)}));
-            break;
-        }
-        case ValueKind::Float:
-            EXPECT_EQ(value.kind, static_cast<DWORD>(REG_BINARY));
-            EXPECT_EQ(value.bytes.size(), 4u);
-            break;
-        }
+    for (const auto& [name, value] : values) {
+        const DWORD kind = strings.count(name) ? REG_SZ : floats.count(name) ? REG_BINARY : REG_DWORD;
+        EXPECT_EQ(value.kind, kind) << name;
     }
+    EXPECT_EQ(values["GameDir"].bytes, Utf16Bytes("C:\\Korvane\\data", true));
+    EXPECT_EQ(values["nCompileThreads"].bytes, (std::vector<BYTE>{12, 0, 0, 0}));
+    EXPECT_EQ(values["nRadBounces"].bytes, (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(values["bNoWeld"].bytes, (std::vector<BYTE>{1, 0, 0, 0}));
+    EXPECT_EQ(values["fRadScale"].bytes, (std::vector<BYTE>{0x00, 0x00, 0x00, 0x3F}));
+    EXPECT_EQ(values["fRadAmbient"].bytes, (std::vector<BYTE>{0x00, 0x00, 0x80, 0x3E}));
+
+    // Every value with one of its own comes back as it went in.
+    const CompileSettings saved = DistinctSettings();
+    SaveSettings(store_, saved);
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     ExpectSameStoredFields(loaded, saved);
 }
 
 TEST_F(RegistryStoreTest, FloatsAreTheirLittleEndianBitPattern) {
-    ASSERT_TRUE(store_.writeFloat("fRadScale", 1.0f));
+    ASSERT_TRUE(store_.WriteFloat("fRadScale", 1.0f));
     EXPECT_EQ(RawValues().at("fRadScale").bytes, (std::vector<BYTE>{0x00, 0x00, 0x80, 0x3F}));
 }
 
@@ -125,7 +119,7 @@ TEST_F(RegistryStoreTest, ValuesOfAnotherKindOrSizeAreAbsent) {
 
     const CompileSettings defaults;
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     EXPECT_EQ(loaded.GameDir, defaults.GameDir);
     EXPECT_EQ(loaded.ModDir, defaults.ModDir);
     EXPECT_EQ(loaded.MapsDir, "C:\\maps");
@@ -142,11 +136,11 @@ TEST_F(RegistryStoreTest, ValuesOfAnotherKindOrSizeAreAbsent) {
 
 TEST_F(RegistryStoreTest, AMissingKeyAndAPathTooLongLoadNothing) {
     CompileSettings loaded;
-    loadSettings(store_, loaded);
+    LoadSettings(store_, loaded);
     ExpectSameStoredFields(loaded, CompileSettings());
 
-    ASSERT_TRUE(store_.writeString("GameDir", std::string(300, 'g')));
-    loadSettings(store_, loaded);
+    ASSERT_TRUE(store_.WriteString("GameDir", std::string(300, 'g')));
+    LoadSettings(store_, loaded);
     EXPECT_EQ(loaded.GameDir, "");
 }
 

@@ -30,11 +30,6 @@ TEST(RunStoreTest, AGivenFileIsTheStoreOfTheRun) {
     EXPECT_EQ(loaded.GameDir, "C:\\Korvane\\data");
     EXPECT_EQ(loaded.nCompileThreads, 12);
     EXPECT_EQ(loaded.fRadScale, 0.5f);
-
-    std::int32_t threads = 0;
-    OpenRunStore(path)->ReadValues(
-        [&threads](SettingsStore& values) { EXPECT_TRUE(values.readDword("nCompileThreads", threads)); });
-    EXPECT_EQ(threads, 12);
 }
 
 TEST(RunStoreTest, AForeignFileWarnsAndIsNotForSaving) {

@@ -32,7 +32,7 @@ TEST(StoreFileDeathTest, AnInterruptedSaveKeepsThePreviousFile) {
         ::testing::KilledBySignal(SIGXFSZ), "");
     EXPECT_EQ(kvtest::ReadFile(path), previous);
     CompileSettings loaded;
-    loadSettings(store, loaded);
+    LoadSettings(store, loaded);
     ExpectSameStoredFields(loaded, SampleSettings());
 }
 

@@ -26,7 +26,7 @@ TEST(StoreFileTest, SaveWritesTheRegistryExportByteForByte) {
     EXPECT_EQ(kvtest::ReadFile(dir / "deeper/still/KVWexel.reg"), kvtest::ReadFile(kExpected / "saved.reg"));
     // Writing value by value gives the same file.
     StoreFile oneByOne(dir / "one.reg");
-    saveSettings(oneByOne, SampleSettings());
+    SaveSettings(oneByOne, SampleSettings());
     EXPECT_EQ(kvtest::ReadFile(dir / "one.reg"), kvtest::ReadFile(kExpected / "saved.reg"));
 }
 
@@ -37,7 +37,7 @@ TEST(StoreFileTest, EveryValueComesBackAsSaved) {
     ASSERT_TRUE(SaveSettingsToFile(writer, saved));
     StoreFile reader(dir / "KVWexel.reg");
     CompileSettings loaded;
-    loadSettings(reader, loaded);
+    LoadSettings(reader, loaded);
     ExpectSameStoredFields(saved, loaded);
 
     // A second save over the first replaces its values in place.
@@ -88,9 +88,9 @@ TEST(StoreFileTest, ValuesOfAnotherKindOrSizeAreAbsent) {
         std::string text = "kept";
         std::int32_t number = 77;
         float decimal = 7.5f;
-        bool found = c.readAs == ValueKind::String ? store.readString("v", text)
-                     : c.readAs == ValueKind::Dword ? store.readDword("v", number)
-                                                     : store.readFloat("v", decimal);
+        bool found = c.readAs == ValueKind::String ? store.ReadString("v", text)
+                     : c.readAs == ValueKind::Dword ? store.ReadDword("v", number)
+                                                     : store.ReadFloat("v", decimal);
         EXPECT_FALSE(found);
         EXPECT_EQ(text, "kept");
         EXPECT_EQ(number, 77);
@@ -112,17 +112,17 @@ TEST(StoreFileTest, ReadsWhatTheRegistryEditorWrites) {
     StoreFile store(dir / "s.reg");
     EXPECT_EQ(store.State(), StoreFileState::Readable);
     std::string text;
-    ASSERT_TRUE(store.readString("GameDir", text));
+    ASSERT_TRUE(store.ReadString("GameDir", text));
     EXPECT_EQ(text, "C:\\Games\\\"K\"");
     std::int32_t number = 0;
-    ASSERT_TRUE(store.readDword("nCompileThreads", number));
+    ASSERT_TRUE(store.ReadDword("nCompileThreads", number));
     EXPECT_EQ(number, -2);
-    ASSERT_TRUE(store.readDword("bVerbose", number));  // the last one wins, as on import
+    ASSERT_TRUE(store.ReadDword("bVerbose", number));  // the last one wins, as on import
     EXPECT_EQ(number, 6);
     float decimal = 0;
-    ASSERT_TRUE(store.readFloat("fRadScale", decimal));
+    ASSERT_TRUE(store.ReadFloat("fRadScale", decimal));
     EXPECT_EQ(decimal, 1.0f);
-    EXPECT_FALSE(store.readString("ModDir", text));
+    EXPECT_FALSE(store.ReadString("ModDir", text));
 }
 
 TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
@@ -139,8 +139,8 @@ TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
         "\"x\"=\"y\"\r\n";
     kvtest::WriteFile(dir / "s.reg", before);
     StoreFile store(dir / "s.reg");
-    EXPECT_TRUE(store.writeDword("nCompileThreads", 8));
-    EXPECT_TRUE(store.writeString("GameDir", "D:\\g"));
+    EXPECT_TRUE(store.WriteDword("nCompileThreads", 8));
+    EXPECT_TRUE(store.WriteString("GameDir", "D:\\g"));
     EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"),
               "REGEDIT4\r\n\r\n"
               "; written by hand\r\n"
@@ -184,9 +184,9 @@ TEST(StoreFileTest, VersionFiveExportsAreReadAndRewrittenInTheirOwnForm) {
         StoreFile store(dir / "s.reg");
         EXPECT_EQ(store.State(), StoreFileState::Readable);
         std::string text;
-        ASSERT_TRUE(store.readString("GameDir", text));
+        ASSERT_TRUE(store.ReadString("GameDir", text));
         EXPECT_EQ(text, "C:\\x");
-        EXPECT_TRUE(store.writeDword("nCompileThreads", 8));
+        EXPECT_TRUE(store.WriteDword("nCompileThreads", 8));
         EXPECT_EQ(kvtest::ReadFile(dir / "s.reg"), form.after);
     }
 }
@@ -203,9 +203,9 @@ TEST(StoreFileTest, AFileThatIsNoExportReadsAsMissingAndIsNeverReplaced) {
         StoreFile store(dir / "s.reg");
         EXPECT_EQ(store.State(), StoreFileState::Foreign);
         CompileSettings loaded;
-        loadSettings(store, loaded);
+        LoadSettings(store, loaded);
         ExpectSameStoredFields(loaded, CompileSettings());
-        EXPECT_FALSE(store.writeDword("bVerbose", 1));
+        EXPECT_FALSE(store.WriteDword("bVerbose", 1));
         Outcome saved = SaveSettingsToFile(store, CompileSettings());
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.Why(), "The settings were not saved: " + (dir / "s.reg") +
@@ -224,10 +224,10 @@ TEST(StoreFileTest, MissingAndUnreadableFilesLoadTheDefaults) {
     EXPECT_EQ(folder.State(), StoreFileState::Unreadable);
     for (StoreFile* store : {&missing, &folder}) {
         CompileSettings loaded;
-        loadSettings(*store, loaded);
+        LoadSettings(*store, loaded);
         ExpectSameStoredFields(loaded, CompileSettings());
     }
-    EXPECT_FALSE(folder.writeDword("bVerbose", 1));
+    EXPECT_FALSE(folder.WriteDword("bVerbose", 1));
     EXPECT_FALSE(SaveSettingsToFile(folder, CompileSettings()));
     EXPECT_FALSE(fs::exists(dir / "none.reg"));
 }
@@ -235,7 +235,7 @@ TEST(StoreFileTest, MissingAndUnreadableFilesLoadTheDefaults) {
 TEST(StoreFileTest, ATextWithALineBreakIsNotStored) {
     kvtest::TempDir dir;
     StoreFile store(dir / "s.reg");
-    EXPECT_FALSE(store.writeString("GameDir", "C:\\a\r\n\"nCompileType\"=dword:00000007"));
+    EXPECT_FALSE(store.WriteString("GameDir", "C:\\a\r\n\"nCompileType\"=dword:00000007"));
     EXPECT_FALSE(fs::exists(dir / "s.reg"));
 }
 

@@ -23,74 +23,67 @@ struct RecordingView : kvwexel::DialogView {
     std::vector<ControlId> focused;     // every control the focus was put on
     std::optional<bool> ended;          // how the dialog ended, if it did
 
-    std::string text(ControlId control) const override {
+    std::string Text(ControlId control) const override {
         auto found = texts.find(control);
         return found == texts.end() ? std::string() : found->second;
     }
-    void setText(ControlId control, const std::string& text) override { texts[control] = text; }
-    bool isChecked(ControlId control) const override {
+    void SetText(ControlId control, const std::string& text) override { texts[control] = text; }
+    bool IsChecked(ControlId control) const override {
         auto found = checks.find(control);
         return found != checks.end() && found->second;
     }
-    void setChecked(ControlId control, bool checked) override { checks[control] = checked; }
-    void setEnabled(ControlId control, bool on) override { enabled[control] = on; }
-    void focusRefused(ControlId control) override { focused.push_back(control); }
-    void endDialog(bool accepted) override { ended = accepted; }
+    void SetChecked(ControlId control, bool checked) override { checks[control] = checked; }
+    void SetEnabled(ControlId control, bool on) override { enabled[control] = on; }
+    void FocusRefused(ControlId control) override { focused.push_back(control); }
+    void EndDialog(bool accepted) override { ended = accepted; }
 
-    bool isEnabled(ControlId control) const {
+    bool IsEnabled(ControlId control) const {
         auto found = enabled.find(control);
         return found == enabled.end() || found->second;
     }
 };
 
-// What a user does to a dialog of model type Model through its view.
-template <class Model>
+// What a user does to a dialog through its view, reported to its model.
 struct Hands {
     RecordingView& view;
-    Model& model;
+    kvwexel::DialogEvents& model;
 
     // Selects the whole text and types the new one key by key, the first
     // key replacing the selection; an empty text is a press of Delete.
-    void retype(ControlId edit, const std::string& text) {
+    void Retype(ControlId edit, const std::string& text) {
         if (text.empty()) {
-            if (!view.text(edit).empty()) {
+            if (!view.Text(edit).empty()) {
                 view.texts[edit].clear();
-                model.textChanged(edit);
+                model.TextChanged(edit);
             }
             return;
         }
         view.texts[edit] = text.substr(0, 1);
-        model.textChanged(edit);
-        type(edit, text.substr(1));
+        model.TextChanged(edit);
+        Type(edit, text.substr(1));
     }
     // Types at the end of the text, key by key.
-    void type(ControlId edit, const std::string& text) {
+    void Type(ControlId edit, const std::string& text) {
         for (char c : text) {
             view.texts[edit] += c;
-            model.textChanged(edit);
+            model.TextChanged(edit);
         }
     }
-    void click(ControlId button) {
-        if (view.isEnabled(button)) {
-            model.clicked(button);
-        }
+    void Click(ControlId button) {
+        if (view.IsEnabled(button)) model.Clicked(button);
     }
     // An auto check box: the view ticks or clears it, then reports the click.
-    void toggle(ControlId box) {
-        view.checks[box] = !view.isChecked(box);
-        model.clicked(box);
+    void Toggle(ControlId box) {
+        view.checks[box] = !view.IsChecked(box);
+        model.Clicked(box);
     }
     // An auto radio button: the view checks it alone in its group.
-    void choose(ControlId button, std::span<const ControlId> group) {
-        for (ControlId other : group) {
-            view.checks[other] = other == button;
-        }
-        model.clicked(button);
+    void Choose(ControlId button, std::span<const ControlId> group) {
+        for (ControlId other : group) view.checks[other] = other == button;
+        model.Clicked(button);
     }
-    void spin(ControlId spin, int steps) {
-        for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
-            model.spinStepped(spin, steps < 0 ? -1 : 1);
-        }
+    void Spin(ControlId spin, int steps) {
+        for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) model.SpinStepped(spin, steps < 0 ? -1 : 1);
     }
 };
 
@@ -102,11 +95,11 @@ struct RecordedChoosers : kvwexel::PathChoosers {
     std::vector<Call> calls;
     std::optional<std::string> answer;  // nothing: the user cancels
 
-    std::optional<std::string> chooseMapFile(const std::string& startFolder) override {
+    std::optional<std::string> ChooseMapFile(const std::string& startFolder) override {
         calls.push_back({"map file", startFolder});
         return answer;
     }
-    std::optional<std::string> chooseFolder(const std::string& title, const std::string& preselect) override {
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& preselect) override {
         calls.push_back({title, preselect});
         return answer;
     }

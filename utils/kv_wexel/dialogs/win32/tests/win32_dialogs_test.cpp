@@ -2,9 +2,12 @@
 // driven in this process as a user drives them: keys go through the dialog
 // manager (and so through the numeric edit's key filter) and the edit
 // controls, clicks through the buttons, spin steps through the arrow keys
-// the spins take from their edits. Message boxes, choosers and the shell's
-// hand-over are recorded. Each step runs when the dialog's modal loop has
-// nothing left to do (WM_ENTERIDLE), so no step waits for a time.
+// the spins take from their edits. First the wiring of every control to the
+// model, control by control (the table of the Qt view's wiring test); then
+// what only this view does; then the window as the program runs it, with
+// message boxes and choosers recorded. Each step runs when the dialog's
+// modal loop has nothing left to do (WM_ENTERIDLE), so no step waits for a
+// time.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -17,13 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "kv_wexel/core/tests/memory_settings_store.h"
 #include "kv_wexel/core/tests/recording_ui.h"
-#include "kv_wexel/dialogs/model/advanced_options_model.h"
-#include "kv_wexel/dialogs/model/control_ids.h"
 #include "kv_wexel/dialogs/model/tests/recording_view.h"
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
+#include "kv_wexel/dialogs/win32/win32_application.h"
 #include "kv_wexel/dialogs/win32/win32_dialogs.h"
+#include "kv_wexel/platform/run_store.h"
 #include "sys/win32_text.h"
 #include "test_support.h"
 
@@ -161,7 +163,6 @@ void Retype(HWND dialog, ControlId id, const std::string& keys) {
 // A click of the mouse on a button, as the button itself reports it.
 void Click(HWND dialog, ControlId id) {
     HWND button = Item(dialog, id);
-    ASSERT_TRUE(IsWindowEnabled(button)) << "control " << id << " is disabled";
     SendMessageW(button, BM_CLICK, 0, 0);
     Drain(dialog);
 }
@@ -180,6 +181,120 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
 
 bool IsEnabled(HWND dialog, ControlId id) { return IsWindowEnabled(Item(dialog, id)) != FALSE; }
 
+struct RecordingEvents : DialogEvents {
+    std::vector<std::string> calls;
+    void TextChanged(ControlId edit) override { calls.push_back("text " + std::to_string(edit)); }
+    void Clicked(ControlId button) override { calls.push_back("click " + std::to_string(button)); }
+    void SpinStepped(ControlId spin, int delta) override {
+        calls.push_back("spin " + std::to_string(spin) + " " + std::to_string(delta));
+    }
+};
+
+// TypeDigit: the 1 key in an edit; KeyUp, KeyDown: the arrow keys in an
+// edit, which step its spin.
+enum class Gesture { TypeDigit, Click, KeyUp, KeyDown };
+
+struct Wire {
+    ControlId control;
+    Gesture gesture;
+    std::vector<std::string> calls;  // what reaches the model, in order
+};
+
+// The rows of the Qt view's table. A spin that sets its buddy's number
+// reports its step before the buddy's text changes here.
+const Wire kMainWindowWires[] = {
+    {IDC_GAME_DIR, Gesture::TypeDigit, {"text 1021"}},
+    {IDC_MOD_DIR, Gesture::TypeDigit, {"text 1025"}},
+    {IDC_MAPS_DIR, Gesture::TypeDigit, {"text 1022"}},
+    {IDC_MAP_FILE, Gesture::TypeDigit, {"text 1012"}},
+    {IDC_MAP_FOLDER, Gesture::TypeDigit, {"text 1017"}},
+    {IDC_THREADS, Gesture::TypeDigit, {"text 1027"}},
+    {IDC_SURFACE_CHOP, Gesture::TypeDigit, {"text 1032"}},
+    {IDC_RAD_SCALE, Gesture::TypeDigit, {"text 1013"}},
+    {IDC_RAD_BOUNCES, Gesture::TypeDigit, {"text 1014"}},
+    {kOkButton, Gesture::Click, {"click 1"}},
+    {kCancelButton, Gesture::Click, {"click 2"}},
+    {IDC_BROWSE_GAME_DIR, Gesture::Click, {"click 1023"}},
+    {IDC_BROWSE_MOD_DIR, Gesture::Click, {"click 1026"}},
+    {IDC_BROWSE_MAPS_DIR, Gesture::Click, {"click 1024"}},
+    {IDC_CONFIGURE_AND_COPY, Gesture::Click, {"click 1117"}},
+    {IDC_BROWSE_MAP_FILE, Gesture::Click, {"click 1001"}},
+    {IDC_FULL_ARGHRAD, Gesture::Click, {"click 1002"}},
+    {IDC_FULL_QRAD3, Gesture::Click, {"click 1003"}},
+    {IDC_FAST_ARGHRAD, Gesture::Click, {"click 1004"}},
+    {IDC_FAST_QRAD3, Gesture::Click, {"click 1005"}},
+    {IDC_RELIGHT_ARGHRAD, Gesture::Click, {"click 1006"}},
+    {IDC_RELIGHT_QRAD3, Gesture::Click, {"click 1007"}},
+    {IDC_ENTITIES_ONLY, Gesture::Click, {"click 1008"}},
+    {IDC_LEAK_TEST, Gesture::Click, {"click 1016"}},
+    {IDC_ADVANCED_OPTIONS, Gesture::Click, {"click 1107"}},
+    {IDC_START, Gesture::Click, {"click 1009"}},
+    {IDC_BROWSE_MAP_FOLDER, Gesture::Click, {"click 1018"}},
+    {IDC_OPEN_IN_EXPLORER, Gesture::Click, {"click 1019"}},
+    {IDC_MAKE_WALS, Gesture::Click, {"click 1020"}},
+    {IDC_THREADS, Gesture::KeyUp, {"spin 1034 1", "text 1027"}},
+    {IDC_THREADS, Gesture::KeyDown, {"spin 1034 -1", "text 1027"}},
+    {IDC_SURFACE_CHOP, Gesture::KeyDown, {"spin 1035 -1"}},
+    {IDC_RAD_SCALE, Gesture::KeyUp, {"spin 1036 1"}},
+    {IDC_RAD_BOUNCES, Gesture::KeyUp, {"spin 1037 1", "text 1014"}},
+};
+
+const Wire kAdvancedWires[] = {
+    {IDC_ADV_THREADS, Gesture::TypeDigit, {"text 1108"}},
+    {IDC_ADV_RAD_CHOP, Gesture::TypeDigit, {"text 1115"}},
+    {IDC_ADV_RAD_SCALE, Gesture::TypeDigit, {"text 1071"}},
+    {IDC_ADV_RAD_RADMIN, Gesture::TypeDigit, {"text 1103"}},
+    {IDC_ADV_VERBOSE, Gesture::Click, {"click 1041"}},
+    {IDC_ADV_NO_WELD, Gesture::Click, {"click 1047"}},
+    {IDC_ADV_VIS_NO_SORT, Gesture::Click, {"click 1045"}},
+    {IDC_ADV_RAD_ONLY_BOUNCE, Gesture::Click, {"click 1084"}},
+    {IDC_ADV_BUGGED_COLORS, Gesture::Click, {"click 1085"}},
+    {kOkButton, Gesture::Click, {"click 1"}},
+    {kCancelButton, Gesture::Click, {"click 2"}},
+    {IDC_ADV_RESET_DEFAULTS, Gesture::Click, {"click 1106"}},
+    {IDC_ADV_THREADS, Gesture::KeyUp, {"spin 1109 1", "text 1108"}},
+    {IDC_ADV_SURFACE_CHOP, Gesture::KeyUp, {"spin 1114 1"}},
+    {IDC_ADV_RAD_BOUNCES, Gesture::KeyUp, {"spin 1073 1", "text 1072"}},
+    {IDC_ADV_RAD_CHOP, Gesture::KeyDown, {"spin 1116 -1"}},
+    {IDC_ADV_RAD_SCALE, Gesture::KeyUp, {"spin 1074 1"}},
+    {IDC_ADV_RAD_SURF_SCALE, Gesture::KeyUp, {"spin 1076 1"}},
+    {IDC_ADV_RAD_ENT_SCALE, Gesture::KeyUp, {"spin 1078 1"}},
+    {IDC_ADV_RAD_AMBIENT, Gesture::KeyUp, {"spin 1096 1"}},
+    {IDC_ADV_RAD_MAXLIGHT, Gesture::KeyUp, {"spin 1098 1"}},
+    {IDC_ADV_RAD_CHOP_SKY, Gesture::KeyUp, {"spin 1087 1"}},
+    {IDC_ADV_RAD_CHOP_WARP, Gesture::KeyUp, {"spin 1089 1"}},
+    {IDC_ADV_RAD_CHOP_LIGHT, Gesture::KeyUp, {"spin 1091 1"}},
+    {IDC_ADV_RAD_CHOP_CURVE, Gesture::KeyUp, {"spin 1093 1"}},
+    {IDC_ADV_RAD_AMBIENT_ABS, Gesture::KeyUp, {"spin 1100 1", "text 1099"}},
+    {IDC_ADV_RAD_MAXLIGHT_ABS, Gesture::KeyUp, {"spin 1102 1", "text 1101"}},
+    {IDC_ADV_RAD_RADMIN, Gesture::KeyDown, {"spin 1105 -1"}},
+};
+
+void Perform(HWND dialog, const Wire& wire) {
+    switch (wire.gesture) {
+    case Gesture::TypeDigit: PressKey(dialog, wire.control, '1'); break;
+    case Gesture::Click: Click(dialog, wire.control); break;
+    case Gesture::KeyUp: PressKey(dialog, wire.control, VK_UP); break;
+    case Gesture::KeyDown: PressKey(dialog, wire.control, VK_DOWN); break;
+    }
+}
+
+template <std::size_t N>
+void CheckWires(HWND dialog, Win32DialogView& view, RecordingEvents& events, const Wire (&wires)[N]) {
+    for (const Wire& wire : wires) {
+        // Within the spins' ranges, so that a step changes the number.
+        for (ControlId edit : {IDC_THREADS, IDC_RAD_BOUNCES, IDC_ADV_THREADS, IDC_ADV_RAD_BOUNCES,
+                               IDC_ADV_RAD_AMBIENT_ABS, IDC_ADV_RAD_MAXLIGHT_ABS}) {
+            if (view.Control(edit)) view.SetText(edit, "5");
+        }
+        // Every control enabled; a click on one that is not reaches nothing.
+        for (const Wire& other : wires) EnableWindow(Item(dialog, other.control), TRUE);
+        events.calls.clear();
+        Perform(dialog, wire);
+        EXPECT_EQ(events.calls, wire.calls) << "control " << wire.control;
+    }
+}
+
 class Win32DialogsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -187,167 +302,158 @@ protected:
         InitCommonControlsEx(&controls);
     }
 
-    // Runs the main window on the store until a step ends it; true for OK.
-    bool runMainWindow(std::function<void(CompileSettings&)> adjust = {}) {
-        window = std::make_unique<Win32MainWindow>(GetModuleHandleW(nullptr),
-                                                   MainWindowStart{store, "C:\\kvtools", std::move(adjust)}, ui,
-                                                   choosers);
-        const bool accepted = window->run(steps.owner());
-        EXPECT_EQ(steps.left(), 0u) << "the dialog did not open, or ended before every step ran";
-        EXPECT_EQ(steps.strandedDialogs, 0) << "a dialog was still open after the last step";
-        return accepted;
-    }
-
-    const CompileSettings& settings() const { return window->settings(); }
-
-    MemorySettingsStore store;
     RecordingUi ui;
     RecordedChoosers choosers;
     NumericKeyFilter keyFilter;
     IdleSteps steps;
-    std::unique_ptr<Win32MainWindow> window;
 };
 
-TEST_F(Win32DialogsTest, AnEmptyStoreOpensWithTheActionButtonsDisabled) {
+TEST_F(Win32DialogsTest, TheMainWindowsControlsReachTheModel) {
+    Win32MainWindow window(GetModuleHandleW(nullptr), ui);
+    RecordingEvents events;
+    window.Attach(events);
+    steps.add([&](HWND dialog) {
+        CheckWires(dialog, window.View(), events, kMainWindowWires);
+        EndDialog(dialog, IDCANCEL);
+    });
+    window.Run(steps.owner());
+    EXPECT_EQ(steps.left(), 0u);
+}
+
+TEST_F(Win32DialogsTest, TheAdvancedDialogsControlsReachTheModel) {
+    Win32AdvancedDialog advanced(GetModuleHandleW(nullptr), ui);
+    RecordingEvents events;
+    advanced.Attach(events);
+    steps.add([&](HWND dialog) {
+        CheckWires(dialog, advanced.View(), events, kAdvancedWires);
+        EndDialog(dialog, IDCANCEL);
+    });
+    advanced.Run(steps.owner());
+    EXPECT_EQ(steps.left(), 0u);
+}
+
+// What the model asks shows in the controls and is never reported back;
+// Enter clicks the default button, Escape Cancel.
+TEST_F(Win32DialogsTest, TheModelsRequestsShowInTheControls) {
+    Win32MainWindow window(GetModuleHandleW(nullptr), ui);
+    RecordingEvents events;
+    window.Attach(events);
+    Win32DialogView& view = window.View();
     steps.add([&](HWND dialog) {
         EXPECT_EQ(TextOf(dialog), "KV Wexel");
-        for (ControlId action : {main_ids::Start, main_ids::MakeWals, main_ids::OpenInExplorer,
-                                 main_ids::ConfigureAndCopyFiles}) {
-            EXPECT_FALSE(IsEnabled(dialog, action)) << "control " << action;
-        }
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "1");
-        EXPECT_EQ(TextOf(dialog, main_ids::SurfaceChop), "256");
-        EXPECT_EQ(IsDlgButtonChecked(dialog, main_ids::FullArghRadButton), BST_CHECKED);
+        view.SetText(IDC_GAME_DIR, "C:\\Korvane \xE2\x82\xAC");
+        EXPECT_EQ(TextOf(dialog, IDC_GAME_DIR), "C:\\Korvane \xE2\x82\xAC");
+        EXPECT_EQ(view.Text(IDC_GAME_DIR), "C:\\Korvane \xE2\x82\xAC");
+        view.SetChecked(IDC_FAST_QRAD3, true);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_FAST_QRAD3), BST_CHECKED);
+        view.SetChecked(IDC_FAST_QRAD3, false);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_FAST_QRAD3), BST_UNCHECKED);
+        view.SetEnabled(IDC_START, false);
+        EXPECT_FALSE(IsEnabled(dialog, IDC_START));
+        view.SetText(IDC_THREADS, "0");
+        view.FocusRefused(IDC_THREADS);
+        EXPECT_EQ(GetFocus(), Item(dialog, IDC_THREADS));
+        DWORD start = 1, end = 0;
+        SendMessageW(Item(dialog, IDC_THREADS), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 1u);
+        EXPECT_TRUE(events.calls.empty());
+        PressKey(dialog, IDC_GAME_DIR, VK_RETURN);
+        PressKey(dialog, IDC_GAME_DIR, VK_ESCAPE);
+        EXPECT_EQ(events.calls, (std::vector<std::string>{"click 1001", "click 2"}));
         // The window's icon, also when it is dragged.
         const LRESULT icon = SendMessageW(dialog, WM_GETICON, ICON_BIG, 0);
         EXPECT_NE(icon, 0);
         EXPECT_EQ(SendMessageW(dialog, WM_QUERYDRAGICON, 0, 0), icon);
-        Click(dialog, IDCANCEL);
+        view.EndDialog(true);
     });
-    EXPECT_FALSE(runMainWindow());
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(window.Run(steps.owner()));
 }
 
-TEST_F(Win32DialogsTest, TypingTwoALetterPointFiveIntoRadiosityScaleStoresTwoPointFive) {
+// The numeric edit's key filter and paste, carried out by the edit control.
+TEST_F(Win32DialogsTest, TheNumericEditTakesOnlyANumberAndPastesPastItsTypingLimit) {
+    Win32MainWindow window(GetModuleHandleW(nullptr), ui);
+    RecordingEvents events;
+    window.Attach(events);
     steps.add([&](HWND dialog) {
-        Retype(dialog, main_ids::RadScale, "2a.5");
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "2.5");  // the letter was refused
-        EXPECT_EQ(settings().fRadScale, 2.5f);
-        Click(dialog, IDOK);
+        Retype(dialog, IDC_RAD_SCALE, "2a.5");
+        EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "2.5");  // the letter was swallowed
+        Type(dialog, IDC_RAD_SCALE, "55");
+        EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "2.55");  // typing stops at 4 characters
+        CopyToClipboard(dialog, L"  123456abc");
+        SelectAll(dialog, IDC_RAD_SCALE);
+        SendMessageW(Item(dialog, IDC_RAD_SCALE), WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "123456");
+        CopyToClipboard(dialog, L"abc");
+        SendMessageW(Item(dialog, IDC_RAD_SCALE), WM_PASTE, 0, 0);
+        EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "123456");
+        Retype(dialog, IDC_THREADS, "1x2");
+        EXPECT_EQ(TextOf(dialog, IDC_THREADS), "12");  // the template's digits-only edit
+        EndDialog(dialog, IDCANCEL);
     });
-    EXPECT_TRUE(runMainWindow());
-    EXPECT_EQ(settings().fRadScale, 2.5f);
-    EXPECT_TRUE(ui.messages.empty());
+    window.Run(steps.owner());
 }
 
-TEST_F(Win32DialogsTest, EmptyingRadiosityScaleAsksForANumberAtOnce) {
-    steps.add([&](HWND dialog) {
-        SelectAll(dialog, main_ids::RadScale);
-        PressKey(dialog, main_ids::RadScale, VK_DELETE);
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "");
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "Please enter a number.");
-        EXPECT_EQ(GetFocus(), Item(dialog, main_ids::RadScale));
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_FALSE(runMainWindow());
+TEST(Win32Keys, NameTheKeyNotTheCharacter) {
+    const struct {
+        WPARAM key;
+        bool control;
+        EditKey expected;
+    } cases[] = {
+        {'7', false, EditKey::Digit},
+        {VK_NUMPAD5, false, EditKey::Digit},
+        {VK_DECIMAL, false, EditKey::DecimalPoint},
+        {VK_OEM_PERIOD, false, EditKey::DecimalPoint},
+        {VK_SUBTRACT, false, EditKey::Minus},
+        {VK_OEM_MINUS, true, EditKey::Minus},
+        {VK_SPACE, false, EditKey::Space},
+        {'A', false, EditKey::OtherCharacter},
+        {'V', true, EditKey::Paste},
+        {'C', true, EditKey::Copy},
+        {'X', true, EditKey::Cut},
+        {'A', true, EditKey::OtherShortcut},
+        {VK_OEM_COMMA, false, EditKey::OtherCharacter},
+        {VK_ADD, false, EditKey::OtherCharacter},
+        {0, false, EditKey::OtherCharacter},
+        {186, false, EditKey::OtherCharacter},
+        {255, false, EditKey::OtherCharacter},
+        {VK_BACK, false, EditKey::NonTyping},
+        {64, false, EditKey::NonTyping},
+        {VK_LWIN, false, EditKey::NonTyping},
+        {VK_F1, false, EditKey::NonTyping},
+        {185, false, EditKey::NonTyping},
+        {VK_PROCESSKEY, false, EditKey::NonTyping},
+        {254, false, EditKey::NonTyping},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EditKeyOf(c.key, c.control), c.expected) << c.key;
 }
 
-TEST_F(Win32DialogsTest, ACompileTypeClickResetsThePatchSize) {
-    steps.add([&](HWND dialog) {
-        Click(dialog, main_ids::FastArghRadButton);
-        EXPECT_EQ(settings().nCompileType, 2);
-        EXPECT_EQ(settings().nRadChop, 1024);
-        EXPECT_EQ(IsDlgButtonChecked(dialog, main_ids::FullArghRadButton), BST_UNCHECKED);
-        Click(dialog, main_ids::FullQrad3Button);
-        EXPECT_EQ(settings().nCompileType, 1);
-        EXPECT_EQ(settings().nRadChop, 128);
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_FALSE(runMainWindow([](CompileSettings& record) { record.nRadChop = 64; }));
-}
-
-TEST_F(Win32DialogsTest, TheSpinsStepTheirFields) {
-    steps.add([&](HWND dialog) {
-        PressKey(dialog, main_ids::RadScale, VK_DOWN);
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "0.95");
-        PressKey(dialog, main_ids::SurfaceChop, VK_DOWN);
-        EXPECT_EQ(TextOf(dialog, main_ids::SurfaceChop), "240");
-        PressKey(dialog, main_ids::SurfaceChop, VK_DOWN);
-        EXPECT_EQ(TextOf(dialog, main_ids::SurfaceChop), "240");
-        PressKey(dialog, main_ids::SurfaceChop, VK_UP);
-        EXPECT_EQ(TextOf(dialog, main_ids::SurfaceChop), "256");
-        PressKey(dialog, main_ids::Threads, VK_UP);  // the spin sets its edit's text itself
-        EXPECT_EQ(TextOf(dialog, main_ids::Threads), "5");
-        Click(dialog, IDOK);
-    });
-    EXPECT_TRUE(runMainWindow());
-    EXPECT_EQ(settings().fRadScale, 0.95f);
-    EXPECT_EQ(settings().nSurfaceChop, 256);
-    EXPECT_EQ(settings().nCompileThreads, 5);
-}
-
+// The window as the program runs it: over its models, on the run's settings
+// file, the advanced dialog's OK carrying its values back and Cancel not.
 TEST_F(Win32DialogsTest, TheAdvancedDialogsOkCarriesItsValuesBackAndCancelDoesNot) {
-    const ControlId patchSize = AdvancedControlOf("nRadChop");
-    for (const ControlId closer : {IDOK, IDCANCEL}) {
+    const kvtest::TempDir dir;
+    const std::string file = sys::Narrow((dir.path() / "run.reg").wstring());
+    for (const ControlId closer : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(closer == IDOK ? "OK" : "Cancel");
-        steps.add([&](HWND dialog) { Click(dialog, main_ids::AdvancedOptions); });
+        steps.add([&](HWND dialog) { Click(dialog, IDC_ADVANCED_OPTIONS); });
         steps.add([&](HWND advanced) {
             EXPECT_EQ(TextOf(advanced), "Advanced Compile Options");
-            EXPECT_EQ(TextOf(advanced, patchSize), "128");
-            Retype(advanced, patchSize, "64");
+            EXPECT_EQ(TextOf(advanced, IDC_ADV_RAD_CHOP), "128");
+            Retype(advanced, IDC_ADV_RAD_CHOP, "64");
             Click(advanced, closer);
         });
-        steps.add([&](HWND dialog) {
-            EXPECT_EQ(settings().nRadChop, closer == IDOK ? 64 : 128);
-            Click(dialog, IDCANCEL);
-        });
-        runMainWindow();
+        steps.add([&](HWND dialog) { Click(dialog, IDOK); });
+        Win32WindowSystem system(ui, choosers, steps.owner());
+        RunArguments arguments;
+        arguments.settingsFile = file;
+        EXPECT_EQ(RunWindow(arguments, system), 0);
+        EXPECT_EQ(steps.left(), 0u);
+        EXPECT_EQ(steps.strandedDialogs, 0);
+        CompileSettings stored;
+        OpenRunStore(file)->Load(stored);
+        EXPECT_EQ(stored.nRadChop, closer == IDOK ? 64 : 128);
     }
-}
-
-TEST_F(Win32DialogsTest, TheTextureFolderComesFromTheChooser) {
-    choosers.answer = "C:\\kvmapdev\\set";
-    steps.add([&](HWND dialog) {
-        Click(dialog, main_ids::BrowseMapFolder);
-        ASSERT_EQ(choosers.calls.size(), 1u);
-        EXPECT_EQ(choosers.calls[0].title, "Select the folder for the texture set:");
-        EXPECT_EQ(choosers.calls[0].start, "C:\\kvtools");
-        EXPECT_EQ(TextOf(dialog, main_ids::MapFolder), "C:\\kvmapdev\\set");
-        EXPECT_TRUE(IsEnabled(dialog, main_ids::MakeWals));
-        EXPECT_TRUE(IsEnabled(dialog, main_ids::OpenInExplorer));
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_FALSE(runMainWindow());
-}
-
-TEST_F(Win32DialogsTest, APasteGoesThroughThePasteRulesPastTheTypingLimit) {
-    steps.add([&](HWND dialog) {
-        CopyToClipboard(dialog, L"  123456abc");
-        SelectAll(dialog, main_ids::RadScale);
-        SendMessageW(Item(dialog, main_ids::RadScale), WM_PASTE, 0, 0);
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "123456");  // typing stops at 4 characters
-        EXPECT_EQ(settings().fRadScale, 123456.0f);
-        CopyToClipboard(dialog, L"abc");
-        SendMessageW(Item(dialog, main_ids::RadScale), WM_PASTE, 0, 0);
-        EXPECT_EQ(TextOf(dialog, main_ids::RadScale), "123456");
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_FALSE(runMainWindow());
-}
-
-TEST_F(Win32DialogsTest, ConfigureAndCopyFilesHandsItsScriptToTheShell) {
-    const kvtest::TempDir tools;
-    const std::string toolDir = sys::Narrow(tools.path().wstring());
-    steps.add([&](HWND dialog) {
-        Retype(dialog, main_ids::GameDir, "data");
-        Retype(dialog, main_ids::MapsDir, "maps");
-        Click(dialog, main_ids::ConfigureAndCopyFiles);
-        ASSERT_EQ(ui.events.size(), 1u) << (ui.messages.empty() ? "" : ui.messages[0].text);
-        EXPECT_EQ(ui.events[0], "run " + toolDir + "\\kvwexel_dir.bat in " + toolDir);
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_FALSE(runMainWindow([&](CompileSettings& record) { record.ToolDir = toolDir; }));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-// Windows: only the backslash separates the paths the user enters.
-#include "kv_wexel/core/user_paths.h"
-
-kvwexel::PathRule kvwexel::SystemPathRule() { return PathRule::Windows; }
