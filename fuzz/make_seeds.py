@@ -116,7 +116,99 @@ def nearest():
     write(t, "one-cluster", seed(cluster, [(104, 104, 104), (0, 0, 0), (255, 255, 255)]))
 
 
-TARGETS = {"bmp_fuzz": pictures, "pak_fuzz": archives, "nearest_fuzz": nearest}
+# --- palgen's median cut ---------------------------------------------------------
+
+def median():
+    t = "median_fuzz"
+    rng = random.Random(5)
+
+    def mode(list_pass, verbose, depth):
+        return bytes([(1 if list_pass else 0) | (2 if verbose else 0) | depth << 2])
+
+    def pinned(entries):
+        return bytes([len(entries)]) + b"".join(bytes((r, g, b)) + u16(w) for (r, g, b, w) in entries)
+
+    key = [(255, 0, 255, 1)]
+    counted = b"".join(bytes(rng.randrange(256) for _ in range(3)) + u32(rng.randrange(1, 5000)) for _ in range(12))
+    write(t, "counted-depth-3", mode(False, False, 3) + pinned(key) + counted)
+    # One colour in many weights, and weights near 2^31.
+    same = b"".join(bytes((40, 40, 40)) + u32(w) for w in (1, 2, 3, 0x7FFFFFF0, 0x7FFFFFFF))
+    write(t, "counted-one-colour", mode(False, True, 2) + pinned([]) + same)
+    entries = b"".join(bytes(rng.randrange(256) for _ in range(3)) + bytes([rng.randrange(256)]) + u16(rng.randrange(1, 300)) +
+                       bytes([i % 3 == 0]) for i in range(10))
+    write(t, "list-depth-4-verbose", mode(True, True, 4) + pinned([(0, 0, 0, 5), (255, 255, 255, 7)]) + entries)
+    write(t, "list-depth-0", mode(True, False, 0) + pinned(key) + entries[:21])
+
+
+# --- settings files ------------------------------------------------------------
+
+def settings():
+    t = "settings_fuzz"
+    key = "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]"
+    values = ['"GameDir"="C:\\\\Korvane\\\\data"', '"MapsDir"="C:\\\\Korvane\\\\maps \\"new\\""',
+              '"nCompileThreads"=dword:00000004', '"bNoWeld"=dword:00000005', '"fRadScale"=hex:00,00,80,3f']
+    regedit4 = "\r\n".join(["REGEDIT4", "", key] + values + [""]) + "\r\n"
+    write(t, "regedit4", regedit4.encode())
+    v5 = "\r\n".join(["Windows Registry Editor Version 5.00", "", key] + values + ['"Other"=hex(2):41,00,00,00', ""]) + "\r\n"
+    write(t, "version5-utf16", b"\xff\xfe" + v5.encode("utf-16-le"))
+    write(t, "version5-utf8-mark", b"\xef\xbb\xbf" + v5.encode())
+    # Binary data over two lines, a name given twice (the last wins), a key
+    # of another program, a kind the settings do not use.
+    mixed = "\n".join(["REGEDIT4  ", "[HKEY_CURRENT_USER\\Software\\Other]", '"GameDir"="elsewhere"', key,
+                       '"fRadAmbient"=hex:00,00,\\', '  00,40', '"GameDir"="first"', '"gamedir"="second"',
+                       '"nRadBounces"=dword:zz', '"fRadScale"=hex:00,00,80'])
+    write(t, "regedit4-mixed", mixed.encode())
+    write(t, "not-an-export", b"[Settings]\nGameDir=C:\\Korvane\nREGEDIT4\n")
+    write(t, "utf16-cut-short", b"\xff\xfe" + "REGEDIT4\r\n".encode("utf-16-le")[:-1])
+
+
+# --- kvbat's scripts ---------------------------------------------------------------
+
+def scripts():
+    t = "script_fuzz"
+    texture = "\r\n".join([
+        "@echo off", "set GAME=C:\\Korvane\\data", "SET \"SET=my set & more\"", "PATH=%CD%;%PATH%",
+        "cd \"%~dp0\"", "mkdir gfx > nul 2>&1", "echo.Building %SET% at %TIME% on %DATE%",
+        "palgen.exe -v gfx\\*.bmp >> log.txt", "palfit \"%GAME%\\pics\" ^& done", "copy /y files\\*.* \"%GAME%\" > nul",
+        "del /q gfx\\*.tmp", "kvdata -wal \"a b\" %1 %* 100%% 2> err.txt < nul", ":label", "rem %NOTSET% ^",
+        "call other.bat", "goto label", "if exist x echo y", "for %%f in (*.bmp) do echo %%f", "echo a | more",
+        "(echo block)", "echo %PATH:;=;%  %GAME:~3,7%", "echo ^", "continued", "pause", "fuzz.bat", ""])
+    write(t, "texture-script", b"\0" + texture.encode())
+    write(t, "separators-and-handles", b"\0" + b"echo a && echo b || echo c & echo d 1>&2 3>x 2>>y <z\r\n@ECHO ON\r\n")
+    write(t, "long-line", b"\0" + b"echo " + b"%GAME%" * 1500 + b"\r\n")
+    write(t, "quoted-word", b"\1" + b"C:\\Korvane\\maps\\set 50 & (b) ^ > nul")
+    write(t, "quoted-blanks", b"\1" + b" ,;= \t")
+
+
+# --- kvcsv's tables ----------------------------------------------------------------
+
+def tables():
+    t = "table_fuzz"
+    csv = b"name,cost,weight\r\n\"sword, long\",12,3.5\r\nshield,8,\r\n"
+    write(t, "csv", b"\0" + csv)
+    write(t, "vsc", b"\1" + b"CVSC" + bytes(c ^ 0xA7 for c in csv))
+    write(t, "vsc-no-mark", b"\1" + bytes(c ^ 0xA7 for c in csv))
+    write(t, "vsc-cut-short", b"\1" + b"CV")
+    write(t, "csv-empty", b"\0")
+
+
+# --- kv_wexel's command line and user paths ----------------------------------------------
+
+def command_lines():
+    t = "command_line_fuzz"
+    write(t, "make-wals", b"\0" + b"\0".join([b"make-wals", b"--set", b"GameDir=C:\\Korvane\\data", b"--set",
+                                              b"fRadScale=0.25", b"--write-only", b"C:\\maps\\set"]))
+    write(t, "refused-sets", b"\0" + b"\0".join([b"--settings", b"x.reg", b"--set", b"nCompileType=-2147483648", b"--set",
+                                                 b"bNoWeld=2", b"--set", b"fRadAmbient=1e40", b"--set", b"=x"]))
+    write(t, "compile-options", b"\0" + b"\0".join([b"compile", b"--tool-dir", b"/opt/kv", b"--save", b"--halt-on-error",
+                                                    b"--set", b"MapFile=a=b.map", b"--set", b"fRadMaxlight=-0"]))
+    write(t, "windows-path", b"\1" + b"..\\maps\\.\\base1\\..\\x.map\0C:\\Korvane\\tools\\")
+    write(t, "unc-path", b"\1" + b"\\\\srv\\share\\..\\..\\x\0\\\\srv\\share")
+    write(t, "linux-path", b"\1" + b"./a//b/../../../c/\0/home/kv/")
+
+
+TARGETS = {"bmp_fuzz": pictures, "pak_fuzz": archives, "nearest_fuzz": nearest, "median_fuzz": median,
+           "settings_fuzz": settings, "script_fuzz": scripts, "table_fuzz": tables, "command_line_fuzz": command_lines}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or list(TARGETS):
