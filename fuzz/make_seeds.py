@@ -172,9 +172,12 @@ def scripts():
         "palgen.exe -v gfx\\*.bmp >> log.txt", "palfit \"%GAME%\\pics\" ^& done", "copy /y files\\*.* \"%GAME%\" > nul",
         "del /q gfx\\*.tmp", "kvdata -wal \"a b\" %1 %* 100%% 2> err.txt < nul", ":label", "rem %NOTSET% ^",
         "call other.bat", "goto label", "if exist x echo y", "for %%f in (*.bmp) do echo %%f", "echo a | more",
-        "(echo block)", "echo %PATH:;=;%  %GAME:~3,7%", "echo ^", "continued", "pause", "fuzz.bat", ""])
+        "(echo block)", "echo %PATH:;=;%  %GAME:~3,7%", "echo ^", "continued", "pause", ""])
     write(t, "texture-script", b"\0" + texture.encode())
     write(t, "separators-and-handles", b"\0" + b"echo a && echo b || echo c & echo d 1>&2 3>x 2>>y <z\r\n@ECHO ON\r\n")
+    # A script that starts itself: the chain ends after 64 runs, its PATH
+    # 64 times as long (the folders named again are looked in once).
+    write(t, "finding-chain-grows-path", b"\0" + b"PATH=%CD%;%PATH%\r\ntool\r\nfuzz.bat\r\n")
     write(t, "long-line", b"\0" + b"echo " + b"%GAME%" * 1500 + b"\r\n")
     write(t, "quoted-word", b"\1" + b"C:\\Korvane\\maps\\set 50 & (b) ^ > nul")
     write(t, "quoted-blanks", b"\1" + b" ,;= \t")
