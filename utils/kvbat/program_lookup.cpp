@@ -19,7 +19,7 @@ std::optional<ProgramKind> KindByExtension(std::string_view name) {
 
 std::optional<FoundProgram> FindInFolder(const std::string& folder, std::string_view name) {
     // A folder that is not there holds nothing: one look instead of five.
-    if (sys::Stat(sys::NativePath(folder)).kind != sys::EntryKind::Folder) return std::nullopt;
+    if (sys::Stat(folder).kind != sys::EntryKind::Folder) return std::nullopt;
     std::string bare = sys::NativePath(folder + "/" + std::string(name));
     if (sys::Stat(bare).kind == sys::EntryKind::File) {
         if (auto kind = KindByExtension(bare)) return FoundProgram{*kind, bare};
