@@ -175,9 +175,9 @@ def scripts():
         "(echo block)", "echo %PATH:;=;%  %GAME:~3,7%", "echo ^", "continued", "pause", ""])
     write(t, "texture-script", b"\0" + texture.encode())
     write(t, "separators-and-handles", b"\0" + b"echo a && echo b || echo c & echo d 1>&2 3>x 2>>y <z\r\n@ECHO ON\r\n")
-    # A script that starts itself: the chain ends after 64 runs, its PATH
-    # 64 times as long (the folders named again are looked in once).
-    write(t, "finding-chain-grows-path", b"\0" + b"PATH=%CD%;%PATH%\r\ntool\r\nfuzz.bat\r\n")
+    # PATH naming the same folder again and again (a script that started
+    # itself 64 times found a program 64 times slower), then another batch file.
+    write(t, "path-names-folders-again", b"\0" + b"PATH=%CD%;%PATH%\r\n" * 3 + b"tool\r\nother.bat 1\r\n")
     write(t, "long-line", b"\0" + b"echo " + b"%GAME%" * 1500 + b"\r\n")
     write(t, "quoted-word", b"\1" + b"C:\\Korvane\\maps\\set 50 & (b) ^ > nul")
     write(t, "quoted-blanks", b"\1" + b" ,;= \t")

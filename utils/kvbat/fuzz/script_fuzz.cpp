@@ -2,7 +2,10 @@
 // run (nothing is run, no file is made). The first byte picks:
 //   even: the rest is a script, run dry in a folder of its own: every line
 //         read, expanded, parsed, its redirections taken apart, its command
-//         word resolved and its plan printed (to the null device).
+//         word resolved and its plan printed (to the null device). The
+//         script is named "script", which names no program, so it cannot
+//         start itself (64 runs of the same lines find nothing new); the
+//         batch file it can start is other.bat, of one line.
 //   odd:  the rest is a word written in double quotes after a command: the
 //         quoted word stays one word through expansion, the line's parse,
 //         and the splits of a built-in's words and of a program's
@@ -40,6 +43,7 @@ const Sandbox& TheSandbox() {
     static const Sandbox sandbox = [] {
         char folder[] = "/dev/shm/script_fuzz.XXXXXX";
         Check(mkdtemp(folder) != nullptr);
+        Check(sys::ReplaceFileAtomically(std::string(folder) + "/other.bat", "@echo chained %0 %1\r\n"));
         std::FILE* null = std::fopen("/dev/null", "r+");
         Check(null != nullptr);
         return Sandbox{folder, null};
@@ -49,7 +53,7 @@ const Sandbox& TheSandbox() {
 
 void RunDry(std::string_view script) {
     const Sandbox& sandbox = TheSandbox();
-    Check(sys::ReplaceFileAtomically(sandbox.folder + "/fuzz.bat", script));
+    Check(sys::ReplaceFileAtomically(sandbox.folder + "/script", script));
     char path[] = "PATH=C:\\tools;.\\bin";
     char* environment[] = {path, nullptr};
     BatchState state;
@@ -57,7 +61,7 @@ void RunDry(std::string_view script) {
     state.currentFolder = sandbox.folder;
     state.console = {sandbox.null, sandbox.null, sandbox.null};
     BatchRunner runner(RunOptions{false, true}, std::move(state), std::nullopt);
-    int status = runner.Run("fuzz.bat");
+    int status = runner.Run("script");
     Check(status == 0 || status == 1);
 }
 
@@ -76,7 +80,7 @@ void CheckQuotedWord(std::string_view text) {
     std::string word = QuotableWord(text);
     std::string line = "tool \"" + word + "\"";
     auto lookup = [](std::string_view) { return std::optional<std::string>("x y"); };
-    Expansion expanded = ExpandPercents(line, lookup, {"fuzz.bat"}, kMaxLineLength);
+    Expansion expanded = ExpandPercents(line, lookup, {"script"}, kMaxLineLength);
     Check(!expanded.tooLong || line.size() > kMaxLineLength);
     if (expanded.tooLong) return;
     Check(expanded.text == line);
