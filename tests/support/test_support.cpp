@@ -89,6 +89,9 @@ std::string ReadBack(std::FILE* file) {
     std::string text(std::size_t(std::ftell(file)), '\0');
     std::rewind(file);
     text.resize(std::fread(text.data(), 1, text.size(), file));
+    // Between reading and writing again the C library needs a seek: the
+    // stream may be written on after this.
+    std::fseek(file, 0, SEEK_END);
     return text;
 }
 
