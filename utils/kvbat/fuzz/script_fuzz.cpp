@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,19 +35,39 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// A folder of the target's own, removed when the process ends; in memory
+// where there is a memory file system (no disk waits for a replaced file).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* prefix) {
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
+        Check(mkdtemp(pattern.data()) != nullptr);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 struct Sandbox {
     std::string folder;
     std::FILE* null;
 };
 
 const Sandbox& TheSandbox() {
+    static const ScratchFolder scratch("script_fuzz");
     static const Sandbox sandbox = [] {
-        char folder[] = "/dev/shm/script_fuzz.XXXXXX";
-        Check(mkdtemp(folder) != nullptr);
-        Check(sys::ReplaceFileAtomically(std::string(folder) + "/other.bat", "@echo chained %0 %1\r\n"));
+        Check(sys::ReplaceFileAtomically(scratch.Path() + "/other.bat", "@echo chained %0 %1\r\n"));
         std::FILE* null = std::fopen("/dev/null", "r+");
         Check(null != nullptr);
-        return Sandbox{folder, null};
+        return Sandbox{scratch.Path(), null};
     }();
     return sandbox;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,30 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// A folder of the target's own, removed when the process ends; in memory
+// where there is a memory file system (no disk waits for a replaced file).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* prefix) {
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
+        Check(mkdtemp(pattern.data()) != nullptr);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/dev/shm/table_fuzz.XXXXXX";
-        Check(mkdtemp(name) != nullptr);
-        return std::string(name);
-    }();
-    return folder;
+    static const ScratchFolder folder("table_fuzz");
+    return folder.Path();
 }
 
 std::string Converted(const std::string& source, const std::string& target, TableDirection direction) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,12 +116,30 @@ bool SameSettings(const CompileSettings& a, const CompileSettings& b) {
     return true;
 }
 
+// A folder of the target's own, removed when the process ends; in memory
+// where there is a memory file system (no disk waits for a replaced file).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* prefix) {
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
+        Check(mkdtemp(pattern.data()) != nullptr);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string& StorePath() {
-    static const std::string path = [] {
-        char folder[] = "/dev/shm/settings_fuzz.XXXXXX";
-        Check(mkdtemp(folder) != nullptr);
-        return std::string(folder) + "/KVWexel.reg";
-    }();
+    static const ScratchFolder folder("settings_fuzz");
+    static const std::string path = folder.Path() + "/KVWexel.reg";
     return path;
 }
 
