@@ -16,7 +16,7 @@ int KvWexelProgram(const std::vector<std::string>& args) {
     Result<RunArguments> arguments = ParseRunArguments(args);
     if (OpensWindow(arguments)) return RunKvWexelWindow(*arguments);
     CommandLineConsole console;
-    return console.Finish(KvWexelCommandLine(arguments, sys::StandardConsole()));
+    return console.Finish(KvWexelCommandLine(arguments, console.Streams()));
 }
 
 }  // namespace kvwexel

@@ -8,21 +8,28 @@
 // kv_wexel.com, there is nothing to do.
 #pragma once
 
+#include "sys/console.h"
+
 namespace kvwexel {
 
 class CommandLineConsole {
 public:
-    // Joins or opens the console, when the process has none, and points
-    // the standard streams that lead nowhere at it.
+    // Joins or opens a console when a standard stream leads nowhere, and
+    // points such streams at it (the programs a script starts inherit them).
     CommandLineConsole();
     CommandLineConsole(const CommandLineConsole&) = delete;
     CommandLineConsole& operator=(const CommandLineConsole&) = delete;
+
+    // The streams the run prints to and reads from: the process's standard
+    // ones, or the console's in place of those that led nowhere.
+    sys::Console& Streams() { return streams_; }
 
     // The run's exit status, after a console of the program's own has
     // waited for a key (what the run printed stays in sight until then).
     int Finish(int status);
 
 private:
+    sys::Console streams_;
     bool own_ = false;
 };
 

@@ -4,7 +4,7 @@
 
 namespace kvwexel {
 
-CommandLineConsole::CommandLineConsole() = default;
+CommandLineConsole::CommandLineConsole() : streams_(sys::StandardConsole()) {}
 
 int CommandLineConsole::Finish(int status) { return status; }
 

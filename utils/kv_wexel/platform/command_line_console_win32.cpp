@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <io.h>
 
 namespace kvwexel {
@@ -20,42 +22,57 @@ bool LeadsSomewhere(DWORD standardHandle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Points one standard stream at the console: the system's handle, the C
-// runtime's descriptor (which the programs started for a script inherit)
-// and its FILE.
-void PointAtConsole(DWORD standardHandle, int descriptor, std::FILE* stream, const char* device, const char* mode) {
-    if (!std::freopen(device, mode, stream)) return;
-    const int opened = _fileno(stream);
-    if (opened >= 0 && opened != descriptor) _dup2(opened, descriptor);
-    SetStdHandle(standardHandle, reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+// A stream on the console in place of a standard one: the system's handle
+// and the C runtime's descriptor (which the programs started for a script
+// inherit) lead there too. The runtime's own FILE of a stream that was never
+// open cannot be reopened, so the run gets a FILE of its own. Nothing when
+// the console cannot be opened.
+std::FILE* OpenOnConsole(DWORD standardHandle, int descriptor, const wchar_t* device, const char* mode) {
+    const HANDLE handle = CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int opened = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_TEXT);
+    if (opened < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    if (_dup2(opened, descriptor) == 0) {
+        SetStdHandle(standardHandle, reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+    }
+    std::FILE* stream = _fdopen(opened, mode);
+    if (stream && mode[0] == 'w') std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
 }
 
 }  // namespace
 
-CommandLineConsole::CommandLineConsole() {
-    if (HasConsole()) return;
+CommandLineConsole::CommandLineConsole() : streams_(sys::StandardConsole()) {
     const bool input = LeadsSomewhere(STD_INPUT_HANDLE);
     const bool output = LeadsSomewhere(STD_OUTPUT_HANDLE);
     const bool error = LeadsSomewhere(STD_ERROR_HANDLE);
-    // The scripts' interpreter runs in this console too, so a run whose
-    // streams are all redirected still joins its starter's console; it
-    // opens one of its own only when something would otherwise be lost.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (input && output && error) return;
+    // kv_wexel.com, a prompt's redirections: nothing to do.
+    if (input && output && error) return;
+    if (!HasConsole() && !AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (!AllocConsole()) return;
         own_ = true;
     }
-    if (!input) PointAtConsole(STD_INPUT_HANDLE, 0, stdin, "CONIN$", "r");
-    if (!output) PointAtConsole(STD_OUTPUT_HANDLE, 1, stdout, "CONOUT$", "w");
-    if (!error) PointAtConsole(STD_ERROR_HANDLE, 2, stderr, "CONOUT$", "w");
+    if (!input) {
+        if (std::FILE* stream = OpenOnConsole(STD_INPUT_HANDLE, 0, L"CONIN$", "r")) streams_.in = stream;
+    }
+    if (!output) {
+        if (std::FILE* stream = OpenOnConsole(STD_OUTPUT_HANDLE, 1, L"CONOUT$", "w")) streams_.out = stream;
+    }
+    if (!error) {
+        if (std::FILE* stream = OpenOnConsole(STD_ERROR_HANDLE, 2, L"CONOUT$", "w")) streams_.err = stream;
+    }
 }
 
 int CommandLineConsole::Finish(int status) {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    std::fflush(streams_.out);
+    std::fflush(streams_.err);
     if (!own_) return status;
-    std::fputs("\nPress any key to close this window . . . ", stdout);
-    std::fflush(stdout);
+    std::fputs("\nPress any key to close this window . . . ", streams_.out);
+    std::fflush(streams_.out);
     const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
     if (input == INVALID_HANDLE_VALUE) return status;

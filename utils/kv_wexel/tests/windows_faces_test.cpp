@@ -108,6 +108,113 @@ TEST(KvWexelFaces, DoubleClickedTheWindowProgramShowsItsWindowAndNoConsole) {
     EXPECT_FALSE(fs::exists(dir.path() / "settings.reg"));
 }
 
+// The text of the console this process is attached to, its lines joined
+// with LF and their trailing blanks cut (the tests' texts are ASCII).
+std::string ConsoleText() {
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    std::string text;
+    if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
+        std::wstring line(std::size_t(info.dwSize.X), L' ');
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(screen, line.data(), DWORD(line.size()), COORD{0, y}, &read);
+            std::wstring row = line.substr(0, read);
+            row.erase(row.find_last_not_of(L' ') + 1);
+            text += sys::Narrow(row) + "\n";
+        }
+    }
+    if (screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+    return text;
+}
+
+// Starts kv_wexel.exe with an action as a shortcut or a prompt would: no
+// standard handles of its own (none redirected).
+HANDLE StartWindowProgram(const std::string& arguments) {
+    const std::wstring program = sys::Widen(kvtest::ToolPath("kv_wexel"));
+    std::wstring line = L"kv_wexel.exe " + sys::Widen(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // all three null
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// kv_wexel.exe given an action at a prompt (its full name typed) prints into
+// the prompt's console; a prompt does not wait for a window program, so the
+// status is the one the program ends with.
+TEST(KvWexelFaces, GivenAnActionTheWindowProgramPrintsIntoItsStartersConsole) {
+    kvtest::TempDir dir;
+    kvtest::WriteFile(dir.path() / "settings.reg",
+                      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
+                      "\"GameDir\"=\"C:\\\\Korvane\\\\data\"\r\n\r\n");
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    HANDLE process = StartWindowProgram("settings --settings \"" + (dir.path() / "settings.reg").string() + "\"");
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    const std::string text = ConsoleText();
+    FreeConsole();
+    EXPECT_EQ(status, 0u);
+    EXPECT_NE(text.find("GameDir=C:\\Korvane\\data\nModDir=\n"), std::string::npos) << text;
+}
+
+// Started with an action and no console to join (a shortcut), it opens a
+// console of its own, which waits for a key before it closes.
+TEST(KvWexelFaces, GivenAnActionWithoutAConsoleTheWindowProgramOpensOneThatWaitsForAKey) {
+    kvtest::TempDir dir;
+    kvtest::WriteFile(dir.path() / "settings.reg",
+                      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n\r\n");
+    FreeConsole();
+    HANDLE process = StartWindowProgram(
+        "make-wals \"" + (dir.path() / "nowhere").string() + "\" --settings \"" + (dir.path() / "settings.reg").string() + "\"");
+    ASSERT_NE(process, nullptr);
+    const DWORD id = GetProcessId(process);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (text.find("Press any key to close this window") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        if (AttachConsole(id)) {
+            text = ConsoleText();
+            if (text.find("Press any key to close this window") == std::string::npos) FreeConsole();
+        }
+        if (text.find("Press any key to close this window") == std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_NE(text.find("Error: That folder does not exist!\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("Press any key to close this window"), std::string::npos) << text;
+    EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_TIMEOUT) << "it did not wait for a key";
+    HANDLE keys = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD press[2]{};
+    for (INPUT_RECORD& record : press) {
+        record.EventType = KEY_EVENT;
+        record.Event.KeyEvent.wRepeatCount = 1;
+        record.Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        record.Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    press[0].Event.KeyEvent.bKeyDown = TRUE;
+    DWORD written = 0;
+    WriteConsoleInputW(keys, press, 2, &written);
+    CloseHandle(keys);
+    EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    FreeConsole();
+    EXPECT_EQ(status, 1u);
+}
+
 // A prompt in the tool folder, which holds both files, as the download
 // unpacks them: "kv_wexel ACTION" prints into the prompt's console, the
 // script runs there to its end, and the prompt gets the status.
