@@ -4,13 +4,15 @@
 # manual page packaging/man/<program>.1 is written.
 #
 #   kv_program(<target> "<what it is, for its version resource>"
-#              [LINUX_ONLY] [OWN_RESOURCES])
+#              [LINUX_ONLY | WINDOWS_ONLY] [OWN_RESOURCES])
 #
 # Each program gets, on Linux, an install rule into bin and its manual page
 # into share/man/man1 (the version filled in); on Windows, an install rule
 # into the root of the download and a version resource and a manifest of
 # its own (packaging/windows/program.rc.in), unless OWN_RESOURCES says its
 # resource script has them already. LINUX_ONLY: not built for Windows.
+# WINDOWS_ONLY: not built for Linux, and no manual page (kv_wexel.com, the
+# console twin of kv_wexel.exe, which kv_wexel's page covers).
 # Included by the top-level CMakeLists.txt after every program target.
 
 include(GNUInstallDirs)
@@ -23,15 +25,15 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/kv_version.h.in
 set(KV_SHIPPED_PROGRAMS "" CACHE INTERNAL "The programs of the download and the package")
 
 function(kv_program target description)
-  cmake_parse_arguments(ARG "LINUX_ONLY;OWN_RESOURCES" "" "" ${ARGN})
-  if(WIN32 AND ARG_LINUX_ONLY)
+  cmake_parse_arguments(ARG "LINUX_ONLY;WINDOWS_ONLY;OWN_RESOURCES" "" "" ${ARGN})
+  if((WIN32 AND ARG_LINUX_ONLY) OR (NOT WIN32 AND ARG_WINDOWS_ONLY))
     return()
   endif()
   if(NOT TARGET ${target})
     message(FATAL_ERROR "cmake/programs.cmake names ${target}, which this build does not make")
   endif()
   set(manual ${PROJECT_SOURCE_DIR}/packaging/man/${target}.1)
-  if(NOT EXISTS ${manual})
+  if(NOT EXISTS ${manual} AND NOT ARG_WINDOWS_ONLY)
     message(FATAL_ERROR "${target} has no manual page: write packaging/man/${target}.1")
   endif()
   set(KV_SHIPPED_PROGRAMS ${KV_SHIPPED_PROGRAMS} ${target} CACHE INTERNAL "")
@@ -65,6 +67,7 @@ kv_program(kvpak "packer of the game's data tree into PAK archives")
 kv_program(kvunpak "lister, checker and extractor of PAK archives")
 kv_program(kvcsv "converter of data tables between .csv and .vsc")
 kv_program(kv_wexel "map compiling / texture set creation front end" OWN_RESOURCES)
+kv_program(kv_wexel_console "map compiling / texture set creation front end" WINDOWS_ONLY OWN_RESOURCES)
 kv_program(kvbat "runner of the front end's .bat scripts" LINUX_ONLY)
 
 # All of them, for the scripts that package them.

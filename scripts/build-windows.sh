@@ -20,7 +20,7 @@ trap 'rm -rf "$staging"' EXIT
 cmake --install build-windows --prefix "$staging/$name" --strip >/dev/null
 
 # README.txt must speak of every program it comes with.
-for program in "$staging/$name"/*.exe; do
+for program in "$staging/$name"/*.exe "$staging/$name"/*.com; do
   if ! grep -q "^  $(basename "$program") " "$staging/$name/README.txt"; then
     echo "build-windows.sh: packaging/windows/README.txt does not list $(basename "$program")" >&2
     exit 1

@@ -3,7 +3,7 @@
 # win64.zip (made by scripts/build-windows.sh) against its .sha256 file,
 # unpacks it into a folder of a fresh wine prefix and runs each program once
 # from there: every console program with no arguments (kvpak and kvcsv in an
-# empty folder), kv_wexel's settings action, and palgen, palfit and palcheck on the
+# empty folder), the settings action of kv_wexel.exe and kv_wexel.com, and palgen, palfit and palcheck on the
 # sample textures, whose files must have the bytes the unstripped build
 # (build-windows/bin) writes. Prints one line per check and ends with
 # status 1 when any failed.
@@ -61,10 +61,10 @@ check "unpacks into a folder" unzip -q -o "$zip" -d "$tools"
 check "README.txt is plain text with CR LF line ends" readme_is_plain_crlf
 
 mkdir -p "$work/empty/src/data"
-for program in "$tools"/*.exe; do
+for program in "$tools"/*.exe "$tools"/*.com; do
   name="$(basename "$program")"
   case "$name" in
-    kv_wexel.exe) check "$name settings runs" runs 0 "$work/empty" "$name" settings ;;
+    kv_wexel.exe | kv_wexel.com) check "$name settings runs" runs 0 "$work/empty" "$name" settings ;;
     kvpak.exe | kvcsv.exe) check "$name runs in an empty folder" runs 2 "$work/empty/src/data" "$name" ;;
     *) check "$name runs without arguments" runs 2 "$work/empty" "$name" ;;
   esac

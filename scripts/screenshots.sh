@@ -2,7 +2,9 @@
 # Makes the pictures of kv_wexel's two dialogs for the documentation:
 # docs/main-window.png and docs/advanced-options.png of the Linux window,
 # docs/windows-main-window.png and docs/windows-advanced-options.png of the
-# Windows one (kv_wexel.exe under wine; --linux-only skips it), and
+# Windows one, and docs/windows-script-console.png, the console window of a
+# script "Start!" runs beside it (kv_wexel.exe under wine; --linux-only
+# skips them), and
 # docs/palcheck-report.png of palcheck's page (--palcheck-only: that alone).
 # Runs the real programs on a virtual X server (Xvfb) and drives them with
 # the keyboard (xdotool); the settings go to a file in a temporary folder,
@@ -98,12 +100,20 @@ fi
 # The same under wine, in a prefix of its own on this display. Wine draws
 # the windows' frames itself (there is no window manager); the pointer rests
 # on the window so that the keys reach it.
-mkdir -p "$work/wintools"
 export KV_WORK="$work" KV_ROOT="$root"
 scripts/with-wine.sh bash -c '
   set -euo pipefail
   source "$KV_ROOT/scripts/screenshot-helpers.sh"
-  cd "$KV_WORK/wintools"
+  # The tool folder C:\KVtools, with stand-ins for the map compilers (when
+  # the build made them) and the map file, so that "Start!" shows a whole
+  # run in the console window it opens.
+  tools="$WINEPREFIX/drive_c/KVtools"
+  mkdir -p "$tools/kvmapdev/sampleset"
+  printf "// sample\n" >"$tools/kvmapdev/sampleset/sample.map"
+  if [ -f "$KV_ROOT/build-windows/bin/kv_standin_tool.exe" ]; then
+    for compiler in qbsp3 qvis3 arghrad; do cp "$KV_ROOT/build-windows/bin/kv_standin_tool.exe" "$tools/$compiler.exe"; done
+  fi
+  cd "$tools"
   wine "$KV_ROOT/build-windows/bin/kv_wexel.exe" --settings "Z:$KV_WORK/kv_wexel_windows.reg" \
     --set "GameDir=C:\Korvane\data" --set "MapsDir=C:\KVtools\kvmapdev" \
     --set "MapFile=C:\KVtools\kvmapdev\sampleset\sample.map" --set "MapFolder=C:\KVtools\kvmapdev\sampleset" \
@@ -120,8 +130,24 @@ scripts/with-wine.sh bash -c '
   sleep 1
   import -window "$advanced" "$KV_ROOT/docs/windows-advanced-options.png"
   xdotool key Escape
-  sleep 0.2
-  xdotool key Escape
+  sleep 0.5
+  # The focus is back on "Advanced Compile Options..."; the next control is
+  # "Start!". Its script runs in a console window of its own, which stays
+  # open at the script'"'"'s pause: that window beside the main window.
+  xdotool key --delay 50 Tab space
+  console="$(wait_for_window_matching "kvwexel_map\.bat\$")"
+  sleep 3
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  main_width=$WIDTH main_height=$HEIGHT
+  xdotool windowmove "$console" "$main_width" 0
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$console")"
+  import -window root -crop "$((main_width + WIDTH))x$((main_height > HEIGHT ? main_height : HEIGHT))+0+0" \
+    "$KV_ROOT/docs/windows-script-console.png"
+  # A key ends the pause and closes the console; Cancel closes the window.
+  xdotool mousemove --window "$console" 50 50 key Return
+  sleep 1
+  xdotool mousemove --window "$main" 100 8 click 1 key Escape
   wait
 '
-echo "Wrote docs/windows-main-window.png and docs/windows-advanced-options.png."
+echo "Wrote docs/windows-main-window.png, docs/windows-advanced-options.png and docs/windows-script-console.png."

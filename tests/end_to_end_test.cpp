@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "command_cases.h"
+#include "program_paths.h"
 
 namespace {
 
 const bool kRegistered =
-    kvtest::RegisterCommandCases("EndToEnd", std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases", "kv_wexel");
+    kvtest::RegisterCommandCases("EndToEnd", std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases",
+                                 kvtest::kKvWexelCommandLine);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ TEST(WindowsResources, EveryShippedProgramHasItsVersionAndManifest) {
         EXPECT_EQ(numbers, KV_VERSION);
         EXPECT_EQ(VersionText(block, "FileVersion"), KV_VERSION);
         EXPECT_EQ(VersionText(block, "ProductVersion"), KV_VERSION);
-        EXPECT_EQ(VersionText(block, "OriginalFilename"), program + ".exe");
+        // kv_wexel.com, the console twin of kv_wexel.exe, too.
+        EXPECT_EQ(VersionText(block, "OriginalFilename"), std::filesystem::path(path).filename().string());
         EXPECT_EQ(VersionText(block, "CompanyName"), "Korvane Community");
         EXPECT_NE(VersionText(block, "FileDescription"), "");
 
@@ -75,7 +77,7 @@ TEST(WindowsResources, EveryShippedProgramHasItsVersionAndManifest) {
                   std::string::npos)
             << manifest;
         EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
-        if (program == "kv_wexel") {
+        if (program == "kv_wexel" || program == "kv_wexel_console") {
             EXPECT_EQ(VersionText(block, "ProductName"), "KV Wexel");
             EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
                       std::string::npos);

@@ -1,7 +1,7 @@
 # kv_program_paths: the table through which tests and benchmarks find the
 # programs (kvtest::ToolPath). Included once every program target exists.
 set(kv_program_rows "")
-foreach(program palgen palfit palcheck kvpak kvunpak kvcsv kvbat kv_wexel kv_standin_tool kvbat_fake_tool palgen_straight sys_test_child)
+foreach(program palgen palfit palcheck kvpak kvunpak kvcsv kvbat kv_wexel kv_wexel_console kv_standin_tool kvbat_fake_tool palgen_straight sys_test_child)
   if(TARGET ${program})
     string(APPEND kv_program_rows "        {\"${program}\", \"${KV_HOST_PATH_PREFIX}$<TARGET_FILE:${program}>\"},\n")
   endif()

@@ -11,6 +11,7 @@
 #include "kv_wexel/platform/hand_over.h"
 #include "kv_wexel/platform/run_store.h"
 #include "sys/fs.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
@@ -65,7 +66,8 @@ int UsageError(const sys::Console& console, const std::string& message) {
 // A path given on the command line, taken from the working folder when it
 // is relative: the scripts run in other folders.
 std::string FromWorkingFolder(const std::string& text) {
-    return sys::AbsolutePathText(text, sys::CurrentFolder(), sys::SystemPathRule());
+    return sys::AbsolutePathText(sys::UserPathText(text, sys::SystemPathRule()), sys::CurrentFolder(),
+                                 sys::SystemPathRule());
 }
 
 // The settings of this run: stored ones, then the tool folder, the --set

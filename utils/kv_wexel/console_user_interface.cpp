@@ -52,6 +52,10 @@ void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::s
     status_ = *run;
 }
 
+ScriptEncoding ConsoleUserInterface::ScriptsEncoding() const {
+    return ScriptEncodingFor(sys::BatchConsole::ThisOne);
+}
+
 void ConsoleUserInterface::OpenFolder(const std::string& folder) {
     if (writeOnly_) {
         std::fprintf(console_.out, "Ready: %s\n", AbsoluteNativePath(folder).c_str());

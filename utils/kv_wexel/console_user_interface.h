@@ -21,6 +21,8 @@ public:
     // output and the action goes on as after OK.
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override;
+    // The scripts run in this program's console.
+    ScriptEncoding ScriptsEncoding() const override;
     void OpenFolder(const std::string& folder) override;
 
     // kvbat's status when a script ran; 1 when a hand-over failed; else 0.

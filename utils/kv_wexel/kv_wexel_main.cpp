@@ -2,6 +2,7 @@
 
 #include "kv_wexel/command_line.h"
 #include "kv_wexel/dialogs/window_start.h"
+#include "kv_wexel/platform/command_line_console.h"
 
 namespace kvwexel {
 
@@ -9,6 +10,13 @@ int KvWexelMain(const std::vector<std::string>& args, sys::Console& console) {
     Result<RunArguments> arguments = ParseRunArguments(args);
     if (OpensWindow(arguments)) return RunKvWexelWindow(*arguments);
     return KvWexelCommandLine(arguments, console);
+}
+
+int KvWexelProgram(const std::vector<std::string>& args) {
+    Result<RunArguments> arguments = ParseRunArguments(args);
+    if (OpensWindow(arguments)) return RunKvWexelWindow(*arguments);
+    CommandLineConsole console;
+    return console.Finish(KvWexelCommandLine(arguments, console.Streams()));
 }
 
 }  // namespace kvwexel

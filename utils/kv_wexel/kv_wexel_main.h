@@ -14,4 +14,9 @@ namespace kvwexel {
 // command line's messages going to the console; returns the exit status.
 int KvWexelMain(const std::vector<std::string>& args, sys::Console& console);
 
+// The program itself: KvWexelMain on the process's standard streams, which
+// a command-line run of the window program on Windows first points at a
+// console (see platform/command_line_console.h).
+int KvWexelProgram(const std::vector<std::string>& args);
+
 }  // namespace kvwexel

@@ -3,5 +3,5 @@
 #include "sys/program_arguments.h"
 
 int main(int argc, char** argv) {
-    return kvwexel::KvWexelMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+    return kvwexel::KvWexelProgram(sys::ProgramArguments(argc, argv));
 }

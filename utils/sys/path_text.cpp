@@ -90,6 +90,16 @@ std::string AbsolutePathText(std::string_view path, std::string_view folder, Pat
     return FoldDotParts(joined, rule);
 }
 
+std::string UserPathText(std::string_view path, PathRule rule) {
+    std::string text(path);
+    if (rule == PathRule::Windows) {
+        for (char& c : text) {
+            if (c == '/') c = '\\';
+        }
+    }
+    return text;
+}
+
 std::string BaseName(std::string_view pathText) { return AfterLastSeparator(pathText, PathRule::Linux); }
 
 std::string FolderName(std::string_view pathText) {

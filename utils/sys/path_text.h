@@ -59,6 +59,11 @@ std::string FoldDotParts(std::string_view path, PathRule rule);
 // as above); a path that is not relative, or is empty, is left as it is.
 std::string AbsolutePathText(std::string_view path, std::string_view folder, PathRule rule);
 
+// A path as the user gave it (typed, on a command line, stored), made
+// ready for the rules above: on Windows every '/' becomes '\', as Windows
+// itself reads a '/' in a path; on Linux it stays as it is.
+std::string UserPathText(std::string_view path, PathRule rule);
+
 // The last part of a path text and the text before it, cutting at either
 // slash: BaseName is the whole text and FolderName empty when it has none.
 std::string BaseName(std::string_view pathText);

@@ -3,8 +3,8 @@
 
 namespace sys {
 
-std::optional<std::string> ToSystemCodePage(std::string_view utf8) { return std::string(utf8); }
+std::optional<std::string> ToBatchText(std::string_view utf8, BatchConsole) { return std::string(utf8); }
 
-std::string SystemCodePageName() { return "UTF-8"; }
+std::string BatchTextName(BatchConsole) { return "UTF-8"; }
 
 }  // namespace sys

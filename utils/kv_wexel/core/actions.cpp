@@ -43,12 +43,12 @@ const ActionEntry kActions[] = {
      "print the stored settings, one NAME=VALUE a line, in store order", NothingMissing},
 };
 
-// The script's bytes in the system's code page, or why it cannot be
-// written. Nothing is on disk yet either way.
-Result<std::string> ScriptBytes(const std::string& scriptPath, const Result<std::string>& built) {
+// The script's bytes in the encoding of the scripts the user interface
+// runs, or why it cannot be written. Nothing is on disk yet either way.
+Result<std::string> ScriptBytes(const std::string& scriptPath, const Result<std::string>& built,
+                                const ScriptEncoding& encoding) {
     if (!built) return built.Error();
     // The paths were checked one by one; this is the whole text's turn.
-    const ScriptEncoding encoding = SystemScriptEncoding();
     std::optional<std::string> bytes = encoding.encode(*built);
     if (!bytes) {
         return Result<std::string>::Fail("The batch file " + scriptPath + " would hold a character that " +
@@ -73,7 +73,8 @@ Outcome WriteAndRun(UserInterface& ui, const std::string& scriptPath, const Resu
 
 Outcome Compile(const CompileSettings& settings, UserInterface& ui) {
     const std::string scriptPath = MapScriptPath(settings.MapFile);
-    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildMapCompileScript(settings)),
+    const ScriptEncoding encoding = ui.ScriptsEncoding();
+    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildMapCompileScript(settings, encoding), encoding),
                        MapFolderOf(settings.MapFile));
 }
 
@@ -81,7 +82,8 @@ Outcome MakeWals(const CompileSettings& settings, UserInterface& ui) {
     // The text depends on the settings alone: a path no script can carry is
     // refused before the checks touch the disk.
     const std::string scriptPath = TextureScriptPath(settings.MapFolder);
-    const Result<std::string> bytes = ScriptBytes(scriptPath, BuildTextureScript(settings));
+    const ScriptEncoding encoding = ui.ScriptsEncoding();
+    const Result<std::string> bytes = ScriptBytes(scriptPath, BuildTextureScript(settings, encoding), encoding);
     if (!bytes) {
         ui.ShowMessage("Error", bytes.Why(), MessageIcon::Error);
         return bytes.AsOutcome();
@@ -109,7 +111,9 @@ Outcome OpenGfx(const CompileSettings& settings, UserInterface& ui) {
 
 Outcome Setup(const CompileSettings& settings, UserInterface& ui) {
     const std::string scriptPath = SetupScriptPath(settings.ToolDir);
-    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildSetupScript(settings)), settings.ToolDir);
+    const ScriptEncoding encoding = ui.ScriptsEncoding();
+    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildSetupScript(settings, encoding), encoding),
+                       settings.ToolDir);
 }
 
 }  // namespace

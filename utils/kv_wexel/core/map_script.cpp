@@ -169,9 +169,9 @@ std::string TargetFolderOf(const CompileSettings& settings) {
     return settings.ModDir.empty() ? settings.GameDir : settings.ModDir;
 }
 
-Result<std::string> BuildMapCompileScript(const CompileSettings& settings) {
+Result<std::string> BuildMapCompileScript(const CompileSettings& settings, const ScriptEncoding& encoding) {
     if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.Why());
-    Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir});
+    Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir}, encoding);
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);

@@ -6,6 +6,7 @@
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/core/outcome.h"
+#include "kv_wexel/core/script_encoding.h"
 
 namespace kvwexel {
 
@@ -22,7 +23,9 @@ std::string MapScriptPath(const std::string& mapFile);
 std::string TargetFolderOf(const CompileSettings& settings);
 
 // The whole script, CR LF after every line. Refused when MapFile has no
-// separator or no ".", or when a path cannot be carried in a script.
-Result<std::string> BuildMapCompileScript(const CompileSettings& settings);
+// separator or no ".", or when a path cannot be carried in a script
+// (a path is checked against the encoding the script will be written in).
+Result<std::string> BuildMapCompileScript(const CompileSettings& settings,
+                                          const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
 
 }  // namespace kvwexel

@@ -1,9 +1,9 @@
 #include "kv_wexel/core/script_encoding.h"
 
-#include "sys/system_text.h"
-
 namespace kvwexel {
 
-ScriptEncoding SystemScriptEncoding() { return {sys::SystemCodePageName(), sys::ToSystemCodePage}; }
+ScriptEncoding ScriptEncodingFor(sys::BatchConsole console) {
+    return {sys::BatchTextName(console), [console](std::string_view text) { return sys::ToBatchText(text, console); }};
+}
 
 }  // namespace kvwexel

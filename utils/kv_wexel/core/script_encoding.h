@@ -1,6 +1,6 @@
-// The bytes of a script: its text in the code page the system's command
-// interpreter reads (single-byte text in the active code page on Windows,
-// UTF-8 unchanged on Linux).
+// The bytes of a script: its text in the code page the command interpreter
+// will read it in, which depends on the console it runs in (see
+// sys/system_text.h): single-byte text on Windows, UTF-8 unchanged on Linux.
 #pragma once
 
 #include <functional>
@@ -8,15 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "sys/system_text.h"
+
 namespace kvwexel {
 
 struct ScriptEncoding {
-    std::string name;  // for messages: "Windows code page 1252"
+    std::string name;  // for messages: "OEM code page 437"
     // The text's bytes; nothing when a character has no exact counterpart.
     std::function<std::optional<std::string>(std::string_view)> encode;
 };
 
-// The system's own (sys::ToSystemCodePage).
-ScriptEncoding SystemScriptEncoding();
+// The encoding of a script that runs in that console.
+ScriptEncoding ScriptEncodingFor(sys::BatchConsole console);
 
 }  // namespace kvwexel

@@ -23,9 +23,10 @@ bool CanCarryInScript(std::string_view path);
 
 // A failure naming the first path CanCarryInScript refuses, or that the
 // script's code page cannot hold (checked before anything is written, as
-// a character would never turn into '?').
+// a character would never turn into '?'); by default the code page of a
+// script that runs in a new console.
 Outcome CheckCarriable(std::initializer_list<std::string_view> paths,
-                       const ScriptEncoding& encoding = SystemScriptEncoding());
+                       const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
 
 // True when the path holds a blank, a tab or one of & | < > ^ ( ) , ; =.
 bool NeedsProtection(std::string_view path);

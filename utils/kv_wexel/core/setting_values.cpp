@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "sys/path_text.h"
+
 namespace kvwexel {
 
 namespace {
@@ -30,7 +32,8 @@ std::string ApplyValue(CompileSettings& settings, const SettingField& field, con
         if (std::size_t limit = TextLimit(name); limit && value.size() > limit) {
             return name + " is longer than " + std::to_string(limit) + " characters";
         }
-        settings.*field.text = value;
+        // Every text of the record is a path.
+        settings.*field.text = sys::UserPathText(value, sys::SystemPathRule());
         return "";
     case ValueKind::Flag:
         if (value != "0" && value != "1") return name + " is a boolean: 0 or 1";

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "sys/little_endian.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 
@@ -28,7 +29,7 @@ void LoadPath(SettingsStore& store, const SettingField& field, CompileSettings& 
     if (!store.ReadString(field.name, text)) return;
     // The text does not fit the read buffer with its terminating zero.
     if (text.size() >= kStoredPathBuffer) return;
-    if (!text.empty()) settings.*field.text = text;
+    if (!text.empty()) settings.*field.text = sys::UserPathText(text, sys::SystemPathRule());
 }
 
 void LoadNumber(SettingsStore& store, const SettingField& field, CompileSettings& settings) {

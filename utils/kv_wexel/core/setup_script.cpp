@@ -73,8 +73,8 @@ std::string DoubleBackslashes(const std::string& text) { return DoubleEvery(text
 
 std::string SetupScriptPath(const std::string& toolDir) { return toolDir + "\\kvwexel_dir.bat"; }
 
-Result<std::string> BuildSetupScript(const CompileSettings& settings) {
-    Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir});
+Result<std::string> BuildSetupScript(const CompileSettings& settings, const ScriptEncoding& encoding) {
+    Outcome carriable = CheckCarriable({settings.GameDir, settings.MapsDir, settings.ToolDir}, encoding);
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string gameRoot = GameRootOf(settings.GameDir);
     const PathVariable gameDir{"GAMEDIR", gameRoot + "\\data"};

@@ -6,6 +6,7 @@
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/core/outcome.h"
+#include "kv_wexel/core/script_encoding.h"
 
 namespace kvwexel {
 
@@ -20,7 +21,9 @@ std::string DoubleBackslashes(const std::string& text);
 std::string SetupScriptPath(const std::string& toolDir);
 
 // The whole script, CR LF after every line. Refused when a path cannot be
-// carried in a script.
-Result<std::string> BuildSetupScript(const CompileSettings& settings);
+// carried in a script
+// (a path is checked against the encoding the script will be written in).
+Result<std::string> BuildSetupScript(const CompileSettings& settings,
+                                     const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
 
 }  // namespace kvwexel

@@ -6,6 +6,7 @@
 
 #include "kv_wexel/core/compile_settings.h"
 #include "kv_wexel/core/outcome.h"
+#include "kv_wexel/core/script_encoding.h"
 
 namespace kvwexel {
 
@@ -19,7 +20,9 @@ std::string SetNameOf(const std::string& mapFolder);
 std::string TextureScriptPath(const std::string& mapFolder);
 
 // The whole script, CR LF after every line. Refused when a path cannot be
-// carried in a script.
-Result<std::string> BuildTextureScript(const CompileSettings& settings);
+// carried in a script
+// (a path is checked against the encoding the script will be written in).
+Result<std::string> BuildTextureScript(const CompileSettings& settings,
+                                       const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
 
 }  // namespace kvwexel

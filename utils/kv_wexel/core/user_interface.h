@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "kv_wexel/core/script_encoding.h"
+
 namespace kvwexel {
 
 enum class MessageIcon { Error, Warning, Information };
@@ -22,6 +24,11 @@ public:
     // (both path texts, as the actions build them). The result of the
     // hand-over is not the action's concern.
     virtual void RunScript(const std::string& scriptPath, const std::string& workingFolder) = 0;
+
+    // The encoding of the scripts RunScript hands over: the code page the
+    // command interpreter will read them in where they run (a console of
+    // their own for the window, the command line's console for it).
+    virtual ScriptEncoding ScriptsEncoding() const = 0;
 
     // Opens a folder in the desktop's file manager.
     virtual void OpenFolder(const std::string& folder) = 0;

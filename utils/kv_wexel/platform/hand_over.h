@@ -26,7 +26,8 @@ using OwnerWindow = void*;
 // Opens a written script to run in a console window of its own, in the
 // working folder, without waiting for it: on Linux a terminal window
 // (x-terminal-emulator, else xterm) that runs "kvbat SCRIPT" and stays open
-// at the script's pause; on Windows the shell's "open", so cmd.exe runs it.
+// at the script's pause; on Windows the shell's "open", so cmd.exe runs it
+// in a new console window, shown, that stays open at the script's pause.
 // A failure says why it did not start (on Windows the shell has shown its
 // own message too).
 Outcome OpenScript(const std::string& scriptPath, const std::string& workingFolder, OwnerWindow owner = nullptr);

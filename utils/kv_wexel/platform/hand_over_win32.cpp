@@ -58,10 +58,11 @@ std::string AbsoluteNativePath(std::string_view pathText) {
     return sys::AbsolutePathText(pathText, sys::CurrentFolder(), sys::PathRule::Windows);
 }
 
-// kv_wexel is a console program: without SEE_MASK_NO_CONSOLE, cmd.exe would
-// run the script in kv_wexel's own console.
+// Without SEE_MASK_NO_CONSOLE the shell gives cmd.exe a new console, shown:
+// the script's own window, which stays open at its pause. (With it, cmd.exe
+// would share a console of kv_wexel's, hidden or a prompt's.)
 Outcome OpenScript(const std::string& scriptPath, const std::string& workingFolder, OwnerWindow owner) {
-    return ShellOpen(scriptPath, workingFolder, SEE_MASK_NO_CONSOLE, owner);
+    return ShellOpen(scriptPath, workingFolder, 0, owner);
 }
 
 Outcome OpenFolder(const std::string& folder, OwnerWindow owner) { return ShellOpen(folder, "", 0, owner); }

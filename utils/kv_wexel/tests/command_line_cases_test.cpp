@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "command_cases.h"
+#include "program_paths.h"
 
 namespace {
 
 const bool kRegistered =
-    kvtest::RegisterCommandCases("CommandLineCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases", "kv_wexel");
+    kvtest::RegisterCommandCases("CommandLineCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases",
+                                 kvtest::kKvWexelCommandLine);
 
 }  // namespace

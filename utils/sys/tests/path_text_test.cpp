@@ -35,6 +35,30 @@ TEST(PathText, OnlyTheBackslashCutsOnWindows) {
     EXPECT_FALSE(IsPathSeparator('/', windows));
 }
 
+TEST(PathText, SlashesOfAUserPathBecomeBackslashesOnWindowsOnly) {
+    struct Case {
+        PathRule rule;
+        const char* given;
+        const char* ready;
+    } cases[] = {
+        {PathRule::Windows, "C:/Users/me/maps/set2", "C:\\Users\\me\\maps\\set2"},
+        {PathRule::Windows, "C:\\maps/set 2/", "C:\\maps\\set 2\\"},
+        {PathRule::Windows, "//srv/share/maps", "\\\\srv\\share\\maps"},
+        {PathRule::Windows, "maps\\x.map", "maps\\x.map"},
+        {PathRule::Windows, "", ""},
+        {PathRule::Linux, "/home/u/maps/set2", "/home/u/maps/set2"},
+        {PathRule::Linux, "C:\\maps/set", "C:\\maps/set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(UserPathText(c.given, c.rule), c.ready);
+    }
+    // Ready, the Windows rules cut where the user meant.
+    EXPECT_EQ(AfterLastSeparator(UserPathText("C:/Users/me/maps/set2", PathRule::Windows), PathRule::Windows), "set2");
+    EXPECT_EQ(AbsolutePathText(UserPathText("maps/../set", PathRule::Windows), "C:\\kv", PathRule::Windows),
+              "C:\\kv\\set");
+}
+
 TEST(PathText, RelativePathsAreTakenFromTheFolder) {
     struct Case {
         PathRule rule;

@@ -171,6 +171,62 @@ TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
               "Couldn't open batch file " + settings.ToolDir + "\\kvwexel_dir.bat for writing");
 }
 
+// A single-byte code page in which "\xC3\xA9" (e acute) is 0x82, as in the
+// console code pages 437 and 850, and nothing else above ASCII exists.
+ScriptEncoding ConsoleLikeCodePage() {
+    return {"the test's code page", [](std::string_view text) -> std::optional<std::string> {
+                std::string bytes;
+                for (std::size_t at = 0; at < text.size(); ++at) {
+                    if (text.substr(at, 2) == "\xC3\xA9") {
+                        bytes += '\x82';
+                        ++at;
+                    } else if (static_cast<unsigned char>(text[at]) < 0x80) {
+                        bytes += text[at];
+                    } else {
+                        return std::nullopt;
+                    }
+                }
+                return bytes;
+            }};
+}
+
+TEST_F(Actions, EachScriptIsWrittenInTheCodePageOfTheConsoleItRunsIn) {
+    ui.encoding = ConsoleLikeCodePage();
+    settings.GameDir = temp / "Jos\xC3\xA9's game (test) & more" + sep + "data";
+    const struct {
+        Action action;
+        std::string script;
+        std::string text;
+    } cases[] = {
+        {Action::Compile, maps + "/kvwexel_map.bat", ScriptText(BuildMapCompileScript(settings))},
+        {Action::MakeWals, setFolder + "/kvwexel_tex.bat", ScriptText(BuildTextureScript(settings))},
+        {Action::Setup, settings.ToolDir + "/kvwexel_dir.bat", ScriptText(BuildSetupScript(settings))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_NE(c.text.find("Jos\xC3\xA9's game"), std::string::npos);
+        EXPECT_TRUE(RunAction(c.action, settings, ui));
+        std::string bytes = c.text;
+        while (bytes.find("\xC3\xA9") != std::string::npos) bytes.replace(bytes.find("\xC3\xA9"), 2, "\x82");
+        EXPECT_EQ(kvtest::ReadFile(c.script), bytes);
+    }
+
+    // A path the code page cannot hold is refused by name, and nothing is written.
+    settings.GameDir = "/games/\xCE\xA9mega";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove(c.script);
+        kvwexel_test::RecordingUi refusing;
+        refusing.encoding = ConsoleLikeCodePage();
+        EXPECT_FALSE(RunAction(c.action, settings, refusing));
+        ASSERT_EQ(refusing.messages.size(), 1u);
+        EXPECT_EQ(refusing.messages[0].text, "The path\n/games/\xCE\xA9mega\nholds a character that the test's code "
+                                             "page cannot hold,\nso a batch file cannot carry it.\n"
+                                             "Please rename the folder or file.");
+        EXPECT_FALSE(fs::exists(c.script));
+    }
+}
+
 TEST(ActionRules, TheButtonsEnableOnTheirFields) {
     const struct {
         Action action;

@@ -25,7 +25,11 @@ struct RecordingUi : kvwexel::UserInterface {
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override {
         events.push_back("run " + scriptPath + " in " + workingFolder);
     }
+    kvwexel::ScriptEncoding ScriptsEncoding() const override { return encoding; }
     void OpenFolder(const std::string& folder) override { events.push_back("open " + folder); }
+
+    // The scripts' encoding: a new console's by default.
+    kvwexel::ScriptEncoding encoding = kvwexel::ScriptEncodingFor(sys::BatchConsole::NewOne);
 };
 
 }  // namespace kvwexel_test

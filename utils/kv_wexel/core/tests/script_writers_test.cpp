@@ -47,7 +47,7 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"map",
-     BuildMapCompileScript,
+     [](const CompileSettings& s) { return BuildMapCompileScript(s); },
      {&CompileSettings::MapFile, &CompileSettings::GameDir, &CompileSettings::ModDir, &CompileSettings::ToolDir},
      {.mapFile = "/home/u/my maps & more/100% done/level one.map",
       .gameDir = "/games/Korvane (x)/data",
@@ -55,12 +55,12 @@ const Writer kWriters[] = {
       .toolDir = "/opt/kv tools"},
      "map_special_paths.bat"},
     {"texture",
-     BuildTextureScript,
+     [](const CompileSettings& s) { return BuildTextureScript(s); },
      {&CompileSettings::MapFolder, &CompileSettings::GameDir, &CompileSettings::ModDir, &CompileSettings::ToolDir},
      {.mapFolder = "/home/u/maps & more/set (1)", .gameDir = "/games/k 100%/data", .toolDir = "/opt/kv tools"},
      "texture_special_paths.bat"},
     {"setup",
-     BuildSetupScript,
+     [](const CompileSettings& s) { return BuildSetupScript(s); },
      {&CompileSettings::GameDir, &CompileSettings::MapsDir, &CompileSettings::ToolDir},
      {.gameDir = "/work/k/my game & 100%/data", .mapsDir = "/work/k/maps (mine)", .toolDir = "/work/k"},
      "setup_special_paths.bat"},

@@ -3,6 +3,7 @@
 #include "kv_wexel/core/user_interface.h"
 #include "kv_wexel/dialogs/model/number_text.h"
 #include "kv_wexel/dialogs/model/edit_rules.h"
+#include "sys/path_text.h"
 
 namespace kvwexel {
 namespace {
@@ -30,7 +31,7 @@ std::string DecimalEditText(const DialogView& view, ControlId edit) {
 void DataExchange::BindText(ControlId edit, std::string& field) {
     bindings_.push_back({edit,
                          [this, edit, &field]() -> std::optional<std::string> {
-                             field = view_.Text(edit);
+                             field = sys::UserPathText(view_.Text(edit), sys::SystemPathRule());
                              return std::nullopt;
                          },
                          [this, edit, &field] { view_.SetText(edit, field); }});

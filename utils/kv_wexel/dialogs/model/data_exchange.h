@@ -36,6 +36,7 @@ public:
     DataExchange(const DataExchange&) = delete;
     DataExchange& operator=(const DataExchange&) = delete;
 
+    // A path the user types: taken as sys::UserPathText makes it ready.
     void BindText(ControlId edit, std::string& field);
     // Refuses a text longer than the limit (the field is already taken).
     void BindMaxChars(ControlId edit, std::size_t limit);

@@ -13,10 +13,11 @@
 namespace kvwexel {
 namespace {
 
-// kv_wexel is a console program, so that its actions print. Started from
-// Explorer it gets a console of its own, which would stand empty beside the
-// window: that one is hidden while the window is open. A console that the
-// program shares (a command prompt) is left as it is.
+// kv_wexel.exe is a window program and has no console. Its console twin
+// kv_wexel.com, double-clicked, gets a console of its own, which would
+// stand empty beside the window: that one is hidden while the window is
+// open. A console that the program shares (a command prompt) is left as it
+// is.
 class OwnConsoleHidden {
 public:
     OwnConsoleHidden() {

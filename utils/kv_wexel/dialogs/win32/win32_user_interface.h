@@ -20,6 +20,8 @@ public:
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     // cmd.exe runs the script in a console window of its own.
     void RunScript(const std::string& scriptPath, const std::string& workingFolder) override;
+    // The scripts run in a console of their own.
+    ScriptEncoding ScriptsEncoding() const override { return ScriptEncodingFor(sys::BatchConsole::NewOne); }
     void OpenFolder(const std::string& folder) override;
 
 private:

@@ -42,7 +42,7 @@ TEST(StoreFileTest, EveryValueComesBackAsSaved) {
 
     // A second save over the first replaces its values in place.
     CompileSettings changed = saved;
-    changed.GameDir = "/games/korvane/data";
+    changed.GameDir = "D:\\games\\korvane\\data";
     changed.fRadScale = 2.0f;
     ASSERT_TRUE(SaveSettingsToFile(writer, changed));
     // Read back once for the whole record, as the programs load it.

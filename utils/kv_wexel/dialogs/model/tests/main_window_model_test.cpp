@@ -92,6 +92,31 @@ TEST(MainWindowModel, StoredValuesAreShownAndEnableTheirActions) {
     EXPECT_FALSE(w.view.IsEnabled(IDC_START));
 }
 
+// On Windows a '/' in a path, typed or stored, is a backslash before any
+// rule looks at the path (the set name is what follows the last one); on
+// Linux it stays as written.
+TEST(MainWindowModel, SlashesOfTypedAndStoredPathsAreTakenAsTheSystemReadsThem) {
+    Window w;
+    w.store.WriteString("MapsDir", "C:/maps/");
+    w.Open();
+    w.user.Retype(IDC_GAME_DIR, "C:/Korvane/data");
+    w.user.Retype(IDC_MAP_FOLDER, "C:/maps/my set");
+    w.user.Retype(IDC_MAP_FILE, "C:\\maps/my set/x.map");
+    const CompileSettings& record = w.model.Settings();
+#ifdef _WIN32
+    EXPECT_EQ(record.MapsDir, "C:\\maps\\");
+    EXPECT_EQ(record.GameDir, "C:\\Korvane\\data");
+    EXPECT_EQ(record.MapFolder, "C:\\maps\\my set");
+    EXPECT_EQ(record.MapFile, "C:\\maps\\my set\\x.map");
+#else
+    EXPECT_EQ(record.MapsDir, "C:/maps/");
+    EXPECT_EQ(record.GameDir, "C:/Korvane/data");
+    EXPECT_EQ(record.MapFolder, "C:/maps/my set");
+    EXPECT_EQ(record.MapFile, "C:\\maps/my set/x.map");
+#endif
+    EXPECT_EQ(w.view.Text(IDC_GAME_DIR), "C:/Korvane/data");  // the field keeps what was typed
+}
+
 TEST(MainWindowModel, TheSetupButtonNeedsGameAndMapsPathsOfFourCharacters) {
     Window w;
     w.Open();
