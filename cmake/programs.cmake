@@ -60,6 +60,7 @@ endfunction()
 
 kv_program(palgen "palette and lighting table generator")
 kv_program(palfit "24-bit to 8-bit texture converter")
+kv_program(palcheck "report of what the palette did to each texture")
 kv_program(kvpak "packer of the game's data tree into PAK archives")
 kv_program(kvunpak "lister, checker and extractor of PAK archives")
 kv_program(kvcsv "converter of data tables between .csv and .vsc")

@@ -3,7 +3,7 @@
 # win64.zip (made by scripts/build-windows.sh) against its .sha256 file,
 # unpacks it into a folder of a fresh wine prefix and runs each program once
 # from there: every console program with no arguments (kvpak and kvcsv in an
-# empty folder), kv_wexel's settings action, and palgen and palfit on the
+# empty folder), kv_wexel's settings action, and palgen, palfit and palcheck on the
 # sample textures, whose files must have the bytes the unstripped build
 # (build-windows/bin) writes. Prints one line per check and ends with
 # status 1 when any failed.
@@ -76,9 +76,11 @@ for build in download build; do
   cp -r samples/textures/gfx "$work/$build/gfx"
 done
 bin="$PWD/build-windows/bin"
-(cd "$work/build" && wine "$bin/palgen.exe" gfx >/dev/null && wine "$bin/palfit.exe" gfx gfx8 >/dev/null)
+(cd "$work/build" && wine "$bin/palgen.exe" gfx >/dev/null && wine "$bin/palfit.exe" gfx gfx8 >/dev/null &&
+  wine "$bin/palcheck.exe" gfx gfx8 >/dev/null)
 check "palgen.exe gfx on the sample textures" runs 0 "$work/download" palgen.exe gfx
 check "palfit.exe gfx gfx8 after it" runs 0 "$work/download" palfit.exe gfx gfx8
+check "palcheck.exe gfx gfx8 after them" runs 0 "$work/download" palcheck.exe gfx gfx8
 check "their files have the unstripped build's bytes" diff -r "$work/build" "$work/download"
 
 echo "check-windows-zip: $passed passed, $failed failed"

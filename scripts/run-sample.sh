@@ -11,12 +11,12 @@ out="$PWD/out/sample"
 rm -rf "$out"
 mkdir -p "$out"
 
-echo "=== Texture set: palgen gfx, then palfit gfx gfx8 (palette from gfx/colormap.bmp) ==="
+echo "=== Texture set: palgen gfx, palfit gfx gfx8 (palette from gfx/colormap.bmp), palcheck gfx gfx8 ==="
 # As the texture-set script runs them: palgen makes gfx/colormap.bmp from
 # every texture, palfit converts the textures through it (no palette.act).
 mkdir -p "$out/textures"
 cp -r samples/textures/gfx "$out/textures/gfx"
-(cd "$out/textures" && "$bin/palgen" gfx && "$bin/palfit" gfx gfx8)
+(cd "$out/textures" && "$bin/palgen" gfx && "$bin/palfit" gfx gfx8 && "$bin/palcheck" gfx gfx8)
 
 # Packaging: the sample data tree converted with kvcsv and packed with kvpak
 # as in a game's source folder (src/data, output in dst), then checked with

@@ -2,17 +2,45 @@
 # Makes the pictures of kv_wexel's two dialogs for the documentation:
 # docs/main-window.png and docs/advanced-options.png of the Linux window,
 # docs/windows-main-window.png and docs/windows-advanced-options.png of the
-# Windows one (kv_wexel.exe under wine; --linux-only skips it). Runs the
-# real programs on a virtual X server (Xvfb) and drives them with the
-# keyboard (xdotool); the settings go to a file in a temporary folder, never
-# to the user's.
+# Windows one (kv_wexel.exe under wine; --linux-only skips it), and
+# docs/palcheck-report.png of palcheck's page (--palcheck-only: that alone).
+# Runs the real programs on a virtual X server (Xvfb) and drives them with
+# the keyboard (xdotool); the settings go to a file in a temporary folder,
+# never to the user's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
 windows=1
-if [ "${1:-}" = "--linux-only" ]; then
-  windows=0
+palcheck_only=0
+case "${1:-}" in
+  --linux-only) windows=0 ;;
+  --palcheck-only) palcheck_only=1 ;;
+esac
+
+# palcheck's report page on the sample textures, as headless Chromium shows
+# it: docs/palcheck-report.png.
+palcheck_picture() {
+  if [ ! -x build/bin/palcheck ]; then
+    scripts/build.sh
+  fi
+  command -v chromium >/dev/null || { echo "screenshots.sh needs chromium for the picture of palcheck's page (apt-get install chromium)"; exit 1; }
+  local set
+  set="$(mktemp -d)"
+  cp -r samples/textures/gfx "$set/gfx"
+  (cd "$set" && "$root/build/bin/palgen" gfx >/dev/null && "$root/build/bin/palfit" gfx gfx8 >/dev/null &&
+    "$root/build/bin/palcheck" gfx gfx8 >/dev/null)
+  # No network, no profile of the user's: a browser of its own in the folder.
+  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$set/chromium" --hide-scrollbars \
+    --window-size=1200,1500 --screenshot="$root/docs/palcheck-report.png" "file://$set/gfx/palcheck.html" \
+    >"$set/chromium.log" 2>&1 || { cat "$set/chromium.log"; rm -rf "$set"; exit 1; }
+  rm -rf "$set"
+  echo "Wrote docs/palcheck-report.png."
+}
+palcheck_picture
+if ((palcheck_only)); then
+  exit 0
 fi
 
 if [ ! -x build/bin/kv_wexel ]; then

@@ -3,6 +3,7 @@
 # warning from groff where groff is installed) in share/man/man1,
 # kv_wexel's desktop entry and its icon. Run by CTest:
 #   cmake -DKV_BUILD_DIR=... -DKV_PROGRAMS="a;b" -DKV_VERSION=... -DKV_PREFIX=... -P check_install.cmake
+cmake_minimum_required(VERSION 3.20)  # the policies of the build (IN_LIST)
 file(REMOVE_RECURSE ${KV_PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${KV_BUILD_DIR} --prefix ${KV_PREFIX}
                 RESULT_VARIABLE status OUTPUT_QUIET)
