@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,37 @@ TEST(ProgramConsole, EveryProgramSpeaksOnlyThroughTheConsoleItIsGiven) {
         EXPECT_NE(built.output, "");
         EXPECT_EQ(inProcess.output, built.output);
         EXPECT_EQ(inProcess.exitStatus, built.exitStatus);
+    }
+}
+
+// Each program's usage, as its help case pins it (its stdout.expected).
+std::string PinnedUsage(const std::string& program) {
+    const std::map<std::string, std::string> caseFolders = {
+        {"palgen", "utils/palgen/tests/cases/help"},   {"palfit", "utils/palfit/tests/cases/help"},
+        {"kvpak", "utils/kvpak/tests/cases/kvpak/help"}, {"kvunpak", "utils/kvpak/tests/cases/kvunpak/help"},
+        {"kvcsv", "utils/kvcsv/tests/cases/help"},     {"kvbat", "utils/kvbat/tests/cases/help"},
+        {"palcheck", "utils/palcheck/tests/cases/help"},
+    };
+    return kvtest::ReadFile(std::filesystem::path(KV_SOURCE_DIR) / caseFolders.at(program) / "stdout.expected");
+}
+
+TEST(ProgramConsole, EveryProgramAnswersEachHelpWordAnywhereWithItsUsage) {
+    const std::pair<std::string, ProgramMain> programs[] = {
+        {"palgen", Palgen}, {"palfit", PalfitMain},   {"kvpak", KvpakMain},
+        {"kvunpak", KvunpakMain}, {"kvcsv", KvcsvMain}, {"kvbat", KvbatMain},
+        {"palcheck", palcheck::PalcheckMain},
+    };
+    for (const auto& [program, main] : programs) {
+        std::string usage = PinnedUsage(program);
+        for (const char* word : {"/?", "-h", "--help"}) {
+            // Alone, and among words that would otherwise start a run.
+            for (std::vector<std::string> args : {std::vector<std::string>{word}, {"-userpak", "data", word}}) {
+                SCOPED_TRACE(program + " " + args.front());
+                kvtest::RunResult built = RunBuiltProgram({program, main, args});
+                EXPECT_EQ(built.output, usage);
+                EXPECT_EQ(built.exitStatus, 0);
+            }
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,7 +15,6 @@ namespace kvtest {
 
 namespace {
 
-constexpr const char* kExitOutputVariable = "KV_TEST_EXIT_OUTPUT";
 constexpr const char* kRunVariable = "KV_TEST_RUN";
 
 struct Run {
@@ -91,6 +89,9 @@ std::string ReadBack(std::FILE* file) {
     std::string text(std::size_t(std::ftell(file)), '\0');
     std::rewind(file);
     text.resize(std::fread(text.data(), 1, text.size(), file));
+    // Between reading and writing again the C library needs a seek: the
+    // stream may be written on after this.
+    std::fseek(file, 0, SEEK_END);
     return text;
 }
 
@@ -111,30 +112,6 @@ std::string WithLfLineEnds(std::string text) {
     }
     text.resize(kept);
     return text;
-}
-
-std::string ExitOutput(const std::function<void()>& action, int status) {
-    // Where the death-test child leaves its output. On Windows that child is
-    // a new process that runs the test again up to this call: it takes the
-    // name the parent put in the environment for it.
-    static const std::optional<std::string> inherited = EnvironmentValue(kExitOutputVariable);
-    std::string own = UniqueTemporaryName("exit") + ".txt";  // also keeps the child's count in step
-    std::string captured = inherited.value_or(own);
-    if (!inherited) SetEnvironmentValue(kExitOutputVariable, captured);
-    EXPECT_EXIT(
-        {
-            if (!std::freopen(captured.c_str(), "w", stdout)) std::abort();
-            action();
-            std::exit(99);
-        },
-        ::testing::ExitedWithCode(status), "");
-    // Nothing there is no output, not an error: a Windows death-test child
-    // passes this point for the death tests before its own, which it skips.
-    std::string output;
-    if (std::filesystem::exists(captured)) output = ReadFile(captured);
-    std::error_code ignored;
-    std::filesystem::remove(captured, ignored);
-    return WithLfLineEnds(output);
 }
 
 }  // namespace kvtest

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,10 +67,5 @@ std::string ReadBack(std::FILE* file);
 std::optional<RunResult> RunUnprivileged(const std::string& program, const std::vector<std::string>& args,
                                          const std::filesystem::path& tree, const std::filesystem::path& workingFolder,
                                          unsigned killAfterSeconds = 0);
-
-// Runs an action in a death-test child that must end the process with the
-// given exit status, and returns what it printed to standard output (LF
-// line ends).
-std::string ExitOutput(const std::function<void()>& action, int status = 1);
 
 }  // namespace kvtest

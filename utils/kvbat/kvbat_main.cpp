@@ -7,6 +7,7 @@
 
 #include "kvbat/batch_runner.h"
 #include "kvbat/program_lookup.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 #include "sys/process.h"
 
@@ -31,11 +32,11 @@ int UsageError(std::FILE* err, const std::string& message) {
 int KvbatMain(const std::vector<std::string>& args, sys::Console& console) {
     kvbat::RunOptions options;
     std::string script;
+    if (sys::AsksForHelp(args)) {
+        std::fputs(kUsage, console.out);
+        return 0;
+    }
     for (const std::string& argument : args) {
-        if (argument == "--help") {
-            std::fputs(kUsage, console.out);
-            return 0;
-        }
         if (argument == "--halt-on-error") {
             options.haltOnError = true;
         } else if (argument == "--dry-run") {

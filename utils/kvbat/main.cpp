@@ -1,8 +1,6 @@
 // kvbat: runs a .bat script in the current folder as the Windows command
 // interpreter would.
 #include "kvbat/kvbat_main.h"
-#include "sys/program_arguments.h"
+#include "sys/console_program.h"
 
-int main(int argc, char** argv) {
-    return KvbatMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
-}
+int main(int argc, char** argv) { return sys::RunConsoleProgram(argc, argv, KvbatMain); }

@@ -1,12 +1,21 @@
 #include "kvcsv/kvcsv.h"
 
+#include <cstdio>
+
 #include "kvcsv/vsc_file.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 #include "sys/make_dirs.h"
 
 namespace {
 
 constexpr const char* kWalkRoot = ".";
+
+constexpr const char* kUsage =
+    "usage: kvcsv\n"
+    "Converts every .csv table below the working folder into a .vsc file under\n"
+    "data/ (tables/items.csv becomes data/tables/items.vsc) and every .vsc file\n"
+    "back into a .csv file under data/; what is in data itself is left alone.\n";
 
 // True for files below the output folder: converting them again would nest
 // each run's output one level deeper.
@@ -61,8 +70,18 @@ int ConvertTables(KvcsvState& state) {
     return state.failed ? 1 : 0;
 }
 
-int KvcsvMain(const std::vector<std::string>&, sys::Console& console) {
+int KvcsvMain(const std::vector<std::string>& args, sys::Console& console) {
+    if (sys::AsksForHelp(args)) {
+        std::fputs(kUsage, console.out);
+        return 0;
+    }
     KvcsvState state;
     state.console = console;
     return ConvertTables(state);
+}
+
+std::optional<std::string> KvcsvNoticeBeforeRun(const std::vector<std::string>&) {
+    return "kvcsv is about to convert every .csv table below the folder it was started in,\n   " + sys::CurrentFolder() +
+           "\ninto a .vsc file under its folder data, and every .vsc file back into a .csv\n"
+           "file, over what an earlier run wrote there.\n";
 }

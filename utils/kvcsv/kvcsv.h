@@ -3,6 +3,7 @@
 // folder layout (data/.\tables/items.vsc for .\tables/items.csv).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,10 @@ void TableWalkFailed(KvcsvState& state, const WalkFailure& failure);
 // (1 when a table failed).
 int ConvertTables(KvcsvState& state);
 
-// The whole program; it takes no arguments and passes over any it is given.
+// The whole program; it takes no arguments and passes over any it is given,
+// but for those that ask for its usage.
 int KvcsvMain(const std::vector<std::string>& args, sys::Console& console);
+
+// What a run is about to do, with the working folder in full, for a user to
+// agree to first.
+std::optional<std::string> KvcsvNoticeBeforeRun(const std::vector<std::string>& args);

@@ -1,7 +1,5 @@
 // kvcsv: converts the data tables below the working folder (no arguments).
 #include "kvcsv/kvcsv.h"
-#include "sys/program_arguments.h"
+#include "sys/console_program.h"
 
-int main(int argc, char** argv) {
-    return KvcsvMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
-}
+int main(int argc, char** argv) { return sys::RunConsoleProgram(argc, argv, KvcsvMain, KvcsvNoticeBeforeRun); }

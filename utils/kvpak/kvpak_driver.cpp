@@ -1,9 +1,11 @@
 #include "kvpak/kvpak_driver.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "kvcsv/vsc_file.h"
 #include "kvpak/pak_archive.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 #include "sys/make_dirs.h"
 #include "treewalk/treewalk.h"
@@ -28,6 +30,16 @@ struct CopyStage {
     std::FILE* out;
     bool failed = false;
 };
+
+constexpr const char* kUsage =
+    "usage: kvpak                     pack the working folder into ../../dst\n"
+    "       kvpak -userpak [archive]  pack it into one archive (default user.pak)\n"
+    "       kvpak -mappak [archive]   pack its .ent, .bsp and .nod files into one\n"
+    "                                 archive (default pak6.pak)\n"
+    "Run it in the game's source data folder (.../src/data). The default run writes\n"
+    "the loose files (.csv tables as .vsc files, .mp3 and .exe files) and pak1.pak\n"
+    "to ../../dst/base/data, pak2.pak (.bsp) to ../../dst/maps/data and pak3.pak\n"
+    "(.kvm) to ../../dst/models/data.\n";
 
 void PrintBanner(std::FILE* out) {
     // "from from" is kept as the tool always printed it; scripts may match it.
@@ -115,10 +127,14 @@ sys::Outcome RunArchiveStage(PakBuilder& pak, const std::string& archivePath, co
     return sys::Outcome::Success();
 }
 
+// Whether the command line asks for one archive instead of the default run.
+bool IsSwitchRun(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "-userpak" || args[0] == "-mappak");
+}
+
 sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, Shortfalls& shortfalls) {
-    std::string first = args.empty() ? "" : args[0];
-    if (first == "-userpak" || first == "-mappak") {
-        bool user = first == "-userpak";
+    if (IsSwitchRun(args)) {
+        bool user = args[0] == "-userpak";
         std::string archive = args.size() > 1 ? args[1] : (user ? "user.pak" : "pak6.pak");
         return RunArchiveStage(pak, archive, user ? kUserPakList : kMapPakList, shortfalls);
     }
@@ -137,9 +153,21 @@ sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, Sh
     return RunArchiveStage(pak, "../../dst/models/data/pak3.pak", kPak3List, shortfalls);
 }
 
+// The folder name in the folder two levels above folder, in full; the
+// root's parent is the root itself.
+std::string FolderTwoLevelsUp(const std::string& folder, const char* name) {
+    std::filesystem::path above = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / ".." / ".." / name;
+    std::u8string text = above.lexically_normal().make_preferred().u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console) {
+    if (sys::AsksForHelp(args)) {
+        std::fputs(kUsage, console.out);
+        return 0;
+    }
     PrintBanner(console.out);
     PakBuilder pak;
     pak.walkRoot = kWalkRoot;
@@ -154,4 +182,13 @@ int KvpakMain(const std::vector<std::string>& args, sys::Console& console) {
     // A run that could not do all it was asked says so in its status, after
     // doing all it could.
     return shortfalls.copyFailed || shortfalls.fileLeftOut ? 1 : 0;
+}
+
+std::optional<std::string> KvpakNoticeBeforeRun(const std::vector<std::string>& args) {
+    if (IsSwitchRun(args)) return std::nullopt;
+    std::string working = sys::CurrentFolder();
+    return "kvpak is about to pack the folder it was started in,\n   " + working + "\ninto ../../dst, that is\n   " +
+           FolderTwoLevelsUp(working, "dst") +
+           "\n(loose files and three archives, over what an earlier run wrote there).\n"
+           "It is meant to be run in the game's source data folder (.../src/data).\n";
 }

@@ -3,6 +3,7 @@
 // a single archive with "-userpak" or "-mappak".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,8 @@
 // could not be placed or when an archive left out a file (its error list
 // says which), else 0.
 int KvpakMain(const std::vector<std::string>& args, sys::Console& console);
+
+// What a default run is about to do, with the working folder and the output
+// folder in full, for a user to agree to first; nothing for the runs of a
+// switch, which write where their command line says.
+std::optional<std::string> KvpakNoticeBeforeRun(const std::vector<std::string>& args);

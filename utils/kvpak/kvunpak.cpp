@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kvpak/pak_reader.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 
 namespace {
@@ -85,6 +86,10 @@ int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
 
 int KvunpakMain(const std::vector<std::string>& args, sys::Console& console) {
     std::FILE* out = console.out;
+    if (sys::AsksForHelp(args)) {
+        std::fputs(kUsage, out);
+        return 0;
+    }
     bool known = args.size() >= 2 && (args[0] == "-l" || args[0] == "-t" || args[0] == "-x") &&
                  (args.size() == 2 || (args[0] == "-x" && args.size() == 3));
     if (!known) {

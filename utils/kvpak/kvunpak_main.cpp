@@ -1,7 +1,5 @@
 // kvunpak -l|-t|-x <archive> [folder]: lists, verifies or extracts an archive.
 #include "kvpak/kvunpak.h"
-#include "sys/program_arguments.h"
+#include "sys/console_program.h"
 
-int main(int argc, char** argv) {
-    return KvunpakMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
-}
+int main(int argc, char** argv) { return sys::RunConsoleProgram(argc, argv, KvunpakMain); }

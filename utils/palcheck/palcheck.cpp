@@ -10,6 +10,7 @@
 #include "palfit/palfit.h"
 #include "palgen/texture.h"
 #include "sys/ascii_text.h"
+#include "sys/console_program.h"
 #include "sys/file_replacement.h"
 #include "sys/fs.h"
 #include "sys/two_cores.h"
@@ -177,12 +178,14 @@ bool Report(sys::Console& console, const std::string& path, const std::function<
 
 sys::Result<PalcheckOptions> ParsePalcheckArguments(const std::vector<std::string>& args) {
     PalcheckOptions options;
+    if (sys::AsksForHelp(args)) {
+        options.help = true;
+        return options;
+    }
     std::vector<std::string> folders;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (word == "-h" || word == "--help" || word == "/?") {
-            options.help = true;
-        } else if (word == "--html" || word == "--csv") {
+        if (word == "--html" || word == "--csv") {
             if (i + 1 == args.size()) return sys::FailureOf("%s needs a file name", word.c_str());
             (word == "--html" ? options.htmlPath : options.csvPath.emplace()) = args[++i];
         } else if (word.size() > 1 && word[0] == '-') {
@@ -191,7 +194,6 @@ sys::Result<PalcheckOptions> ParsePalcheckArguments(const std::vector<std::strin
             folders.push_back(word);
         }
     }
-    if (options.help) return options;
     if (folders.empty() || folders.size() > 2) return sys::Failure("give the texture folder, and the 8-bit pictures' folder if there is one");
     options.textureFolder = folders[0];
     if (folders.size() == 2) options.mappedFolder = folders[1];

@@ -1,7 +1,5 @@
 // palfit <dir1> <dir2>: converts the pictures of a folder to the palette.
 #include "palfit/palfit.h"
-#include "sys/program_arguments.h"
+#include "sys/console_program.h"
 
-int main(int argc, char** argv) {
-    return PalfitMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
-}
+int main(int argc, char** argv) { return sys::RunConsoleProgram(argc, argv, PalfitMain); }

@@ -8,6 +8,7 @@
 
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/palette.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 #include "sys/two_cores.h"
 
@@ -250,10 +251,11 @@ sys::Outcome ConvertImage(PalfitRun& run, const std::string& inputPath, const st
 int PalfitMain(const std::vector<std::string>& args, sys::Console& console) {
     PalfitRun run(console.out);
     std::fputs("Palfit v. 1.1\n\n", console.out);
-    if (args.size() != 2) {
+    bool help = sys::AsksForHelp(args);
+    if (help || args.size() != 2) {
         std::fputs(kUsage, console.out);
         std::fflush(console.out);
-        return 1;
+        return help ? 0 : 1;
     }
     sys::Outcome converted = LoadPalette(run, args[0]);
     if (converted) converted = ConvertFolder(run, args[0], args[1]);

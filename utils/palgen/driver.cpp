@@ -10,6 +10,7 @@
 #include "palgen/median_counted.h"
 #include "palgen/octree.h"
 #include "palgen/texture.h"
+#include "sys/console_program.h"
 #include "sys/fs.h"
 
 namespace {
@@ -159,7 +160,7 @@ sys::Outcome Palgen_Run(PalgenRun& run, const PalgenStages& stages) {
 int PalgenMain(const std::vector<std::string>& args, sys::Console& console, const PalgenStages& stages) {
     PalgenRun run{PalgenOptions(args), console.out};
     run.Print("Palgen v. 1.1      \n");
-    if (!run.options.Given()) {
+    if (!run.options.Given() || sys::AsksForHelp(args)) {
         PrintUsage(run);
         std::fflush(console.out);
         return 0;

@@ -1,7 +1,7 @@
 // palgen [options] <folder>: the palette and lighting table of a texture folder.
 #include "palgen/driver.h"
-#include "sys/program_arguments.h"
+#include "sys/console_program.h"
 
 int main(int argc, char** argv) {
-    return PalgenMain(sys::ProgramArguments(argc, argv), sys::StandardConsole());
+    return sys::RunConsoleProgram(argc, argv, [](const auto& args, auto& console) { return PalgenMain(args, console); });
 }
