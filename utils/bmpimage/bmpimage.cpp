@@ -170,6 +170,8 @@ void BMPLineNone(std::FILE* file, std::uint8_t* row, int bytesPerPixel, int widt
 bool BMPEncodeLine(std::FILE* file, const std::uint8_t* row, int width, int bytesPerPixel) {
     std::size_t length = std::size_t(bytesPerPixel) * std::size_t(width);
     std::vector<std::uint8_t> stored(PaddedRowLength(bytesPerPixel, width), 0);
+    // A row of width 0 holds nothing and is stored as nothing.
+    if (stored.empty()) return true;
     if (bytesPerPixel == 1) {
         std::memcpy(stored.data(), row, length);
     } else {

@@ -1,5 +1,6 @@
 #include "kvbat/program_lookup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "kvbat/folder_paths.h"
@@ -17,6 +18,8 @@ std::optional<ProgramKind> KindByExtension(std::string_view name) {
 }
 
 std::optional<FoundProgram> FindInFolder(const std::string& folder, std::string_view name) {
+    // A folder that is not there holds nothing: one look instead of five.
+    if (sys::Stat(folder).kind != sys::EntryKind::Folder) return std::nullopt;
     std::string bare = sys::NativePath(folder + "/" + std::string(name));
     if (sys::Stat(bare).kind == sys::EntryKind::File) {
         if (auto kind = KindByExtension(bare)) return FoundProgram{*kind, bare};
@@ -62,9 +65,15 @@ ProgramLookup FindProgram(std::string_view word, std::string_view currentFolder,
         return lookup;
     }
     lookup.program = FindInFolder(std::string(currentFolder), name);
+    // A folder named twice (PATH=%CD%;%PATH% run again and again) is looked
+    // in once: it holds the same the second time.
+    std::vector<std::string> searched = {std::string(currentFolder)};
     for (const std::string& folder : PathFolders(pathVariable, ';')) {
         if (lookup.program) break;
-        lookup.program = FindInFolder(AbsolutePath(currentFolder, folder), name);
+        std::string absolute = AbsolutePath(currentFolder, folder);
+        if (std::find(searched.begin(), searched.end(), absolute) != searched.end()) continue;
+        lookup.program = FindInFolder(absolute, name);
+        searched.push_back(std::move(absolute));
     }
     return lookup;
 }

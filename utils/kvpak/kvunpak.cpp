@@ -30,11 +30,7 @@ int Summary(std::FILE* out, std::size_t entries, std::size_t bad) {
 
 int List(std::FILE* out, PakReader& reader) {
     std::fputs("       raw     stored  name\n", out);
-    for (const PakDirectoryEntry& record : reader.Entries()) {
-        const PakEntry& e = record.entry;
-        std::fprintf(out, "%10d %10d  %s%s\n", e.rawSize, e.storedSize, sys::Printable(e.name).c_str(),
-                     e.compressed == 1 ? " (compressed)" : "");
-    }
+    for (const PakDirectoryEntry& record : reader.Entries()) std::fputs(KvunpakListLine(record.entry).c_str(), out);
     std::fprintf(out, "%zu entries\n", reader.Entries().size());
     return 0;
 }
@@ -51,16 +47,19 @@ int Verify(std::FILE* out, PakReader& reader) {
     return Summary(out, reader.Entries().size(), bad);
 }
 
-// Writes one entry below the folder. What the folder holds already is not
-// trusted: the entry is never written through a link.
-sys::Outcome ExtractEntry(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& raw) {
+// Writes one entry where its plan puts it below the folder. What the folder
+// holds already is not trusted: the entry is never written through a link.
+sys::Outcome ExtractEntry(const std::string& folder, const std::vector<std::string>& plan,
+                          const std::vector<std::uint8_t>& raw) {
+    std::string relative;
+    for (const std::string& part : plan) relative += (relative.empty() ? "" : "/") + part;
     std::string problem;
-    sys::File file = sys::CreateFileBelow(folder, name, problem);
+    sys::File file = sys::CreateFileBelow(folder, relative, problem);
     if (!file) return sys::Outcome::Fail(problem);
     bool ok = raw.empty() || std::fwrite(raw.data(), 1, raw.size(), file.get()) == raw.size();
     ok = sys::CloseFile(std::move(file)) && ok;
     if (ok) return sys::Outcome::Success();
-    return sys::Outcome::Fail("could not write " + folder + "/" + name);
+    return sys::Outcome::Fail("could not write " + folder + "/" + relative);
 }
 
 int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
@@ -69,9 +68,10 @@ int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
     std::vector<std::uint8_t> raw;
     for (std::size_t e = 0; e < reader.Entries().size(); ++e) {
         const std::string& name = reader.Entries()[e].entry.name;
-        sys::Outcome extracted = PakCheckEntryName(name);
+        sys::Result<std::vector<std::string>> plan = PakExtractPlan(name, kSystemNameRules);
+        sys::Outcome extracted = plan.AsOutcome();
         if (extracted) extracted = reader.ReadEntry(e, raw);
-        if (extracted) extracted = ExtractEntry(folder, name, raw);
+        if (extracted) extracted = ExtractEntry(folder, *plan, raw);
         if (!extracted) {
             ReportBadEntry(out, reader, e, extracted.Why());
             ++bad;
@@ -83,6 +83,12 @@ int Extract(std::FILE* out, PakReader& reader, const std::string& folder) {
 }
 
 }  // namespace
+
+std::string KvunpakListLine(const PakEntry& entry) {
+    char sizes[32];
+    std::snprintf(sizes, sizeof sizes, "%10d %10d  ", entry.rawSize, entry.storedSize);
+    return sizes + sys::Printable(entry.name) + (entry.compressed == 1 ? " (compressed)" : "") + "\n";
+}
 
 int KvunpakMain(const std::vector<std::string>& args, sys::Console& console) {
     std::FILE* out = console.out;

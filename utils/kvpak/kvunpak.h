@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "kvpak/pak_format.h"
 #include "sys/console.h"
 
 // Runs the program with its arguments (without the program name), its
 // messages going to console.out; returns the exit status: 0 when everything
 // was sound, 1 when anything was wrong, 2 for a command line it does not know.
+// The line -l prints for an entry: sizes, name (control characters shown
+// as '?') and whether it is compressed.
+std::string KvunpakListLine(const PakEntry& entry);
+
 int KvunpakMain(const std::vector<std::string>& args, sys::Console& console);

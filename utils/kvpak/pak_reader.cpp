@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kvpak/pak_codec.h"
+#include "sys/fs.h"
 
 namespace {
 
@@ -120,6 +121,23 @@ sys::Outcome PakCheckEntryName(const std::string& name) {
         if (part.empty()) return Fault("the name has an empty part");
         if (part == "." || part == "..") return Fault("the name has a \"" + part + "\" part");
         if (end == std::string::npos) return sys::Outcome::Success();
+        start = end + 1;
+    }
+}
+
+sys::Result<std::vector<std::string>> PakExtractPlan(const std::string& name, PakNameRules rules) {
+    if (sys::Outcome checked = PakCheckEntryName(name); !checked) return checked.Error();
+    // The name is checked first, so each part is a name of its own.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = name.find_first_of("/\\", start);
+        parts.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (rules == PakNameRules::Windows) {
+            if (std::string why = sys::WindowsNameProblem(parts.back()); !why.empty())
+                return sys::Failure("the name " + parts.back() + " " + why);
+        }
+        if (end == std::string::npos) return parts;
         start = end + 1;
     }
 }

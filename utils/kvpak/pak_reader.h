@@ -75,3 +75,19 @@ private:
 // separated by "/" (or "\"), none empty, "." or "..", no leading separator,
 // no drive letter. A failure gives the reason it may not.
 sys::Outcome PakCheckEntryName(const std::string& name);
+
+// Which names a system keeps as they are given: Windows turns some into
+// something else (device names such as CON or com1.txt, ':' streams, a
+// trailing dot or blank) or refuses them; Linux keeps every name.
+enum class PakNameRules { Linux, Windows };
+#ifdef _WIN32
+inline constexpr PakNameRules kSystemNameRules = PakNameRules::Windows;
+#else
+inline constexpr PakNameRules kSystemNameRules = PakNameRules::Linux;
+#endif
+
+// Where extracting an entry puts it: the parts of its path below the target
+// folder, in order, each one name (not empty, "." or "..", without a
+// separator) that the system of the rules keeps as it is. A failure gives
+// the reason the entry may not be extracted.
+sys::Result<std::vector<std::string>> PakExtractPlan(const std::string& name, PakNameRules rules);

@@ -32,14 +32,7 @@ img.pixels{image-rendering:pixelated;image-rendering:crisp-edges;display:block;b
 .hint{color:#a33;font-weight:600}
 )";
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = sys::FormatText(format, args);
-    va_end(args);
-    return text;
-}
+using sys::Format;
 
 // The width and height a PNG file's header gives.
 std::pair<int, int> PngSize(const std::string& png) {

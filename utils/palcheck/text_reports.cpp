@@ -9,14 +9,7 @@ namespace palcheck {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = sys::FormatText(format, args);
-    va_end(args);
-    return text;
-}
+using sys::Format;
 
 double VisibleShare(const SetFigures& set) {
     double visible = 0, pixels = 0;

@@ -114,14 +114,19 @@ struct ColorTree {
         return block;
     }
 
+    // Small enough to be inlined into the loops that count pixels; a new
+    // block is the rare case, out of line.
     float* Leaf(std::uint32_t key) {
-        float*& block = top[key >> kLeafBits];
-        if (!block) {
-            float* made = NewBlock();
-            if (made == spareBlock) return spareBlock + (key & kLeafMask);
-            block = made;
-        }
-        return block + (key & kLeafMask);
+        float* block = top[key >> kLeafBits];
+        if (block) [[likely]] return block + (key & kLeafMask);
+        return NewLeaf(key);
+    }
+
+    [[gnu::noinline]] float* NewLeaf(std::uint32_t key) {
+        float* made = NewBlock();
+        if (made == spareBlock) return spareBlock + (key & kLeafMask);
+        top[key >> kLeafBits] = made;
+        return made + (key & kLeafMask);
     }
 
     // The outcome of the insertions since the last call.

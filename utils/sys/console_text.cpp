@@ -8,15 +8,6 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::size_t kLongestCharacter = 4;
 
-void AppendUnits(std::u16string& out, char32_t code) {
-    if (code < 0x10000) {
-        out += static_cast<char16_t>(code);
-    } else {
-        out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-        out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-    }
-}
-
 // Whether some continuation bytes after the tail make it a well-formed
 // character: then it may be a character cut by the end of a piece. The
 // second byte's allowed range depends on the lead; one of these fillers
@@ -43,7 +34,7 @@ void ConsoleTextDecoder::Decode(std::string_view piece, std::u16string& out) {
     while (at < text.size()) {
         std::size_t next = at;
         if (std::optional<char32_t> code = NextCodePoint(text, next)) {
-            AppendUnits(out, *code);
+            AppendUtf16(out, *code);
             at = next;
             continue;
         }

@@ -42,7 +42,8 @@ std::string FoldDotParts(std::string_view path, PathRule rule) {
         char following = 0;  // the separator written after it
     };
     std::vector<Part> parts;
-    bool named = false;  // past the leading parts
+    std::size_t leading = 0;  // the parts ".." never takes away: the root, a UNC path's two, a drive
+    bool named = false;       // past the leading parts: a separator no longer starts a root
     for (std::size_t start = 0;;) {
         std::size_t end = start;
         while (end < path.size() && !IsPathSeparator(path[end], rule)) ++end;
@@ -50,12 +51,18 @@ std::string FoldDotParts(std::string_view path, PathRule rule) {
         const char separator = end < path.size() ? path[end] : 0;
         // The root is one separator on Linux; a UNC path's two stay.
         const bool doubledRoot = rule == PathRule::Linux && !parts.empty() && parts.back().name.empty();
+        const bool drive = rule == PathRule::Windows && start == 0 && name.size() >= 2 && name[1] == ':';
         if (name == "..") {
-            if (parts.size() > 1 && !parts.back().name.empty()) parts.pop_back();
+            if (parts.size() > leading && parts.back().name != "..") {
+                parts.pop_back();
+            } else if (leading == 0) {
+                parts.push_back({name, separator});  // a relative path going above its folder
+            }
         } else if (name != "." && !(name.empty() && (named || doubledRoot))) {
             parts.push_back({name, separator});
-            named = named || !name.empty();
+            if (!named && (name.empty() || drive)) ++leading;
         }
+        named = named || !name.empty();
         if (end == path.size()) break;
         start = end + 1;
     }
@@ -67,7 +74,10 @@ std::string FoldDotParts(std::string_view path, PathRule rule) {
         const bool separated = i + 1 < parts.size() || parts[i].name.empty() || endsInSeparator;
         if (separated && parts[i].following) folded += parts[i].following;
     }
-    if (endsInSeparator && (folded.empty() || !IsPathSeparator(folded.back(), rule))) folded += path.back();
+    // A relative path that folds to nothing is its folder: "", never the root.
+    if (endsInSeparator && !folded.empty() && !IsPathSeparator(folded.back(), rule)) folded += path.back();
+    // Nor does a relative one become a drive's ("a\..\C:x" names a file "C:x").
+    if (rule == PathRule::Windows && IsRelativePath(path, rule) && !IsRelativePath(folded, rule)) folded = ".\\" + folded;
     return folded;
 }
 

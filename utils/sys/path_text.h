@@ -50,6 +50,9 @@ bool IsRelativePath(std::string_view path, PathRule rule);
 // root (on Linux one separator however many are written), the two
 // backslashes of a UNC path; ".." never removes them. The separators that
 // stay are the ones written, and the path ends in a separator when it did.
+// A relative path stays relative: the ".." parts that go above its folder
+// stay, a separator after a "." part starts no root, and one that folds to
+// nothing is empty (its folder).
 std::string FoldDotParts(std::string_view path, PathRule rule);
 
 // A path taken from a folder when it is relative (joined to it, then folded

@@ -15,6 +15,14 @@ std::string FormatText(const char* format, va_list args) {
     return text;
 }
 
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatText(format, args);
+    va_end(args);
+    return text;
+}
+
 Failure FailureOf(const char* format, ...) {
     va_list args;
     va_start(args, format);

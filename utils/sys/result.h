@@ -39,6 +39,7 @@ private:
 Failure FailureOf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 Failure StoppedOf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatText(const char* format, va_list args);
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Success, or the Failure that prevented it.
 class [[nodiscard]] Outcome {

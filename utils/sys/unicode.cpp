@@ -8,15 +8,6 @@ namespace {
 bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-void AppendUnits(std::u16string& out, char32_t code) {
-    if (code < 0x10000) {
-        out += static_cast<char16_t>(code);
-    } else {
-        out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-        out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-    }
-}
-
 }  // namespace
 
 std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at) {
@@ -39,6 +30,15 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at) {
     if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return std::nullopt;
     at += length;
     return static_cast<char32_t>(code);
+}
+
+void AppendUtf16(std::u16string& out, char32_t code) {
+    if (code < 0x10000) {
+        out += static_cast<char16_t>(code);
+    } else {
+        out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
 }
 
 std::string Utf8Of(char32_t codePoint) {
@@ -67,7 +67,7 @@ std::optional<std::u16string> Utf16FromUtf8(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const std::optional<char32_t> code = NextCodePoint(utf8, at);
         if (!code) return std::nullopt;
-        AppendUnits(utf16, *code);
+        AppendUtf16(utf16, *code);
     }
     return utf16;
 }

@@ -23,6 +23,9 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at);
 // A code point (at most U+10FFFF, no surrogate) in UTF-8.
 std::string Utf8Of(char32_t codePoint);
 
+// Appends a code point (at most U+10FFFF, no surrogate) in UTF-16.
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
 std::optional<std::u16string> Utf16FromUtf8(std::string_view utf8);
 std::optional<std::string> Utf8FromUtf16(std::u16string_view utf16);
 

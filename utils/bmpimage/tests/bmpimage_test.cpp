@@ -129,7 +129,7 @@ TEST(WriteBMP, ReadsBackIdenticallyForEveryWidth) {
     TempDir dir;
     std::mt19937 random(7);
     for (int bits : {8, 24}) {
-        for (int width = 1; width <= 9; ++width) {
+        for (int width = 0; width <= 9; ++width) {
             SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width));
             BMPImage written;
             ASSERT_TRUE(NewBMP(width, 3, bits, &written));

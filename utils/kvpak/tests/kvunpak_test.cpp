@@ -11,6 +11,7 @@
 #include "test_bytes.h"
 #include "test_support.h"
 #include "tree_fixture.h"
+#include "kvpak/pak_reader.h"
 #include "sys/ascii_text.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,38 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
         if (!entry.path().string().starts_with(out.string())) outside.push_back(entry.path().filename().string());
     std::sort(outside.begin(), outside.end());
     EXPECT_EQ(outside, (std::vector<std::string>{"a.pak", "box"}));
+}
+
+// Where an entry goes, under the rules of either system: the parts of its
+// name, or why it stays in the archive. Windows would turn the names of the
+// last rows into other names or devices; Linux keeps them.
+TEST(PakExtractPlan, PartsOfTheNameOrWhyNot) {
+    struct Case {
+        std::string name;
+        std::string onLinux;  // the parts joined by '|', or the reason
+        std::string onWindows;
+    } cases[] = {
+        {"a.txt", "a.txt", "a.txt"},
+        {"maps\\sub/e1m1.bsp", "maps|sub|e1m1.bsp", "maps|sub|e1m1.bsp"},
+        {"ok/../x", "the name has a \"..\" part", "the name has a \"..\" part"},
+        {"/abs", "the name is an absolute path", "the name is an absolute path"},
+        {"c:x", "the name starts with a drive letter", "the name starts with a drive letter"},
+        {"ok/CON", "ok|CON", "the name CON is a device name"},
+        {"Aux.tar.gz", "Aux.tar.gz", "the name Aux.tar.gz is a device name"},
+        {"com1/x", "com1|x", "the name com1 is a device name"},
+        {"d/a:stream", "d|a:stream", "the name a:stream holds a ':'"},
+        {"dots./x", "dots.|x", "the name dots. ends in a dot or a blank"},
+        {"q?.txt", "q?.txt", "the name q?.txt holds a character Windows does not allow in names"},
+    };
+    for (const Case& c : cases) {
+        for (PakNameRules rules : {PakNameRules::Linux, PakNameRules::Windows}) {
+            sys::Result<std::vector<std::string>> plan = PakExtractPlan(c.name, rules);
+            std::string shown = plan ? "" : plan.Why();
+            if (plan)
+                for (const std::string& part : *plan) shown += (shown.empty() ? "" : "|") + part;
+            EXPECT_EQ(shown, rules == PakNameRules::Linux ? c.onLinux : c.onWindows) << c.name;
+        }
+    }
 }
 
 // The target folder may hold links and special files from an earlier run or

@@ -80,6 +80,16 @@ TEST(PathText, FoldingKeepsTheRootAndTheSeparatorsWritten) {
         {PathRule::Linux, "./a", "a"},
         {PathRule::Windows, "\\\\srv\\share\\..\\x", "\\\\srv\\x"},
         {PathRule::Windows, "C:\\a\\..\\..\\b\\", "C:\\b\\"},
+        // A relative path stays relative, and ".." takes away only what it
+        // names: neither a root nor a drive appears.
+        {PathRule::Linux, ".//x", "x"},
+        {PathRule::Linux, "./", ""},
+        {PathRule::Linux, "a/../", ""},
+        {PathRule::Linux, "a/../b", "b"},
+        {PathRule::Linux, "../../x/../y", "../../y"},
+        {PathRule::Windows, "..\\\\x", "..\\x"},
+        {PathRule::Windows, "a\\..\\C:x", ".\\C:x"},
+        {PathRule::Windows, "C:a\\..\\..", "C:a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FoldDotParts(c.path, c.rule), c.folded) << c.path;
