@@ -35,16 +35,17 @@ std::string Usage() {
            "Performs one action on the stored settings without a window:\n" +
            ActionLines() +
            "Options, before or after the action:\n"
-           "  --set NAME=VALUE     override a setting for this run (repeatable; booleans 0/1,\n"
-           "                       floats as decimal numbers)\n"
+           "  --set NAME=VALUE     override a setting for this run (repeatable; NAME in any\n"
+           "                       letter case, booleans 0/1, floats as decimal numbers)\n"
            "  --tool-dir DIR       the tool folder (default: the working folder)\n"
-           "  --settings FILE      use this settings file instead of the per-user one\n"
+           "  --settings FILE      use this settings file instead of the per-user one (it must\n"
+           "                       exist, unless --save makes it)\n"
            "  --write-only         write the script, do not run it\n"
            "  --save               store the settings of this run afterwards\n"
            "  --halt-on-error      " +
            runner.haltOnError +
            "\n"
-           "  --help               show this text\n"
+           "  --help, -h, /?       show this text\n"
            "MAPFILE and FOLDER set MapFile and MapFolder. Scripts run in this terminal through " +
            runner.name +
            ".\n"
@@ -73,6 +74,12 @@ std::string FromWorkingFolder(const std::string& text) {
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
 std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store, const sys::Console& console) {
+    // A file named on the command line that is not there is most likely a
+    // mistyped name; only --save makes one.
+    if (request.settingsFile && !request.save && sys::Stat(*request.settingsFile).kind == sys::EntryKind::Missing) {
+        Fail(console, "the settings file " + *request.settingsFile + " does not exist; give --save to make it");
+        return std::nullopt;
+    }
     if (Outcome usable = store.Check(request.save); !usable) {
         Fail(console, usable.Why());
         return std::nullopt;
@@ -104,6 +111,18 @@ void PrintSettings(const CompileSettings& settings, std::FILE* out) {
     }
 }
 
+// The window's "Start!" writes a script for any map file it is given; a
+// command line that names one that is not there is refused instead, as its
+// compile could not succeed.
+std::string MapFileProblem(const std::string& mapFile) {
+    switch (sys::Stat(mapFile).kind) {
+    case sys::EntryKind::File: return "";
+    case sys::EntryKind::Folder: return mapFile + " is a folder, not a map file";
+    case sys::EntryKind::Missing: break;
+    }
+    return "the map file " + mapFile + " does not exist";
+}
+
 int Perform(const RunArguments& request, const CompileSettings& settings, const sys::Console& console) {
     if (*request.action == Action::Settings) {
         PrintSettings(settings, console.out);
@@ -111,6 +130,9 @@ int Perform(const RunArguments& request, const CompileSettings& settings, const 
     }
     if (std::string missing = EntryOf(*request.action).missing(settings); !missing.empty()) {
         return Fail(console, missing);
+    }
+    if (*request.action == Action::Compile) {
+        if (std::string problem = MapFileProblem(settings.MapFile); !problem.empty()) return Fail(console, problem);
     }
     ConsoleUserInterface ui(console, request.writeOnly, request.haltOnError);
     if (!RunAction(*request.action, settings, ui)) return 1;

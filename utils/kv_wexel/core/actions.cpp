@@ -3,6 +3,7 @@
 #include "kv_wexel/core/map_script.h"
 #include "kv_wexel/core/script_encoding.h"
 #include "kv_wexel/core/script_file.h"
+#include "kv_wexel/core/setup_checks.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_checks.h"
 #include "kv_wexel/core/texture_script.h"
@@ -112,8 +113,14 @@ Outcome OpenGfx(const CompileSettings& settings, UserInterface& ui) {
 Outcome Setup(const CompileSettings& settings, UserInterface& ui) {
     const std::string scriptPath = SetupScriptPath(settings.ToolDir);
     const ScriptEncoding encoding = ui.ScriptsEncoding();
-    return WriteAndRun(ui, scriptPath, ScriptBytes(scriptPath, BuildSetupScript(settings, encoding), encoding),
-                       settings.ToolDir);
+    const Result<std::string> bytes = ScriptBytes(scriptPath, BuildSetupScript(settings, encoding), encoding);
+    // Nothing is made for a script that cannot be written.
+    Outcome ready = bytes ? PrepareSetup(settings) : bytes.AsOutcome();
+    if (!ready) {
+        ui.ShowMessage("Error", ready.Why(), MessageIcon::Error);
+        return ready;
+    }
+    return WriteAndRun(ui, scriptPath, bytes, settings.ToolDir);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "kv_wexel/core/compile_settings.h"
 
+#include <span>
 #include <string_view>
+
+#include "sys/ascii_text.h"
 
 namespace kvwexel {
 
@@ -122,6 +125,13 @@ const SettingField* FindField(const std::string& name) {
     }
     for (const SettingField& field : kUnpersisted) {
         if (name == field.name) return &field;
+    }
+    // The registry finds its value names in any letter case.
+    using Fields = std::span<const SettingField>;
+    for (Fields fields : {Fields(kPersisted), Fields(kUnpersisted)}) {
+        for (const SettingField& field : fields) {
+            if (sys::EqualsIgnoreCase(name, field.name)) return &field;
+        }
     }
     return nullptr;
 }

@@ -129,7 +129,8 @@ const std::array<SettingField, kPersistedValueCount>& PersistedFields();
 
 // Every field of the record by name, the persisted ones in store order, then
 // ToolDir, MapFile and MapFolder (as String fields). Nothing when the name is
-// unknown; names compare exactly.
+// unknown. A name spelled exactly wins; else ASCII letter case is ignored, as
+// the registry does with its value names.
 const SettingField* FindField(const std::string& name);
 
 }  // namespace kvwexel

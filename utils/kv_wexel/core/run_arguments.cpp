@@ -23,6 +23,7 @@ public:
 
 private:
     void Take(const std::string& word) {
+        if (!optionsEnded_ && word == "/?") return TakeOption("--help");
         if (!optionsEnded_ && word.size() > 1 && word[0] == '-') return TakeOption(word);
         arguments_.onlyWindowOptions = false;
         if (!arguments_.action) {
@@ -46,7 +47,7 @@ private:
         }
         arguments_.onlyWindowOptions = false;
         if (word == "--") optionsEnded_ = true;
-        else if (word == "--help") arguments_.help = true;
+        else if (word == "--help" || word == "-h") arguments_.help = true;
         else if (word == "--tool-dir") arguments_.toolDir = Value(word);
         else if (word == "--write-only") arguments_.writeOnly = true;
         else if (word == "--save") arguments_.save = true;

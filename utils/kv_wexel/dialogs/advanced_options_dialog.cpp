@@ -1,5 +1,6 @@
 #include "kv_wexel/dialogs/advanced_options_dialog.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -8,6 +9,7 @@
 
 #include "kv_wexel/dialogs/dialog_layout.h"
 #include "kv_wexel/dialogs/model/advanced_options_model.h"
+#include "kv_wexel/dialogs/model/presentation.h"
 #include "kv_wexel/dialogs/numeric_edit.h"
 #include "kv_wexel/dialogs/spin_button.h"
 
@@ -87,6 +89,22 @@ AdvancedOptionsDialog::AdvancedOptionsDialog(QWidget* parent) : QDialog(parent),
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     CreateGroups();
     view_.AddTooltips(AdvancedOptionsTooltips());
+}
+
+namespace {
+
+ScreenRect ScreenRectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+}  // namespace
+
+// Both rectangles without their frames: Qt knows a frame only once the
+// window is shown, and the two frames are alike.
+void AdvancedOptionsDialog::PlaceOver(const QWidget& owner) {
+    adjustSize();
+    const QScreen* screen = owner.screen();
+    const ScreenRect place = CentredOn(ScreenRectOf(owner.geometry()), width(), height(),
+                                       ScreenRectOf(screen ? screen->availableGeometry() : owner.geometry()));
+    setGeometry(place.left, place.top, place.Width(), place.Height());
 }
 
 // The groups in the order of the template, which is the tab order; "Bugged

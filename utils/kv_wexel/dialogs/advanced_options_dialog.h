@@ -22,6 +22,10 @@ public:
     // The controls by their template ids, for the model.
     QtDialogView& View() { return view_; }
 
+    // Opens centred on the owner, within its screen's work area (the model's
+    // rule); call before the dialog is shown.
+    void PlaceOver(const QWidget& owner);
+
 private:
     struct Row;
     void CreateGroups();

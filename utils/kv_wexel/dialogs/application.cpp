@@ -19,6 +19,7 @@ namespace {
 std::optional<CompileSettings> RunAdvancedDialog(QWidget* owner, UserInterface& ui, const CompileSettings& values,
                                                  bool fastMode) {
     AdvancedOptionsDialog dialog(owner);
+    if (owner) dialog.PlaceOver(*owner);
     AdvancedOptionsModel model(values, fastMode, dialog.View(), ui);
     dialog.View().Attach(model);
     model.ShowValues();

@@ -59,6 +59,13 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
     case KeyDecision::Swallow:
         event->accept();
         return;
+    case KeyDecision::TypeSeparator:
+        if (const std::string separator = Rules().decimalSeparator;
+            !ExceedsTypingLimit(state, separator, setup_.typingLimit)) {
+            insert(QString::fromStdString(separator));
+        }
+        event->accept();
+        return;
     case KeyDecision::Pass:
         break;
     }

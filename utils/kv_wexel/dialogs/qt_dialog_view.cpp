@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
+#include "kv_wexel/dialogs/model/presentation.h"
 #include "kv_wexel/dialogs/spin_button.h"
 
 namespace kvwexel {
@@ -17,7 +18,7 @@ QWidget* QtDialogView::Control(ControlId id) const {
 void QtDialogView::AddTooltips(std::span<const Tooltip> tooltips) {
     for (const Tooltip& tooltip : tooltips) {
         if (QWidget* widget = Control(tooltip.control)) {
-            widget->setToolTip(QString::fromUtf8(tooltip.text));
+            widget->setToolTip(QString::fromStdString(TooltipLines(tooltip.text)));
         }
     }
 }

@@ -72,6 +72,8 @@ EditKey EditKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScan
     case Qt::Key_Underscore: return EditKey::Minus;
     case Qt::Key_Period:
     case Qt::Key_Greater: return EditKey::DecimalPoint;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return EditKey::Comma;
     default: break;
     }
     if ((qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) || IsOneOf(qtKey, kNonTypingKeys)) return EditKey::NonTyping;

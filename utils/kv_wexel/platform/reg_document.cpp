@@ -218,13 +218,15 @@ std::optional<std::size_t> RegDocument::InsertionPoint(std::string_view key) con
 }
 
 void RegDocument::Set(std::string_view key, std::string_view name, std::string_view data) {
-    std::string line = Quote(name) + "=" + std::string(data);
     if (std::optional<Entry> entry = FindEntry(key, name)) {
+        // The value keeps the spelling of its name, as the registry keeps it.
+        const std::string line = Quote(ParseValueLine(lines_[entry->first])->name) + "=" + std::string(data);
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(entry->first + 1),
                      lines_.begin() + static_cast<std::ptrdiff_t>(entry->end));
         lines_[entry->first] = line;
         return;
     }
+    const std::string line = Quote(name) + "=" + std::string(data);
     if (std::optional<std::size_t> point = InsertionPoint(key)) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*point), line);
         return;

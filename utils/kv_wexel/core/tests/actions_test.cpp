@@ -7,6 +7,7 @@
 #include "bmp_bytes.h"
 #include "expected_files.h"
 #include "kv_wexel/core/map_script.h"
+#include "kv_wexel/core/setup_checks.h"
 #include "kv_wexel/core/setup_script.h"
 #include "kv_wexel/core/texture_script.h"
 #include "sys/path_text.h"
@@ -33,6 +34,8 @@ protected:
 
     void SetUp() override {
         fs::create_directories(temp / "tools/files");
+        for (const std::string& file : SetupFiles()) kvtest::WriteFile(temp / ("tools/files/" + file), file);
+        kvtest::WriteFile(temp / "tools/files/filescan.exe", "MZ");
         fs::create_directories(setFolder + "/gfx");
         kvtest::WriteFile(setFolder + "/gfx/clip.bmp", kvtest::BmpHeadersOnly(16, 16, 24));
         settings.ToolDir = temp / "tools";
@@ -164,7 +167,8 @@ TEST_F(Actions, SetupWritesIntoTheToolFolderAndRunsThere) {
     EXPECT_EQ(ui.events, Events{"run " + settings.ToolDir + "\\kvwexel_dir.bat in " + settings.ToolDir});
     EXPECT_EQ(kvtest::ReadFile(settings.ToolDir + "/kvwexel_dir.bat"), ScriptText(BuildSetupScript(settings)));
 
-    settings.ToolDir = temp / "gone";
+    fs::remove(settings.ToolDir + "/kvwexel_dir.bat");
+    fs::create_directory(settings.ToolDir + "/kvwexel_dir.bat");
     kvwexel_test::RecordingUi unwritable;
     EXPECT_FALSE(RunAction(Action::Setup, settings, unwritable));
     EXPECT_EQ(unwritable.messages.at(0).text,
@@ -225,6 +229,54 @@ TEST_F(Actions, EachScriptIsWrittenInTheCodePageOfTheConsoleItRunsIn) {
                                              "Please rename the folder or file.");
         EXPECT_FALSE(fs::exists(c.script));
     }
+}
+
+// The setup refuses to write a script that could not do its work, naming
+// the first thing missing or in the way; a missing folder for kv_ents.def
+// is made (with the folders above it), the others are the script's to make.
+TEST_F(Actions, SetupNeedsItsFilesAndAFolderForEachCopy) {
+    const std::string files = settings.ToolDir + "\\files\\";
+    const std::string gameRoot = GameRootOf(settings.GameDir);
+    const struct {
+        const char* removed;    // from the tool folder's files
+        std::string fileAt;     // a file where a copy's folder goes
+        std::string message;
+    } cases[] = {
+        {"filescan.exe", "",
+         files + "filescan not found!\nPlease restore this program to your KVtools folder!"},
+        {"settings.prj", "", files + "settings.prj not found!\nPlease restore this file to your KVtools folder!"},
+        {"e3m1c.map", "", files + "e3m1c.map not found!\nPlease restore this file to your KVtools folder!"},
+        {nullptr, gameRoot + "/dlls",
+         gameRoot + "\\dlls is a file, but the setup copies files into a folder of that name!\n"
+                    "Please move the file away!"},
+        {nullptr, maps + "/example",
+         maps + "\\example is a file, but the setup copies files into a folder of that name!\n"
+                "Please move the file away!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string removed = c.removed ? temp / ("tools/files/" + std::string(c.removed)) : "";
+        if (c.removed) fs::rename(removed, temp / "aside");
+        if (!c.fileAt.empty()) {
+            fs::create_directories(fs::path(c.fileAt).parent_path());
+            kvtest::WriteFile(c.fileAt, "");
+        }
+        kvwexel_test::RecordingUi refused;
+        EXPECT_FALSE(RunAction(Action::Setup, settings, refused));
+        ASSERT_EQ(refused.messages.size(), 1u);
+        EXPECT_EQ(refused.messages[0].text, c.message);
+        EXPECT_EQ(refused.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(refused.events == Events{"message Error"});
+        EXPECT_FALSE(fs::exists(settings.ToolDir + "/kvwexel_dir.bat"));
+        if (c.removed) fs::rename(temp / "aside", removed);
+        if (!c.fileAt.empty()) fs::remove(c.fileAt);
+    }
+    EXPECT_FALSE(fs::exists(gameRoot + "/dlls"));
+
+    EXPECT_TRUE(RunAction(Action::Setup, settings, ui));
+    EXPECT_TRUE(fs::is_directory(gameRoot + "/dlls"));
+    EXPECT_FALSE(fs::exists(gameRoot + "/data/textures"));
+    EXPECT_FALSE(fs::exists(maps + "/example"));
 }
 
 TEST(ActionRules, TheButtonsEnableOnTheirFields) {

@@ -50,6 +50,23 @@ TEST(RunArguments, OptionsGoBeforeOrAfterTheActionAndDashDashEndsThem) {
     EXPECT_TRUE(parsed->writeOnly && parsed->save && parsed->haltOnError);
 }
 
+TEST(RunArguments, EveryHelpWordAsksForTheUsage) {
+    const std::vector<std::string> cases[] = {
+        {"--help"}, {"-h"}, {"/?"}, {"compile", "/?"}, {"/?", "--set", "A=1"},
+    };
+    for (const auto& args : cases) {
+        Result<RunArguments> parsed = ParseRunArguments(args);
+        ASSERT_TRUE(parsed) << parsed.Why();
+        EXPECT_TRUE(parsed->help) << testing::PrintToString(args);
+        EXPECT_FALSE(OpensWindow(parsed));
+    }
+    // After "--" it is a map file's name like any other word.
+    Result<RunArguments> parsed = ParseRunArguments({"compile", "--", "/?"});
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->help);
+    EXPECT_EQ(parsed->target, "/?");
+}
+
 TEST(RunArguments, UsageErrorsSayWhatIsWrong) {
     const struct {
         std::vector<std::string> args;

@@ -86,6 +86,10 @@ KeyDecision FilterNumericKey(const EditState& edit, EditKey key, const NumericRu
     switch (key) {
     case EditKey::Digit: return FilterDigit(edit, rules);
     case EditKey::DecimalPoint: return FilterDecimal(edit, rules);
+    case EditKey::Comma: {
+        const KeyDecision decision = FilterDecimal(edit, rules);
+        return decision == KeyDecision::Pass ? KeyDecision::TypeSeparator : decision;
+    }
     case EditKey::Minus: return FilterMinus(edit, rules);
     case EditKey::Space: return KeyDecision::Refuse;
     case EditKey::Copy:

@@ -15,6 +15,7 @@ namespace kvwexel {
 enum class EditKey {
     Digit,           // 0 to 9 of the main keyboard or of the keypad
     DecimalPoint,    // the period key or the keypad's decimal key
+    Comma,           // the comma key of the main keyboard
     Minus,           // the minus key or the keypad's minus
     Space,           // the space bar
     OtherCharacter,  // any other key that types: letters, other punctuation, the keypad's * + /
@@ -27,9 +28,10 @@ enum class EditKey {
 };
 
 enum class KeyDecision {
-    Pass,     // the key goes on to the edit
-    Refuse,   // dropped with the warning sound
-    Swallow,  // dropped silently
+    Pass,           // the key goes on to the edit
+    Refuse,         // dropped with the warning sound
+    Swallow,        // dropped silently
+    TypeSeparator,  // dropped, and the edit gets the decimal separator instead, as typed
 };
 
 // An edit's text and its selection from start to end, as byte positions in
@@ -48,7 +50,9 @@ struct NumericRules {
     std::string negativeSign = "-";
 };
 
-// Decides on a key-down before the edit sees it.
+// Decides on a key-down before the edit sees it. The comma key is taken as
+// the decimal key: where that one would pass, it types the decimal separator
+// (so "0,75" typed reads 0.75 rather than losing its comma).
 KeyDecision FilterNumericKey(const EditState& edit, EditKey key, const NumericRules& rules);
 
 // The leading number of a clipboard text: an optional sign, then digits and

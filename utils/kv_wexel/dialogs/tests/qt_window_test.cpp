@@ -2,6 +2,7 @@
 // dialog over their models, on the run's settings file, driven as a user
 // drives them while their modal loops run.
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
@@ -10,6 +11,7 @@
 #include "kv_wexel/dialogs/advanced_options_dialog.h"
 #include "kv_wexel/dialogs/application.h"
 #include "kv_wexel/dialogs/main_window.h"
+#include "kv_wexel/dialogs/model/presentation.h"
 #include "kv_wexel/dialogs/model/tests/recording_view.h"
 #include "kv_wexel/platform/run_store.h"
 
@@ -33,6 +35,16 @@ void Retype(QtDialogView& view, ControlId id, const QString& text) {
 
 void Click(QtDialogView& view, ControlId id) {
     QTest::mouseClick(static_cast<QAbstractButton*>(view.Control(id)), Qt::LeftButton);
+}
+
+ScreenRect ScreenRectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+// Where the model's rule puts the dialog over the window that opened it.
+void CheckCentredOnItsOwner(const QWidget& dialog) {
+    const QWidget& owner = *dialog.parentWidget();
+    const ScreenRect expected = CentredOn(ScreenRectOf(owner.geometry()), dialog.width(), dialog.height(),
+                                          ScreenRectOf(owner.screen()->availableGeometry()));
+    QCOMPARE(ScreenRectOf(dialog.geometry()), expected);
 }
 
 struct Run {
@@ -92,6 +104,7 @@ private slots:
                             [] {
                                 QTimer::singleShot(0, [] {
                                     QtDialogView& advanced = ViewOfModal<AdvancedOptionsDialog>();
+                                    CheckCentredOnItsOwner(*QApplication::activeModalWidget());
                                     Click(advanced, IDC_ADV_RESET_DEFAULTS);  // fast mode: 1024
                                     QCOMPARE(advanced.Text(IDC_ADV_RAD_CHOP), std::string("1024"));
                                     Retype(advanced, IDC_ADV_THREADS, QStringLiteral("12"));

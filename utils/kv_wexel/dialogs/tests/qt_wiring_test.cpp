@@ -200,6 +200,10 @@ private slots:
         QCOMPARE(events.calls, std::vector<std::string>{});
         QCOMPARE(view.Control(IDC_GAME_DIR)->toolTip(),
                  QStringLiteral("The path to Korvane's data folder, e.g. C:\\Korvane\\data"));
+        // In the model's lines: the path whole, the second sentence on its own line.
+        QCOMPARE(view.Control(IDC_MOD_DIR)->toolTip(),
+                 QStringLiteral("The path to the Korvane mod folder (optional), e.g. C:\\Korvane\\mymod\n"
+                                "Compiled maps and textures will be copied here instead of Korvane's data folder."));
         QCOMPARE(window.windowTitle(), QStringLiteral("KV Wexel"));
         view.EndDialog(true);
         QCOMPARE(window.result(), int(QDialog::Accepted));

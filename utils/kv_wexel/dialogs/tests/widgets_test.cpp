@@ -44,9 +44,9 @@ class WidgetsTest : public QObject {
 private slots:
     void TheNumericEditTypesOnlyNumbers() {
         NumericField f(0);
-        QTest::keyClicks(&f.edit, QStringLiteral("1a.5,+"));
+        QTest::keyClicks(&f.edit, QStringLiteral("1a.5+"));
         QCOMPARE(f.edit.text(), QStringLiteral("1.5"));
-        QCOMPARE(f.beeps, 0);  // letters, the comma and plus are dropped silently
+        QCOMPARE(f.beeps, 0);  // letters and plus are dropped silently
         QTest::keyClick(&f.edit, Qt::Key_Period);
         QTest::keyClick(&f.edit, Qt::Key_Space);
         QTest::keyClick(&f.edit, Qt::Key_Minus);
@@ -55,6 +55,22 @@ private slots:
         QCOMPARE(f.beeps, 4);
         QTest::keyClick(&f.edit, Qt::Key_5, Qt::KeypadModifier);
         QCOMPARE(f.edit.text(), QStringLiteral("1.55"));
+    }
+
+    // The comma key types the decimal separator where the period key would
+    // pass, and is refused where it would be.
+    void TheNumericEditTakesACommaAsTheDecimalSeparator() {
+        NumericField f;
+        QTest::keyClicks(&f.edit, QStringLiteral("0,75"));
+        QCOMPARE(f.edit.text(), QStringLiteral("0.75"));
+        QCOMPARE(f.beeps, 0);
+        QTest::keyClick(&f.edit, Qt::Key_Comma);
+        QCOMPARE(f.edit.text(), QStringLiteral("0.75"));
+        QCOMPARE(f.beeps, 1);
+        f.Set("1255", 4);
+        QTest::keyClick(&f.edit, Qt::Key_Comma);  // the typing limit of 4 holds, silently
+        QCOMPARE(f.edit.text(), QStringLiteral("1255"));
+        QCOMPARE(f.beeps, 1);
     }
 
     void TheNumericEditLimitsDecimalsAndTyping() {

@@ -110,9 +110,16 @@ LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_DIALOGBOX && message->message == WM_KEYDOWN) {
         if (const std::optional<EditRules> rules = RulesOf(message->hwnd)) {
             const EditKey key = EditKeyOf(message->wParam, GetKeyState(VK_CONTROL) < 0);
-            switch (FilterNumericKey(StateOf(message->hwnd), key, NumericRulesOf(*rules))) {
+            const NumericRules numeric = NumericRulesOf(*rules);
+            switch (FilterNumericKey(StateOf(message->hwnd), key, numeric)) {
             case KeyDecision::Refuse: Warn(); return 1;
             case KeyDecision::Swallow: return 1;
+            case KeyDecision::TypeSeparator:
+                // Typed as the edit types a character: within its limit, undoable.
+                for (wchar_t unit : sys::Widen(numeric.decimalSeparator)) {
+                    SendMessageW(message->hwnd, WM_CHAR, unit, 1);
+                }
+                return 1;
             case KeyDecision::Pass: break;
             }
         }
@@ -135,6 +142,7 @@ EditKey EditKeyOf(WPARAM virtualKey, bool controlDown) {
     const auto key = static_cast<unsigned>(virtualKey);
     if ((key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)) return EditKey::Digit;
     if (key == VK_DECIMAL || key == VK_OEM_PERIOD) return EditKey::DecimalPoint;
+    if (key == VK_OEM_COMMA) return EditKey::Comma;
     if (key == VK_SUBTRACT || key == VK_OEM_MINUS) return EditKey::Minus;
     if (key == VK_SPACE) return EditKey::Space;
     if (key >= 'A' && key <= 'Z') {

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "kv_wexel/dialogs/model/presentation.h"
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
 #include "sys/win32_text.h"
 
@@ -30,10 +33,14 @@ bool Win32DialogView::AddTooltips(std::span<const Tooltip> tooltips) {
     if (!tip) {
         return false;
     }
-    // Long texts wrap instead of running off the screen.
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400);
+    // The lines break where the model breaks them (never inside a path):
+    // as wide as the screen, the control breaks none of them again.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(dialog_, MONITOR_DEFAULTTONEAREST), &monitor);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, std::max<LPARAM>(monitor.rcWork.right - monitor.rcWork.left, 400));
     for (const Tooltip& tooltip : tooltips) {
-        std::wstring text = sys::Widen(tooltip.text);
+        std::wstring text = sys::Widen(TooltipLines(tooltip.text));
         TOOLINFOW info{};
         info.cbSize = sizeof info;
         // The tooltip watches the control's mouse messages itself.

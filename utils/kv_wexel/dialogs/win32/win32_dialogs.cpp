@@ -5,6 +5,7 @@
 #include "kv_wexel/core/user_interface.h"
 #include "kv_wexel/dialogs/model/advanced_options_model.h"
 #include "kv_wexel/dialogs/model/main_window_model.h"
+#include "kv_wexel/dialogs/model/presentation.h"
 #include "kv_wexel/dialogs/win32/resource.h"
 
 namespace kvwexel {
@@ -49,10 +50,29 @@ void Win32Dialog::AddTooltips(std::span<const Tooltip> tooltips) {
     }
 }
 
+// Centred on the owner within its monitor's work area (the model's rule),
+// rather than at the template's place over the owner's corner.
+void Win32AdvancedDialog::PlaceOverOwner() {
+    HWND owner = GetWindow(Handle(), GW_OWNER);
+    RECT ownerRect;
+    RECT own;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!owner || !GetWindowRect(owner, &ownerRect) || !GetWindowRect(Handle(), &own) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    auto screenRect = [](const RECT& rect) { return ScreenRect{rect.left, rect.top, rect.right, rect.bottom}; };
+    const ScreenRect place = CentredOn(screenRect(ownerRect), own.right - own.left, own.bottom - own.top,
+                                       screenRect(monitor.rcWork));
+    SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Win32AdvancedDialog::Win32AdvancedDialog(HINSTANCE instance, UserInterface& ui)
     : Win32Dialog(instance, IDD_ADV_COMP_OPTIONS, ui) {}
 
 void Win32AdvancedDialog::SetUp() {
+    PlaceOverOwner();
     view_.SetUpSpins(AdvancedOptionsSpins());
     view_.SetUpNumericFields(AdvancedOptionsNumericFields());
     AddTooltips(AdvancedOptionsTooltips());

@@ -68,6 +68,7 @@ public:
 
 private:
     void SetUp() override;
+    void PlaceOverOwner();
 };
 
 // The main window: also its icon, painted when it is minimised.

@@ -125,7 +125,9 @@ TEST(StoreFileTest, ReadsWhatTheRegistryEditorWrites) {
     EXPECT_FALSE(store.ReadString("ModDir", text));
 }
 
-TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
+// A value named in another letter case is the same value (as in the
+// registry) and keeps its spelling.
+TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeysAndTheSpellingOfNames) {
     kvtest::TempDir dir;
     const std::string before =
         "REGEDIT4\r\n\r\n"
@@ -133,7 +135,7 @@ TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
         "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
         "\"WindowPos\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\\\r\n"
         "  18,19\r\n"
-        "\"nCompileThreads\"=dword:00000002\r\n"
+        "\"NCOMPILEthreads\"=dword:00000002\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
         "\"x\"=\"y\"\r\n";
@@ -147,7 +149,7 @@ TEST(StoreFileTest, SavingKeepsTheLinesOfOtherValuesAndKeys) {
               "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
               "\"WindowPos\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\\\r\n"
               "  18,19\r\n"
-              "\"nCompileThreads\"=dword:00000008\r\n"
+              "\"NCOMPILEthreads\"=dword:00000008\r\n"
               "\"GameDir\"=\"D:\\\\g\"\r\n"
               "\r\n"
               "[HKEY_CURRENT_USER\\Software\\Other]\r\n"

@@ -19,6 +19,7 @@ const char* Name(KeyDecision decision) {
     case KeyDecision::Pass: return "pass";
     case KeyDecision::Refuse: return "refuse";
     case KeyDecision::Swallow: return "swallow";
+    case KeyDecision::TypeSeparator: return "type the separator";
     }
     return "?";
 }
@@ -35,7 +36,8 @@ TEST(NumericKeyFilter, DecidesByKeyTextAndSelection) {
     const NumericRules positive = Rules(false);
     const NumericRules signed_ = Rules(true);
     const NumericRules whole = Rules(true, 0);
-    const KeyDecision pass = KeyDecision::Pass, refuse = KeyDecision::Refuse, swallow = KeyDecision::Swallow;
+    const KeyDecision pass = KeyDecision::Pass, refuse = KeyDecision::Refuse, swallow = KeyDecision::Swallow,
+                      separator = KeyDecision::TypeSeparator;
     using K = EditKey;
     const KeyCase cases[] = {
         {"digit into an empty field", {"", 0, 0}, K::Digit, positive, pass},
@@ -53,6 +55,12 @@ TEST(NumericKeyFilter, DecidesByKeyTextAndSelection) {
         {"period in a whole-number field", {"1", 1, 1}, K::DecimalPoint, whole, refuse},
         {"period in front of the sign", {"-5", 0, 0}, K::DecimalPoint, signed_, refuse},
         {"period after a number", {"15", 2, 2}, K::DecimalPoint, positive, pass},
+        {"comma after a number", {"0", 1, 1}, K::Comma, positive, separator},
+        {"comma into an empty field", {"", 0, 0}, K::Comma, positive, separator},
+        {"comma over a selection", {"1.5", 2, 3}, K::Comma, positive, separator},
+        {"comma after the separator", {"0.7", 3, 3}, K::Comma, positive, refuse},
+        {"comma in a whole-number field", {"1", 1, 1}, K::Comma, whole, refuse},
+        {"comma in front of the sign", {"-5", 0, 0}, K::Comma, signed_, refuse},
         {"minus refused when negatives are", {"", 0, 0}, K::Minus, positive, refuse},
         {"minus refused in front of a number too", {"5", 0, 0}, K::Minus, positive, refuse},
         {"minus into an empty field", {"", 0, 0}, K::Minus, signed_, pass},

@@ -17,10 +17,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "kv_wexel/core/tests/recording_ui.h"
+#include "kv_wexel/dialogs/model/main_window_model.h"
+#include "kv_wexel/dialogs/model/presentation.h"
+#include "kv_wexel/dialogs/model/advanced_options_model.h"
 #include "kv_wexel/dialogs/model/tests/recording_view.h"
 #include "kv_wexel/dialogs/win32/numeric_edit_win32.h"
 #include "kv_wexel/dialogs/win32/win32_application.h"
@@ -387,11 +391,106 @@ TEST_F(Win32DialogsTest, TheNumericEditTakesOnlyANumberAndPastesPastItsTypingLim
         CopyToClipboard(dialog, L"abc");
         SendMessageW(Item(dialog, IDC_RAD_SCALE), WM_PASTE, 0, 0);
         EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "123456");
+        Retype(dialog, IDC_RAD_SCALE, "0,75");
+        EXPECT_EQ(TextOf(dialog, IDC_RAD_SCALE), "0.75");  // the comma key types the separator
         Retype(dialog, IDC_THREADS, "1x2");
         EXPECT_EQ(TextOf(dialog, IDC_THREADS), "12");  // the template's digits-only edit
         EndDialog(dialog, IDCANCEL);
     });
     window.Run(steps.owner());
+}
+
+RECT RectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+ScreenRect ScreenRectOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The tooltip control the dialog made.
+HWND TooltipOf(HWND dialog) {
+    struct Search {
+        HWND dialog;
+        HWND found = nullptr;
+    } search{dialog};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (GetWindow(window, GW_OWNER) == s->dialog && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) s->found = window;
+            return s->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Each tooltip holds the model's lines, and the control is wide enough to
+// break none of them again (which it would do at a backslash).
+void CheckTooltipLines(HWND dialog, std::span<const Tooltip> tooltips) {
+    HWND tip = TooltipOf(dialog);
+    ASSERT_NE(tip, nullptr);
+    const auto maxWidth = static_cast<int>(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0));
+    HDC dc = GetDC(tip);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)));
+    for (const Tooltip& tooltip : tooltips) {
+        wchar_t text[1024] = {};
+        TOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = dialog;
+        info.uId = reinterpret_cast<UINT_PTR>(Item(dialog, tooltip.control));
+        info.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&info));
+        const std::wstring lines = sys::Widen(TooltipLines(tooltip.text));
+        EXPECT_EQ(std::wstring(text), lines) << tooltip.control;
+        for (std::size_t start = 0, end; start <= lines.size(); start = end + 1) {
+            end = lines.find(L'\n', start);
+            if (end == std::wstring::npos) end = lines.size();
+            SIZE size{};
+            GetTextExtentPoint32W(dc, lines.c_str() + start, static_cast<int>(end - start), &size);
+            EXPECT_LE(size.cx, maxWidth) << tooltip.control;
+        }
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(tip, dc);
+}
+
+// The three "Browse..." buttons of the shared folders stand in one column;
+// the tooltips show the model's lines; the advanced dialog opens centred on
+// the window (it fits the screen there), not over its top left corner.
+TEST_F(Win32DialogsTest, TheWindowsLayoutTooltipsAndWhereTheAdvancedDialogOpens) {
+    RECT window{};
+    steps.add([&](HWND dialog) {
+        const LONG left = RectOf(Item(dialog, IDC_BROWSE_GAME_DIR)).left;
+        EXPECT_EQ(RectOf(Item(dialog, IDC_BROWSE_MOD_DIR)).left, left);
+        EXPECT_EQ(RectOf(Item(dialog, IDC_BROWSE_MAPS_DIR)).left, left);
+        CheckTooltipLines(dialog, MainWindowTooltips());
+        SetWindowPos(dialog, nullptr, 300, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        window = RectOf(dialog);
+        Click(dialog, IDC_ADVANCED_OPTIONS);
+    });
+    steps.add([&](HWND advanced) {
+        const RECT own = RectOf(advanced);
+        EXPECT_NEAR((own.left + own.right) / 2, (window.left + window.right) / 2, 1);
+        EXPECT_NEAR((own.top + own.bottom) / 2, (window.top + window.bottom) / 2, 1);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(advanced, MONITOR_DEFAULTTONEAREST), &monitor);
+        EXPECT_EQ(ScreenRectOf(own), CentredOn(ScreenRectOf(window), own.right - own.left, own.bottom - own.top,
+                                               ScreenRectOf(monitor.rcWork)));
+        CheckTooltipLines(advanced, AdvancedOptionsTooltips());
+        Click(advanced, IDCANCEL);
+    });
+    steps.add([&](HWND dialog) { Click(dialog, IDCANCEL); });
+    const kvtest::TempDir dir;
+    RunArguments arguments;
+    arguments.settingsFile = sys::Narrow((dir.path() / "run.reg").wstring());
+    Win32WindowSystem system(ui, choosers, steps.owner());
+    EXPECT_EQ(RunWindow(arguments, system), 0);
+    EXPECT_EQ(steps.left(), 0u);
+    EXPECT_EQ(steps.strandedDialogs, 0);
 }
 
 TEST(Win32Keys, NameTheKeyNotTheCharacter) {
@@ -412,7 +511,7 @@ TEST(Win32Keys, NameTheKeyNotTheCharacter) {
         {'C', true, EditKey::Copy},
         {'X', true, EditKey::Cut},
         {'A', true, EditKey::OtherShortcut},
-        {VK_OEM_COMMA, false, EditKey::OtherCharacter},
+        {VK_OEM_COMMA, false, EditKey::Comma},
         {VK_ADD, false, EditKey::OtherCharacter},
         {0, false, EditKey::OtherCharacter},
         {186, false, EditKey::OtherCharacter},

@@ -1,0 +1,1 @@
+makewal.bat
