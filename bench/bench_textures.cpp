@@ -79,8 +79,6 @@ void MakeSet(const fs::path& folder, int count) {
     }
 }
 
-
-
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                       const std::string& outputFile) {
     std::fflush(stdout);

@@ -44,8 +44,10 @@ double BestSeconds(int passes, Work work) {
 
 bool IsCompressibleType(const fs::path& path) {
     std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".tga" || extension == ".bmp" || extension == ".wal" || extension == ".pcx" || extension == ".bsp";
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".tga" || extension == ".bmp" || extension == ".wal" || extension == ".pcx" ||
+           extension == ".bsp";
 }
 
 Bytes ReadAll(const fs::path& path) {
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
         largest = std::max(largest, files.back().size());
     }
     std::vector<Bytes> compressed(files.size());
-    for (std::size_t f = 0; f < files.size(); ++f) compressed[f].resize(std::size_t(PakCompressBound(std::int32_t(files[f].size()))));
+    for (std::size_t f = 0; f < files.size(); ++f)
+        compressed[f].resize(std::size_t(PakCompressBound(std::int32_t(files[f].size()))));
     std::vector<std::int32_t> lengths(files.size());
     std::vector<Bytes> decoded(files.size());
     for (std::size_t f = 0; f < files.size(); ++f) decoded[f].resize(files[f].size());
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
     });
     double decompress = BestSeconds(5, [&] {
         for (std::size_t f = 0; f < files.size(); ++f)
-            PakDecompress(compressed[f].data(), std::size_t(lengths[f]), decoded[f].data(), std::int32_t(files[f].size()));
+            PakDecompress(compressed[f].data(), std::size_t(lengths[f]), decoded[f].data(),
+                          std::int32_t(files[f].size()));
     });
     std::size_t packed = 0;
     for (std::size_t f = 0; f < files.size(); ++f) {
@@ -114,7 +118,8 @@ int main(int argc, char** argv) {
     });
 
     double mb = double(total) / 1e6;
-    std::printf("input: %zu files of the compressed types, %.1f MB, largest %.2f MB\n", files.size(), mb, double(largest) / 1e6);
+    std::printf("input: %zu files of the compressed types, %.1f MB, largest %.2f MB\n", files.size(), mb,
+                double(largest) / 1e6);
     std::printf("kvpak codec: compress   %8.1f MB/s (compressed to %.1f%% of the input)\n", mb / compress,
                 100.0 * double(packed) / double(total));
     std::printf("kvpak codec: decompress %8.1f MB/s\n", mb / decompress);

@@ -44,7 +44,8 @@ void MakePicture(int seed, int side, BMPImage* image) {
         for (int x = 0; x < side; ++x) {
             std::uint8_t* p = image->pixels + (size_t(y) * side + x) * 3;
             int noise = int(random() % 24) - 12;
-            p[0] = std::uint8_t(std::clamp(int(128 + 110 * std::sin(fr * x * (seed % 4 + 1) + y * 0.02)) + noise, 0, 255));
+            p[0] =
+                std::uint8_t(std::clamp(int(128 + 110 * std::sin(fr * x * (seed % 4 + 1) + y * 0.02)) + noise, 0, 255));
             p[1] = std::uint8_t(std::clamp(int(128 + 110 * std::sin(fg * y + x * 0.007 * seed)) - noise, 0, 255));
             p[2] = std::uint8_t(std::clamp(int(128 + 110 * std::cos(fb * (x + y) + seed)) + noise / 2, 0, 255));
         }

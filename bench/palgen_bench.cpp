@@ -92,14 +92,15 @@ StageTimes RunStages(const fs::path& folder, bool full, const PalgenStages& stag
 }
 
 void PrintStages(const char* label, const StageTimes& t) {
-    std::printf("  %-28s load %.3f  collect %.3f  expand %.3f  median %.3f  brute %.3f  colormap %.3f  = %.3f s"
-                "  (%d colours%s)\n",
-                label, t.load, t.collect, t.expand, t.median, t.brute, t.colormap, t.Total(), t.colors,
-                t.expanded != t.colors ? (", expanded to " + std::to_string(t.expanded)).c_str() : "");
+    std::printf(
+        "  %-28s load %.3f  collect %.3f  expand %.3f  median %.3f  brute %.3f  colormap %.3f  = %.3f s"
+        "  (%d colours%s)\n",
+        label, t.load, t.collect, t.expand, t.median, t.brute, t.colormap, t.Total(), t.colors,
+        t.expanded != t.colors ? (", expanded to " + std::to_string(t.expanded)).c_str() : "");
 }
 
-std::string Best(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-                 int repeats, ProgramRun* best, const std::string& outputFile = "/dev/null") {
+std::string Best(const std::string& program, const std::vector<std::string>& args, const fs::path& folder, int repeats,
+                 ProgramRun* best, const std::string& outputFile = "/dev/null") {
     *best = {1e9, 0, 0};
     for (int i = 0; i < repeats; ++i) {
         ProgramRun r = RunProgram(program, args, folder, outputFile);
@@ -172,11 +173,13 @@ int main(int argc, char** argv) {
     MakeSet(big, pictures);
     fs::path full = work / PartOfSet(work, big, fullPictures), small = work / PartOfSet(work, big, comparison);
 
-    std::printf("palgen benchmark: generated 24-bit pictures of 256 x 256, 256 x 128 and 128 x 128"
-                " (gradient plus noise)\n\n");
-    std::printf("Whole runs, loading included, %d pictures (%d pixels), palgen best of 3 against the "
-                "straightforward palgen with the bisected cut:\n",
-                pictures, PixelsOf(pictures));
+    std::printf(
+        "palgen benchmark: generated 24-bit pictures of 256 x 256, 256 x 128 and 128 x 128"
+        " (gradient plus noise)\n\n");
+    std::printf(
+        "Whole runs, loading included, %d pictures (%d pixels), palgen best of 3 against the "
+        "straightforward palgen with the bisected cut:\n",
+        pictures, PixelsOf(pictures));
     SideBySide(work, "mixed", {}, 3);
     std::printf("\nWhole runs, %d pictures (%d pixels), against the fully literal palgen (stepwise cut):\n",
                 fullPictures, PixelsOf(fullPictures));

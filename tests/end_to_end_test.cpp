@@ -10,8 +10,7 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("EndToEnd", std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases",
-                                 kvtest::kKvWexelCommandLine);
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "EndToEnd", std::filesystem::path(KV_SOURCE_DIR) / "tests/end_to_end/cases", kvtest::kKvWexelCommandLine);
 
 }  // namespace

@@ -88,9 +88,9 @@ TEST(ProgramConsole, EveryProgramSpeaksOnlyThroughTheConsoleItIsGiven) {
 // Each program's usage, as its help case pins it (its stdout.expected).
 std::string PinnedUsage(const std::string& program) {
     const std::map<std::string, std::string> caseFolders = {
-        {"palgen", "utils/palgen/tests/cases/help"},   {"palfit", "utils/palfit/tests/cases/help"},
+        {"palgen", "utils/palgen/tests/cases/help"},     {"palfit", "utils/palfit/tests/cases/help"},
         {"kvpak", "utils/kvpak/tests/cases/kvpak/help"}, {"kvunpak", "utils/kvpak/tests/cases/kvunpak/help"},
-        {"kvcsv", "utils/kvcsv/tests/cases/help"},     {"kvbat", "utils/kvbat/tests/cases/help"},
+        {"kvcsv", "utils/kvcsv/tests/cases/help"},       {"kvbat", "utils/kvbat/tests/cases/help"},
         {"palcheck", "utils/palcheck/tests/cases/help"},
     };
     return kvtest::ReadFile(std::filesystem::path(KV_SOURCE_DIR) / caseFolders.at(program) / "stdout.expected");
@@ -98,8 +98,12 @@ std::string PinnedUsage(const std::string& program) {
 
 TEST(ProgramConsole, EveryProgramAnswersEachHelpWordAnywhereWithItsUsage) {
     const std::pair<std::string, ProgramMain> programs[] = {
-        {"palgen", Palgen}, {"palfit", PalfitMain},   {"kvpak", KvpakMain},
-        {"kvunpak", KvunpakMain}, {"kvcsv", KvcsvMain}, {"kvbat", KvbatMain},
+        {"palgen", Palgen},
+        {"palfit", PalfitMain},
+        {"kvpak", KvpakMain},
+        {"kvunpak", KvunpakMain},
+        {"kvcsv", KvcsvMain},
+        {"kvbat", KvbatMain},
         {"palcheck", palcheck::PalcheckMain},
     };
     for (const auto& [program, main] : programs) {

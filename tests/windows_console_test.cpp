@@ -35,10 +35,10 @@ public:
         SetStdHandle(STD_OUTPUT_HANDLE, standard[1]);
         SetStdHandle(STD_ERROR_HANDLE, standard[2]);
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-        keyboard_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                &inherited, OPEN_EXISTING, 0, nullptr);
-        screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherited, OPEN_EXISTING, 0, nullptr);
+        keyboard_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                OPEN_EXISTING, 0, nullptr);
+        screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                              OPEN_EXISTING, 0, nullptr);
     }
     ~TestConsole() {
         if (process_.hProcess) {
@@ -184,7 +184,8 @@ TEST_P(AConsoleOfItsOwn, StaysOpenUntilAKeyIsPressed) {
 
 INSTANTIATE_TEST_SUITE_P(WindowsConsole, AConsoleOfItsOwn,
                          ::testing::Values(OwnConsoleCase{"palgen", "-bl <count>  Testing", 0},
-                                           OwnConsoleCase{"palfit", "If <dir2> does not exist, palfit will create it.", 1},
+                                           OwnConsoleCase{"palfit", "If <dir2> does not exist, palfit will create it.",
+                                                          1},
                                            OwnConsoleCase{"kvunpak", "extract every entry below folder", 2}),
                          [](const ::testing::TestParamInfo<OwnConsoleCase>& info) { return info.param.program; });
 

@@ -25,8 +25,8 @@ std::vector<std::string> ShippedPrograms() {
 
 // The manifest resource of a program file, as text.
 std::string ManifestOf(const std::string& path) {
-    HMODULE image = LoadLibraryExW(sys::Widen(path).c_str(), nullptr,
-                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE image =
+        LoadLibraryExW(sys::Widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!image) return "";
     std::string manifest;
     HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
@@ -59,10 +59,9 @@ TEST(WindowsResources, EveryShippedProgramHasItsVersionAndManifest) {
         VS_FIXEDFILEINFO* fixed = nullptr;
         UINT length = 0;
         ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-        std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionLS));
+        std::string numbers =
+            std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+            "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
         EXPECT_EQ(numbers, KV_VERSION);
         EXPECT_EQ(VersionText(block, "FileVersion"), KV_VERSION);
         EXPECT_EQ(VersionText(block, "ProductVersion"), KV_VERSION);

@@ -65,7 +65,8 @@ int RunKvdata(const std::vector<std::string>& args) {
     for (const auto& entry : fs::directory_iterator(".")) {
         std::string name = entry.path().filename().string();
         std::string lower = sys::ToLowerAscii(name);
-        if (lower.size() > 4 && lower.ends_with(".bmp") && lower != "colormap.bmp" && lower != "clip.bmp") names.push_back(name);
+        if (lower.size() > 4 && lower.ends_with(".bmp") && lower != "colormap.bmp" && lower != "clip.bmp")
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {

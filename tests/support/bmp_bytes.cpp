@@ -41,8 +41,7 @@ std::string Bmp8(int width, int height, const std::vector<std::uint8_t>& indices
         size_t at = size_t(i) * 3;
         if (at + 2 < paletteRgb.size())
             table += {char(paletteRgb[at + 2]), char(paletteRgb[at + 1]), char(paletteRgb[at]), 0};
-        else
-            table += std::string(4, '\0');
+        else table += std::string(4, '\0');
     }
     std::string rows;
     int stride = (width + 3) / 4 * 4;

@@ -29,7 +29,8 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) text.replace(pos, from.size(), to);
+    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
     return text;
 }
 
@@ -41,7 +42,8 @@ void SetVariable(std::vector<std::string>& environment, const std::string& entry
 
 std::vector<std::string> CaseEnvironment(const std::vector<std::string>& additions, const std::string& dir) {
     std::vector<std::string> environment = sys::CurrentEnvironment();
-    for (std::string entry : {"PATH=<DIR>/bin", "HOME=<DIR>/home", "KV_STANDIN_LOG=<DIR>/standin.log", "XDG_CONFIG_HOME="}) {
+    for (std::string entry :
+         {"PATH=<DIR>/bin", "HOME=<DIR>/home", "KV_STANDIN_LOG=<DIR>/standin.log", "XDG_CONFIG_HOME="}) {
         SetVariable(environment, ReplaceAll(entry, "<DIR>", dir));
     }
     for (const std::string& line : additions) SetVariable(environment, ReplaceAll(line, "<DIR>", dir));
@@ -175,14 +177,15 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
 
     const std::string programPath = ToolPath(program);
     const std::string programFolder = fs::path(programPath).parent_path().string();
-    Outputs outputs = RunSeparately(programPath, args, CaseEnvironment(ReadLines(caseFolder / "env"), dir),
-                                    folder, scratch.path());
+    Outputs outputs =
+        RunSeparately(programPath, args, CaseEnvironment(ReadLines(caseFolder / "env"), dir), folder, scratch.path());
     // A Windows program's console lines end in CR LF; the cases keep LF.
     outputs.out = WithLfLineEnds(outputs.out);
     outputs.err = WithLfLineEnds(outputs.err);
 
     std::set<std::string> unchecked;
-    for (const std::string& line : ReadLines(caseFolder / "unchecked")) unchecked.insert(line.substr(0, line.find(':')));
+    for (const std::string& line : ReadLines(caseFolder / "unchecked"))
+        unchecked.insert(line.substr(0, line.find(':')));
     if (!unchecked.count("stdout")) {
         ExpectMatchesFile(ExpectedFile(caseFolder, "stdout"), Normalised(outputs.out, dir, programFolder));
     }
@@ -191,7 +194,8 @@ void RunCommandCase(const fs::path& caseFolder, const std::string& program) {
     }
     ExpectMatchesFile(ExpectedFile(caseFolder, "status"), std::to_string(outputs.status) + "\n");
     if (fs::exists(ExpectedFile(caseFolder, "tree"))) {
-        ExpectMatchesFile(ExpectedFile(caseFolder, "tree"), Normalised(TreeListing(work, programs), dir, programFolder));
+        ExpectMatchesFile(ExpectedFile(caseFolder, "tree"),
+                          Normalised(TreeListing(work, programs), dir, programFolder));
     }
 }
 

@@ -22,7 +22,8 @@ void ExpectMatchesFile(const std::filesystem::path& expectedFile, const std::str
         WriteFile(expectedFile, actual);
         return;
     }
-    ASSERT_TRUE(std::filesystem::exists(expectedFile)) << expectedFile << " is missing (KV_UPDATE_EXPECTED=1 writes it)";
+    ASSERT_TRUE(std::filesystem::exists(expectedFile))
+        << expectedFile << " is missing (KV_UPDATE_EXPECTED=1 writes it)";
     EXPECT_EQ(actual, ReadFile(expectedFile)) << "differs from " << expectedFile;
 }
 

@@ -49,8 +49,9 @@ std::string UniqueTemporaryName(const std::string& kind) {
     }
     // Digits only: some tools lower-case the paths they are given, and a dot
     // in a folder name would read as an extension.
-    std::string name = "kvtest-" + ThisRun().number + "-" + std::to_string(std::hash<std::string>{}(testName) % 1000000007) +
-                       "-" + kind + std::to_string(count++);
+    std::string name = "kvtest-" + ThisRun().number + "-" +
+                       std::to_string(std::hash<std::string>{}(testName) % 1000000007) + "-" + kind +
+                       std::to_string(count++);
     return (std::filesystem::temp_directory_path() / name).string();
 }
 

@@ -9,7 +9,8 @@ std::optional<const char*> HeadersProblem(const std::uint8_t* bytes, std::size_t
     if (size < std::size_t(kFileHeaderSize)) return "Unable to read in bitmap header.";
     if (GetU16(bytes) != kBitmapType) return "Invalid BMP file: %s";
     if (size < std::size_t(kFileHeaderSize + kInfoHeaderSize)) return "Unable to read bitmap info header.";
-    if (GetU32(bytes + kFileHeaderSize) != std::uint32_t(kInfoHeaderSize)) return "We only support the info bitmap type.";
+    if (GetU32(bytes + kFileHeaderSize) != std::uint32_t(kInfoHeaderSize))
+        return "We only support the info bitmap type.";
     return std::nullopt;
 }
 
@@ -54,10 +55,14 @@ bool AbsurdSize(std::int32_t width, std::int32_t height, int bytesPerPixel) {
 // The compression code is met when the first row is decoded.
 std::optional<std::string> CompressionProblem(std::uint32_t compression) {
     switch (compression) {
-        case 0: return std::nullopt;
-        case 1: return "RLE8 not yet supported.";
-        case 2: return "RLE4 not yet supported.";
-        default: return "Unknown compression type.";
+        case 0:
+            return std::nullopt;
+        case 1:
+            return "RLE8 not yet supported.";
+        case 2:
+            return "RLE4 not yet supported.";
+        default:
+            return "Unknown compression type.";
     }
 }
 

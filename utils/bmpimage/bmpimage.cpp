@@ -51,7 +51,8 @@ sys::Outcome ReadPicture(const std::string& path, std::FILE* file, BMPImage* ima
     }
     // Where the offset lies beyond the end, every row reads as 0.
     std::fseek(file, long(headers.pixelOffset), SEEK_SET);
-    if (!ReadPixelRows(file, image, BytesPerPixel(image->bits))) return sys::Failure("ReadBMP: unable to malloc pixels.");
+    if (!ReadPixelRows(file, image, BytesPerPixel(image->bits)))
+        return sys::Failure("ReadBMP: unable to malloc pixels.");
     return sys::Outcome::Success();
 }
 
@@ -134,7 +135,8 @@ sys::Outcome NewBMP(int width, int height, int bits, BMPImage* image) {
     image->pixels = nullptr;
     image->palette = nullptr;
     if (width >= 0 && height >= 0)
-        image->pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t(width) * std::size_t(height) * bytesPerPixel + 1));
+        image->pixels =
+            static_cast<std::uint8_t*>(std::malloc(std::size_t(width) * std::size_t(height) * bytesPerPixel + 1));
     if (!image->pixels) return sys::Failure("NewBMP: malloc failed.");
     if (bits == 8) {
         image->palette = static_cast<std::uint8_t*>(std::malloc(kPaletteSize * 3));

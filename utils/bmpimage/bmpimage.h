@@ -12,7 +12,7 @@
 #include "sys/result.h"
 
 struct BMPImage {
-    std::int32_t bits = 0;     // 8 or 24
+    std::int32_t bits = 0;  // 8 or 24
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint8_t* pixels = nullptr;   // rows top to bottom, no padding; 24-bit pixels are red, green, blue

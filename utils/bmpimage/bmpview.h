@@ -15,7 +15,7 @@ struct BMPView {
     std::int32_t width = 0;
     std::int32_t height = 0;  // rows; a top-down file's negative height is made positive
     bool topDown = false;
-    std::uint8_t palette[256 * 3] = {};  // 8-bit pictures: red, green, blue
+    std::uint8_t palette[256 * 3] = {};   // 8-bit pictures: red, green, blue
     const std::uint8_t* bytes = nullptr;  // the whole file, owned by the caller
     std::size_t size = 0;
     std::uint64_t pixelOffset = 0;

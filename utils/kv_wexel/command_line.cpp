@@ -73,7 +73,8 @@ std::string FromWorkingFolder(const std::string& text) {
 
 // The settings of this run: stored ones, then the tool folder, the --set
 // overrides and the action's MAPFILE or FOLDER. Nothing after a message.
-std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store, const sys::Console& console) {
+std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunStore& store,
+                                             const sys::Console& console) {
     // A file named on the command line that is not there is most likely a
     // mistyped name; only --save makes one.
     if (request.settingsFile && !request.save && sys::Stat(*request.settingsFile).kind == sys::EntryKind::Missing) {
@@ -90,7 +91,7 @@ std::optional<CompileSettings> SettingsOfRun(const RunArguments& request, RunSto
     settings.ToolDir = request.toolDir ? FromWorkingFolder(*request.toolDir) : sys::CurrentFolder();
     if (request.toolDir && settings.ToolDir.size() > kMaxToolDirLength) {
         Fail(console, "--tool-dir " + *request.toolDir + ": the tool folder is longer than " +
-             std::to_string(kMaxToolDirLength) + " characters");
+                          std::to_string(kMaxToolDirLength) + " characters");
         return std::nullopt;
     }
     std::vector<std::string> assignments = request.assignments;
@@ -116,9 +117,12 @@ void PrintSettings(const CompileSettings& settings, std::FILE* out) {
 // compile could not succeed.
 std::string MapFileProblem(const std::string& mapFile) {
     switch (sys::Stat(mapFile).kind) {
-    case sys::EntryKind::File: return "";
-    case sys::EntryKind::Folder: return mapFile + " is a folder, not a map file";
-    case sys::EntryKind::Missing: break;
+        case sys::EntryKind::File:
+            return "";
+        case sys::EntryKind::Folder:
+            return mapFile + " is a folder, not a map file";
+        case sys::EntryKind::Missing:
+            break;
     }
     return "the map file " + mapFile + " does not exist";
 }

@@ -24,16 +24,16 @@ ConsoleUserInterface::ConsoleUserInterface(const sys::Console& console, bool wri
 
 void ConsoleUserInterface::ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Error:
-        std::fputs(MessageLines("Error", title, text).c_str(), console_.err);
-        break;
-    case MessageIcon::Warning:
-        std::fputs(MessageLines("Warning", title, text).c_str(), console_.err);
-        break;
-    case MessageIcon::Information:
-        std::fputs(MessageLines("Information", title, text).c_str(), console_.out);
-        std::fflush(console_.out);
-        break;
+        case MessageIcon::Error:
+            std::fputs(MessageLines("Error", title, text).c_str(), console_.err);
+            break;
+        case MessageIcon::Warning:
+            std::fputs(MessageLines("Warning", title, text).c_str(), console_.err);
+            break;
+        case MessageIcon::Information:
+            std::fputs(MessageLines("Information", title, text).c_str(), console_.out);
+            std::fflush(console_.out);
+            break;
     }
 }
 
@@ -52,9 +52,7 @@ void ConsoleUserInterface::RunScript(const std::string& scriptPath, const std::s
     status_ = *run;
 }
 
-ScriptEncoding ConsoleUserInterface::ScriptsEncoding() const {
-    return ScriptEncodingFor(sys::BatchConsole::ThisOne);
-}
+ScriptEncoding ConsoleUserInterface::ScriptsEncoding() const { return ScriptEncodingFor(sys::BatchConsole::ThisOne); }
 
 void ConsoleUserInterface::OpenFolder(const std::string& folder) {
     if (writeOnly_) {

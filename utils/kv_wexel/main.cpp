@@ -2,6 +2,4 @@
 #include "kv_wexel/kv_wexel_main.h"
 #include "sys/program_arguments.h"
 
-int main(int argc, char** argv) {
-    return kvwexel::KvWexelProgram(sys::ProgramArguments(argc, argv));
-}
+int main(int argc, char** argv) { return kvwexel::KvWexelProgram(sys::ProgramArguments(argc, argv)); }

@@ -49,9 +49,7 @@ BatchRunner::BatchRunner(RunOptions options, BatchState state, std::optional<std
     state_.dryRun = options_.dryRun;
 }
 
-void BatchRunner::PrintError(const std::string& text) const {
-    std::fprintf(state_.console.err, "%s\n", text.c_str());
-}
+void BatchRunner::PrintError(const std::string& text) const { std::fprintf(state_.console.err, "%s\n", text.c_str()); }
 
 int BatchRunner::Run(const std::string& scriptPathText) {
     std::string path = sys::NativePath(AbsolutePath(state_.currentFolder, scriptPathText));
@@ -74,8 +72,9 @@ int BatchRunner::Run(const std::string& scriptPathText) {
         auto [nextPath, nextName] = *nextBatch_;
         nextBatch_.reset();
         if (++chained > kMaxChainedBatchFiles) {
-            PrintError("kvbat: " + std::to_string(kMaxChainedBatchFiles) +
-                       " batch files have started one another; stopping here (a batch file that starts itself never ends)");
+            PrintError(
+                "kvbat: " + std::to_string(kMaxChainedBatchFiles) +
+                " batch files have started one another; stopping here (a batch file that starts itself never ends)");
             anyFailure_ = true;
             break;
         }
@@ -204,7 +203,8 @@ bool BatchRunner::Execute(const CommandPlan& plan, const CommandWord& split, con
         case CommandPlan::Kind::Builtin:
             return plan.builtin->run(split.rest, state_, streams);
         case CommandPlan::Kind::Unsupported:
-            std::fprintf(streams.err, "kvbat: '%s' is a command of cmd that kvbat does not support\n", plan.name.c_str());
+            std::fprintf(streams.err, "kvbat: '%s' is a command of cmd that kvbat does not support\n",
+                         plan.name.c_str());
             return false;
         case CommandPlan::Kind::FolderMissing:
             std::fprintf(streams.err, "The system cannot find the path specified.\n");
@@ -224,7 +224,8 @@ bool BatchRunner::Execute(const CommandPlan& plan, const CommandWord& split, con
     sys::ProcessRequest request;
     request.program = plan.command.front();
     request.arguments = plan.command;
-    for (const std::string& argument : SplitProgramArguments(split.rest)) request.arguments.push_back(WithSlashes(argument));
+    for (const std::string& argument : SplitProgramArguments(split.rest))
+        request.arguments.push_back(WithSlashes(argument));
     request.workingFolder = state_.currentFolder;
     request.environment = state_.variables.ForProgram();
     request.standardHandles[0] = fileno(streams.in);

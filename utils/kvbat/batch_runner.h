@@ -77,7 +77,7 @@ private:
     RunOptions options_;
     BatchState state_;
     std::optional<std::string> winePath_;
-    std::vector<std::string> batchArguments_;  // %0 ...
+    std::vector<std::string> batchArguments_;                       // %0 ...
     std::optional<std::pair<std::string, std::string>> nextBatch_;  // native path, name as written
     bool anyFailure_ = false;
 };

@@ -14,8 +14,8 @@ struct BatchState {
     Variables variables;
     std::string currentFolder;  // absolute, as spelled on disk
     bool echoOn = true;
-    bool dryRun = false;        // commands only change the state, never the disk
-    sys::Console console;       // the script's own handles, before any redirection
+    bool dryRun = false;   // commands only change the state, never the disk
+    sys::Console console;  // the script's own handles, before any redirection
 };
 
 // A command's standard handles: the script's console after the command's

@@ -9,18 +9,9 @@ namespace kvbat {
 namespace {
 
 constexpr Builtin kBuiltins[] = {
-    {"echo", RunEcho, false},
-    {"set", RunSet, true},
-    {"path", RunPath, true},
-    {"rem", RunRem, true},
-    {"cd", RunCd, true},
-    {"chdir", RunCd, true},
-    {"pause", RunPause, false},
-    {"mkdir", RunMkdir, false},
-    {"md", RunMkdir, false},
-    {"copy", RunCopy, false},
-    {"del", RunDel, false},
-    {"erase", RunDel, false},
+    {"echo", RunEcho, false}, {"set", RunSet, true},    {"path", RunPath, true},    {"rem", RunRem, true},
+    {"cd", RunCd, true},      {"chdir", RunCd, true},   {"pause", RunPause, false}, {"mkdir", RunMkdir, false},
+    {"md", RunMkdir, false},  {"copy", RunCopy, false}, {"del", RunDel, false},     {"erase", RunDel, false},
 };
 
 }  // namespace

@@ -54,7 +54,8 @@ bool HasSwitch(const Words& words, std::string_view name) {
 // Creates a folder and every missing folder above it.
 bool MakeFolders(const std::string& path, const Streams& streams) {
     std::vector<std::string> missing;
-    for (std::string p = path; p != "/" && !p.empty() && sys::Stat(p).kind == sys::EntryKind::Missing; p = ParentOf(p)) {
+    for (std::string p = path; p != "/" && !p.empty() && sys::Stat(p).kind == sys::EntryKind::Missing;
+         p = ParentOf(p)) {
         missing.push_back(p);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
@@ -70,10 +71,10 @@ bool MakeFolders(const std::string& path, const Streams& streams) {
 // ---- copy ----
 
 struct CopySource {
-    std::string folder;        // absolute
-    std::string shownFolder;   // as written, for the names copy prints ("" or "gfx8/")
+    std::string folder;       // absolute
+    std::string shownFolder;  // as written, for the names copy prints ("" or "gfx8/")
     std::vector<std::string> names;
-    bool listsNames = false;   // wildcards or a folder: each name is printed
+    bool listsNames = false;  // wildcards or a folder: each name is printed
 };
 
 void PrintCopied(const Streams& streams, int count) {
@@ -114,7 +115,8 @@ bool AppendFile(const std::string& sourcePath, std::FILE* target) {
     char buffer[1 << 16];
     bool ok = true;
     size_t got;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) ok = std::fwrite(buffer, 1, got, target) == got;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        ok = std::fwrite(buffer, 1, got, target) == got;
     return ok && !std::ferror(in.get());
 }
 
@@ -124,7 +126,8 @@ bool CopyIntoFolder(const CopySource& source, const std::string& targetFolder, c
         std::string from = source.folder + "/" + name;
         std::string to = targetFolder + "/" + name;
         if (source.listsNames) PrintLine(streams.out, source.shownFolder + name);
-        if (sys::IsSameFile(sys::Stat(from), sys::Stat(to))) return FailCopy(streams, "The file cannot be copied onto itself.", copied);
+        if (sys::IsSameFile(sys::Stat(from), sys::Stat(to)))
+            return FailCopy(streams, "The file cannot be copied onto itself.", copied);
         if (!sys::CopyFile(from, to)) return FailCopy(streams, kAccessDenied, copied);
         ++copied;
     }

@@ -8,11 +8,10 @@ namespace {
 // The commands the interpreter carries out itself (whether kvbat has them
 // or not): their names end the command word early, as in "echo." or "cd\".
 constexpr std::string_view kInternalCommands[] = {
-    "assoc", "break", "call",   "cd",     "chdir",  "cls",   "color",  "copy",  "date",
-    "del",   "dir",   "echo",   "endlocal", "erase", "exit", "for",    "ftype", "goto",
-    "if",    "md",    "mkdir",  "mklink", "move",   "path",  "pause",  "popd",  "prompt",
-    "pushd", "rd",    "rem",    "ren",    "rename", "rmdir", "set",    "setlocal", "shift",
-    "start", "time",  "title",  "type",   "ver",    "verify", "vol"};
+    "assoc", "break",    "call",  "cd",    "chdir",  "cls",   "color", "copy", "date",   "del",    "dir",
+    "echo",  "endlocal", "erase", "exit",  "for",    "ftype", "goto",  "if",   "md",     "mkdir",  "mklink",
+    "move",  "path",     "pause", "popd",  "prompt", "pushd", "rd",    "rem",  "ren",    "rename", "rmdir",
+    "set",   "setlocal", "shift", "start", "time",   "title", "type",  "ver",  "verify", "vol"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -194,17 +193,23 @@ private:
 std::string RedirectionText(const Redirection& r) {
     std::string text = " " + std::to_string(r.handle);
     switch (r.kind) {
-        case Redirection::Kind::Write: return text + ">" + r.target;
-        case Redirection::Kind::Append: return text + ">>" + r.target;
-        case Redirection::Kind::Read: return text + "<" + r.target;
-        case Redirection::Kind::Duplicate: return text + ">&" + std::to_string(r.duplicateOf);
+        case Redirection::Kind::Write:
+            return text + ">" + r.target;
+        case Redirection::Kind::Append:
+            return text + ">>" + r.target;
+        case Redirection::Kind::Read:
+            return text + "<" + r.target;
+        case Redirection::Kind::Duplicate:
+            return text + ">&" + std::to_string(r.duplicateOf);
     }
     return text;
 }
 
 }  // namespace
 
-bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || c == '\v' || c == '\f'; }
+bool IsTokenDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || c == '\v' || c == '\f';
+}
 
 bool IsInternalCommand(std::string_view name) {
     for (std::string_view known : kInternalCommands) {
@@ -300,10 +305,17 @@ std::string EchoForm(const ParsedLine& line) {
     std::string text;
     for (const ParsedCommand& command : line.commands) {
         switch (command.connector) {
-            case Connector::First: break;
-            case Connector::Always: text += " & "; break;
-            case Connector::IfSuccess: text += " && "; break;
-            case Connector::IfFailure: text += " || "; break;
+            case Connector::First:
+                break;
+            case Connector::Always:
+                text += " & ";
+                break;
+            case Connector::IfSuccess:
+                text += " && ";
+                break;
+            case Connector::IfFailure:
+                text += " || ";
+                break;
         }
         text += EchoForm(command);
     }

@@ -16,23 +16,23 @@ enum class Connector { First, Always, IfSuccess, IfFailure };  // -, "&", "&&", 
 
 struct Redirection {
     enum class Kind { Write, Append, Read, Duplicate };
-    int handle = 1;            // 0 stdin, 1 stdout, 2 stderr, ...
+    int handle = 1;  // 0 stdin, 1 stdout, 2 stderr, ...
     Kind kind = Kind::Write;
-    std::string target;        // as written, quotes kept (not for Duplicate)
-    int duplicateOf = -1;      // for Duplicate: the handle after "&"
+    std::string target;    // as written, quotes kept (not for Duplicate)
+    int duplicateOf = -1;  // for Duplicate: the handle after "&"
 };
 
 struct ParsedCommand {
     Connector connector = Connector::First;
-    bool quiet = false;        // written with a leading '@': not echoed
-    std::string text;          // escapes removed, quotes kept, redirections taken out
+    bool quiet = false;  // written with a leading '@': not echoed
+    std::string text;    // escapes removed, quotes kept, redirections taken out
     std::vector<Redirection> redirections;
 };
 
 struct ParsedLine {
-    bool isLabel = false;            // ":name" lines are skipped
-    bool continues = false;          // ends in an unescaped '^': the next line joins it
-    std::string error;               // non-empty: the line cannot run, this says why
+    bool isLabel = false;    // ":name" lines are skipped
+    bool continues = false;  // ends in an unescaped '^': the next line joins it
+    std::string error;       // non-empty: the line cannot run, this says why
     std::vector<ParsedCommand> commands;
 };
 

@@ -83,7 +83,8 @@ std::string Replace(const std::string& value, std::string_view search, std::stri
     std::string result;
     size_t i = 0;
     while (i < value.size()) {
-        if (i + search.size() <= value.size() && sys::EqualsIgnoreCase(std::string_view(value).substr(i, search.size()), search)) {
+        if (i + search.size() <= value.size() &&
+            sys::EqualsIgnoreCase(std::string_view(value).substr(i, search.size()), search)) {
             result += replacement;
             i += search.size();
             if (upToFirst) {
@@ -162,7 +163,8 @@ Expansion ExpandPercents(std::string_view line, const VariableLookup& lookup,
         // A name runs to the next '%' or ':' ("NAME:%" keeps the colon in the name).
         size_t nameStart = i + 1;
         size_t stop = line.find_first_of("%:", nameStart);
-        if (stop != std::string_view::npos && line[stop] == ':' && stop + 1 < line.size() && line[stop + 1] == '%') ++stop;
+        if (stop != std::string_view::npos && line[stop] == ':' && stop + 1 < line.size() && line[stop + 1] == '%')
+            ++stop;
         if (stop != std::string_view::npos && line[stop] == '%') {
             if (auto value = lookup(line.substr(nameStart, stop - nameStart))) out += *value;
             i = stop + 1;

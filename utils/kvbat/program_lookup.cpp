@@ -27,7 +27,8 @@ std::optional<FoundProgram> FindInFolder(const std::string& folder, std::string_
     }
     for (std::string_view extension : kExtensions) {
         std::string candidate = sys::NativePath(folder + "/" + std::string(name) + std::string(extension));
-        if (sys::Stat(candidate).kind == sys::EntryKind::File) return FoundProgram{*KindByExtension(extension), candidate};
+        if (sys::Stat(candidate).kind == sys::EntryKind::File)
+            return FoundProgram{*KindByExtension(extension), candidate};
     }
     return std::nullopt;
 }

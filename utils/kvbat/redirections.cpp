@@ -22,7 +22,7 @@ sys::File OpenedRedirections::OpenTarget(const Redirection& redirection, const s
     sys::File file = sys::OpenFile(path, mode);
     if (!file) {
         bool folderMissing = sys::Stat(ParentOf(path)).kind != sys::EntryKind::Folder;
-        const char* message = reading ? "The system cannot find the file specified."
+        const char* message = reading         ? "The system cannot find the file specified."
                               : folderMissing ? "The system cannot find the path specified."
                                               : "Access is denied.";
         std::fprintf(err, "%s\n", message);

@@ -52,7 +52,8 @@ void Variables::Set(std::string_view name, std::string value) {
 std::vector<std::pair<std::string, std::string>> Variables::WithPrefix(std::string_view prefix) const {
     std::vector<std::pair<std::string, std::string>> matches;
     for (const auto& entry : entries_) {
-        if (entry.first.size() >= prefix.size() && sys::EqualsIgnoreCase(entry.first.substr(0, prefix.size()), prefix)) {
+        if (entry.first.size() >= prefix.size() &&
+            sys::EqualsIgnoreCase(entry.first.substr(0, prefix.size()), prefix)) {
             matches.push_back(entry);
         }
     }

@@ -81,7 +81,8 @@ int KvcsvMain(const std::vector<std::string>& args, sys::Console& console) {
 }
 
 std::optional<std::string> KvcsvNoticeBeforeRun(const std::vector<std::string>&) {
-    return "kvcsv is about to convert every .csv table below the folder it was started in,\n   " + sys::CurrentFolder() +
+    return "kvcsv is about to convert every .csv table below the folder it was started in,\n   " +
+           sys::CurrentFolder() +
            "\ninto a .vsc file under its folder data, and every .vsc file back into a .csv\n"
            "file, over what an earlier run wrote there.\n";
 }

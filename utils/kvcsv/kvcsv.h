@@ -13,9 +13,9 @@
 
 struct KvcsvState {
     std::string outputPrefix = "data/";
-    std::string outputFolderName;  // the output folder as found below the working folder
-    bool failed = false;           // a table could not be converted
-    sys::Console console;          // messages and errors go to its out
+    std::string outputFolderName;    // the output folder as found below the working folder
+    bool failed = false;             // a table could not be converted
+    sys::Console console;            // messages and errors go to its out
     sys::FolderReader folderReader;  // lists the walk's folders; empty: the disk
 };
 

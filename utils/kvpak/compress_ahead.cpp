@@ -31,7 +31,8 @@ const char* ReadSource(const std::string& diskPath, std::int64_t maxSize, Source
         return "%s: not enough memory\n";
     }
     data.size = std::int32_t(size);
-    if (std::fread(bytes, 1, std::size_t(size), file.get()) != std::size_t(size)) return "%s: count != length (reading)\n";
+    if (std::fread(bytes, 1, std::size_t(size), file.get()) != std::size_t(size))
+        return "%s: count != length (reading)\n";
     return nullptr;
 }
 
@@ -55,11 +56,12 @@ void ReadAndCompress(const std::string& diskPath, std::int64_t maxSize, FileAhea
 CompressAhead::CompressAhead(const WalkEvents& events, std::vector<std::size_t> files, std::int64_t maxSize,
                              bool useWorker)
     : files_(std::move(files)),
-      work_(files_.size(), 1,
-            [this, &events, maxSize](std::size_t index, sys::Lane, FileAhead& ahead) {
-                ReadAndCompress(events[files_[index]].DiskPath(), maxSize, ahead);
-            },
-            useWorker) {}
+      work_(
+          files_.size(), 1,
+          [this, &events, maxSize](std::size_t index, sys::Lane, FileAhead& ahead) {
+              ReadAndCompress(events[files_[index]].DiskPath(), maxSize, ahead);
+          },
+          useWorker) {}
 
 FileAhead* CompressAhead::Take(std::size_t eventIndex) {
     while (next_ < files_.size() && files_[next_] < eventIndex) ++next_;

@@ -156,7 +156,8 @@ sys::Outcome RunStages(PakBuilder& pak, const std::vector<std::string>& args, Sh
 // The folder name in the folder two levels above folder, in full; the
 // root's parent is the root itself.
 std::string FolderTwoLevelsUp(const std::string& folder, const char* name) {
-    std::filesystem::path above = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / ".." / ".." / name;
+    std::filesystem::path above =
+        std::filesystem::path(std::u8string(folder.begin(), folder.end())) / ".." / ".." / name;
     std::u8string text = above.lexically_normal().make_preferred().u8string();
     return std::string(text.begin(), text.end());
 }

@@ -29,9 +29,8 @@ bool IsCompressible(const std::string& path) {
 
 std::string EntryName(const PakBuilder& pak, const std::string& path) {
     const std::string& root = pak.walkRoot;
-    std::string name = path.compare(0, root.size(), root) == 0 && path.size() > root.size()
-                           ? path.substr(root.size() + 1)
-                           : path;
+    std::string name =
+        path.compare(0, root.size(), root) == 0 && path.size() > root.size() ? path.substr(root.size() + 1) : path;
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.size() > kPakNameField - 1) name.resize(kPakNameField - 1);
     return name;
@@ -68,7 +67,8 @@ bool FilterByList(const PakBuilder& pak, const std::string& path) {
 // The archive being written may lie inside the walked tree; it is never
 // packed into itself.
 bool IsTheArchiveItself(const PakBuilder& pak, const WalkedFile& file) {
-    return sys::BaseName(file.path) == pak.archiveLeafName && sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
+    return sys::BaseName(file.path) == pak.archiveLeafName &&
+           sys::IsSameFile(sys::Stat(file.diskPath), pak.archiveStatus);
 }
 
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
@@ -111,7 +111,8 @@ const AddedFile* FindIdentical(const PakBuilder& pak, const FileData& data, std:
     std::size_t first = pak.added.size() > std::size_t(kPakLinkWindow) ? pak.added.size() - kPakLinkWindow : 0;
     for (std::size_t r = first; r < pak.added.size(); ++r) {
         const AddedFile& record = pak.added[r];
-        if (record.rawSize == data.size && record.contentHash == hash && FileHolds(record.diskPath, data)) return &record;
+        if (record.rawSize == data.size && record.contentHash == hash && FileHolds(record.diskPath, data))
+            return &record;
     }
     return nullptr;
 }
@@ -176,7 +177,8 @@ std::vector<std::size_t> FilesToCompress(const PakBuilder& pak, const WalkEvents
 sys::Outcome PakOpen(PakBuilder& pak, const std::string& archivePath) {
     pak.archive = sys::OpenFile(archivePath, "wb");
     if (!pak.archive) {
-        if (sys::Outcome recorded = RecordError(pak, "Error: could not open file for writing!\n", archivePath); !recorded)
+        if (sys::Outcome recorded = RecordError(pak, "Error: could not open file for writing!\n", archivePath);
+            !recorded)
             return recorded;
         return AbortPak(pak);
     }
@@ -304,7 +306,8 @@ sys::Outcome PakFinish(PakBuilder& pak) {
     ok = std::fwrite(headerBytes, 1, sizeof headerBytes, pak.archive.get()) == sizeof headerBytes && ok;
     ok = sys::CloseFile(std::move(pak.archive)) && ok;
     if (!ok) {
-        if (sys::Outcome recorded = RecordError(pak, "Error: could not write the archive's directory!\n", ""); !recorded)
+        if (sys::Outcome recorded = RecordError(pak, "Error: could not write the archive's directory!\n", "");
+            !recorded)
             return recorded;
         return AbortPak(pak);
     }

@@ -63,7 +63,7 @@ struct PakBuilder {
     // Offsets and sizes must fit the format's signed 32 bits; tests lower it.
     std::int64_t maxOffset = kPakMaxOffset;
     std::int64_t aheadMinimumBytes = kPakAheadMinimumBytes;  // tests change it
-    SourceBytes readBuffer;  // the files the builder reads itself
+    SourceBytes readBuffer;                                  // the files the builder reads itself
 };
 
 // Creates the archive (replacing a file of that name) and writes the

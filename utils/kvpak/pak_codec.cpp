@@ -10,15 +10,15 @@
 namespace {
 
 constexpr int kLiteralRunMax = 64;
-constexpr int kRunWindow = 64;       // bytes looked at for byte and zero runs
+constexpr int kRunWindow = 64;  // bytes looked at for byte and zero runs
 constexpr int kMinDistance = 2;
 constexpr int kMaxDistance = 257;
 constexpr int kMatchMax = 62;
-constexpr int kMatchMin = 3;         // shorter matches are never used
+constexpr int kMatchMin = 3;  // shorter matches are never used
 constexpr int kZeroRunSkipsSearch = 32;
 constexpr int kRunSkipsSearch = 60;
 
-constexpr std::uint8_t kZeroRunBase = 62;   // token = base + length
+constexpr std::uint8_t kZeroRunBase = 62;  // token = base + length
 constexpr std::uint8_t kByteRunBase = 126;
 constexpr std::uint8_t kMatchBase = 190;
 constexpr std::uint8_t kLiteralRunLast = 63;

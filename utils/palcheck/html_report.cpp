@@ -64,17 +64,19 @@ std::string Swatches(const SetFigures& set, const PaletteSource& palette) {
                        classes.c_str(), c[0], c[1], c[2], i, c[0], c[1], c[2],
                        set.entriesUsed[std::size_t(i)] ? "" : " (used by no texture)");
     }
-    html += "</div>\n<p class=\"legend\"><span><i class=\"mark\" style=\"border:3px solid #000\"></i>255: the "
-            "magenta key</span><span><i class=\"mark\" style=\"outline:2px dashed #888;outline-offset:-4px;"
-            "background:none\"></i>used by no texture</span><span>white corner: one index in every row of the "
-            "lighting table (pinned or filler)</span><span>point at an entry for its index</span></p>\n";
+    html +=
+        "</div>\n<p class=\"legend\"><span><i class=\"mark\" style=\"border:3px solid #000\"></i>255: the "
+        "magenta key</span><span><i class=\"mark\" style=\"outline:2px dashed #888;outline-offset:-4px;"
+        "background:none\"></i>used by no texture</span><span>white corner: one index in every row of the "
+        "lighting table (pinned or filler)</span><span>point at an entry for its index</span></p>\n";
     return html;
 }
 
 std::string LightingTable(const PaletteSource& palette) {
-    if (palette.lighting.empty()) return "<p>No lighting table: the palette came from " +
-                                         HtmlEscaped(palette.file) + ".</p>\n";
-    std::string png = EncodePngIndexed(palette.lighting.data(), kLightingColumns, kLightingRows, palette.colours.data());
+    if (palette.lighting.empty())
+        return "<p>No lighting table: the palette came from " + HtmlEscaped(palette.file) + ".</p>\n";
+    std::string png =
+        EncodePngIndexed(palette.lighting.data(), kLightingColumns, kLightingRows, palette.colours.data());
     return Picture(png, "lighting table", kLightingScale) +
            "\n<p class=\"legend\">A column for each palette entry, brightest at the top, darkest at the bottom.</p>\n";
 }
@@ -83,9 +85,10 @@ std::string DifferenceScale() {
     std::uint8_t ramp[256];
     for (int i = 0; i < 256; ++i) ramp[i] = std::uint8_t(i);
     std::string png = EncodePngIndexed(ramp, 256, 1, DifferencePalette().data());
-    return Format("<p class=\"legend\">Difference map: black where the 8-bit form shows the colour, then red, "
-                  "yellow and white at %.0f CIEDE2000 and beyond; above %.0f most people see a difference.</p>\n",
-                  kDifferenceScaleTop, kVisibleDifference) +
+    return Format(
+               "<p class=\"legend\">Difference map: black where the 8-bit form shows the colour, then red, "
+               "yellow and white at %.0f CIEDE2000 and beyond; above %.0f most people see a difference.</p>\n",
+               kDifferenceScaleTop, kVisibleDifference) +
            "<img class=\"pixels\" width=\"256\" height=\"12\" alt=\"scale\" src=\"data:image/png;base64," +
            Base64(png) + "\">\n";
 }
@@ -94,10 +97,9 @@ std::string Texture(const SetFigures& set, std::size_t rank) {
     const TextureRecord& texture = set.textures[rank];
     const TextureFigures& f = texture.figures;
     std::string html = "<section class=\"texture\">\n<div class=\"pictures\">\n";
-    const std::pair<const std::string*, const char*> pictures[] = {
-        {&texture.thumbnails.original, "original"},
-        {&texture.thumbnails.mapped, "8-bit"},
-        {&texture.thumbnails.difference, "difference"}};
+    const std::pair<const std::string*, const char*> pictures[] = {{&texture.thumbnails.original, "original"},
+                                                                   {&texture.thumbnails.mapped, "8-bit"},
+                                                                   {&texture.thumbnails.difference, "difference"}};
     for (const auto& [png, caption] : pictures)
         html += "<figure>" + Picture(*png, caption) + "<figcaption>" + caption + "</figcaption></figure>\n";
     html += "</div>\n<div>\n";
@@ -109,16 +111,16 @@ std::string Texture(const SetFigures& set, std::size_t rank) {
     html += Format("<tr><th>pixels visibly off</th><td class=\"n\">%.1f%%</td></tr>\n", 100 * f.visibleShare);
     html += Format("<tr><th>weight</th><td class=\"n\">%d</td></tr>\n", texture.weight);
     html += Format("<tr><th>palette entries used</th><td class=\"n\">%d</td></tr>\n", f.entriesUsed);
-    html += Format("<tr><th>size</th><td class=\"n\">%lld pixels, %d-bit</td></tr>\n", (long long)f.pixels,
-                   texture.bits);
+    html +=
+        Format("<tr><th>size</th><td class=\"n\">%lld pixels, %d-bit</td></tr>\n", (long long)f.pixels, texture.bits);
     html += "</table>\n";
     if (auto hint = FairWeightHint(set.textures, rank))
-        html += Format("<p class=\"hint\">Its fair share of the palette: weight %d%s; rename to %s</p>\n",
-                       hint->weight, hint->short_ ? " (the most a name can give)" : "",
-                       HtmlEscaped(hint->name).c_str());
+        html += Format("<p class=\"hint\">Its fair share of the palette: weight %d%s; rename to %s</p>\n", hint->weight,
+                       hint->short_ ? " (the most a name can give)" : "", HtmlEscaped(hint->name).c_str());
     else if (PassedThrough(texture) && f.meanDifference > 0)
-        html += "<p class=\"hint\">An 8-bit picture: palfit passes it through with its own palette, so its "
-                "indices stand for the set's colours here. Save it as 24-bit so that palfit maps its colours.</p>\n";
+        html +=
+            "<p class=\"hint\">An 8-bit picture: palfit passes it through with its own palette, so its "
+            "indices stand for the set's colours here. Save it as 24-bit so that palfit maps its colours.</p>\n";
     html += "</div>\n</section>\n";
     return html;
 }
@@ -130,12 +132,23 @@ std::string HtmlEscaped(const std::string& text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

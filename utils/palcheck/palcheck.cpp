@@ -120,8 +120,7 @@ void CheckTexture(const PalcheckOptions& options, const PaletteSource& palette, 
     const std::uint8_t* colours = image.pixels;
     if (image.bits == 8) {
         rgb.resize(count * 3);
-        for (std::size_t i = 0; i < count; ++i)
-            std::copy_n(image.palette + 3 * image.pixels[i], 3, rgb.data() + 3 * i);
+        for (std::size_t i = 0; i < count; ++i) std::copy_n(image.palette + 3 * image.pixels[i], 3, rgb.data() + 3 * i);
         colours = rgb.data();
     }
     std::vector<std::uint8_t> indices;
@@ -194,7 +193,8 @@ sys::Result<PalcheckOptions> ParsePalcheckArguments(const std::vector<std::strin
             folders.push_back(word);
         }
     }
-    if (folders.empty() || folders.size() > 2) return sys::Failure("give the texture folder, and the 8-bit pictures' folder if there is one");
+    if (folders.empty() || folders.size() > 2)
+        return sys::Failure("give the texture folder, and the 8-bit pictures' folder if there is one");
     options.textureFolder = folders[0];
     if (folders.size() == 2) options.mappedFolder = folders[1];
     if (options.htmlPath.empty()) options.htmlPath = options.textureFolder + "/palcheck.html";
@@ -268,7 +268,7 @@ int PalcheckMain(const std::vector<std::string>& args, sys::Console& console) {
     sys::Result<PaletteSource> palette = ReadPaletteSource(options->textureFolder);
     if (!palette) {
         PrintError(console, "Error: the palette of %s cannot be read (palette.act, else colormap.bmp): %s\n",
-                     options->textureFolder.c_str(), palette.Why().c_str());
+                   options->textureFolder.c_str(), palette.Why().c_str());
         return 1;
     }
     CheckedSet set = CheckTextures(*options, *palette);

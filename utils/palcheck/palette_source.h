@@ -17,9 +17,9 @@ constexpr int kLightingRows = 64;
 
 struct PaletteSource {
     Palette colours{};
-    std::string file;                   // the path it was read from, as shown
+    std::string file;                    // the path it was read from, as shown
     std::vector<std::uint8_t> lighting;  // 64 rows of 256 indices, top row first; empty without colormap.bmp
-    std::bitset<256> unshaded;          // entries whose lighting column keeps one index in every row
+    std::bitset<256> unshaded;           // entries whose lighting column keeps one index in every row
 };
 
 // The entries that keep one index from the top to the bottom of the lighting

@@ -41,11 +41,19 @@ struct Bytes {
 std::string Encode(const Bytes& filtered, int width, int height, int colourType, const std::uint8_t* palette) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::string out(reinterpret_cast<const char*>(kSignature), 8);
-    std::uint8_t header[13] = {std::uint8_t(width >> 24), std::uint8_t(width >> 16), std::uint8_t(width >> 8),
-                               std::uint8_t(width),       std::uint8_t(height >> 24), std::uint8_t(height >> 16),
-                               std::uint8_t(height >> 8), std::uint8_t(height),       8,
-                               std::uint8_t(colourType),  0,
-                               0,                         0};
+    std::uint8_t header[13] = {std::uint8_t(width >> 24),
+                               std::uint8_t(width >> 16),
+                               std::uint8_t(width >> 8),
+                               std::uint8_t(width),
+                               std::uint8_t(height >> 24),
+                               std::uint8_t(height >> 16),
+                               std::uint8_t(height >> 8),
+                               std::uint8_t(height),
+                               8,
+                               std::uint8_t(colourType),
+                               0,
+                               0,
+                               0};
     PutChunk(out, "IHDR", header, sizeof header);
     if (palette) PutChunk(out, "PLTE", palette, 256 * 3);
     // The filtered rows (a filter byte before each) deflated as one zlib stream.
@@ -92,8 +100,8 @@ std::string Base64(const std::string& bytes) {
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        std::uint32_t group = std::uint32_t(std::uint8_t(bytes[i])) << 16 | std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 |
-                              std::uint8_t(bytes[i + 2]);
+        std::uint32_t group = std::uint32_t(std::uint8_t(bytes[i])) << 16 |
+                              std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 | std::uint8_t(bytes[i + 2]);
         text += kDigits[group >> 18];
         text += kDigits[(group >> 12) & 63];
         text += kDigits[(group >> 6) & 63];

@@ -38,8 +38,8 @@ double SetMeanDifference(const std::vector<TextureRecord>& textures);
 // A weight a texture's name could carry instead of its own.
 struct WeightHint {
     int weight = 1;
-    std::string name;    // the file name that carries it
-    bool short_ = false; // 9, the largest a name can give, is less than its fair share
+    std::string name;     // the file name that carries it
+    bool short_ = false;  // 9, the largest a name can give, is less than its fair share
 };
 
 // The weight that gives texture i a share of the counted pixels equal to

@@ -32,9 +32,7 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-std::string PsnrText(double psnr, int decimals) {
-    return std::isinf(psnr) ? "inf" : Format("%.*f", decimals, psnr);
-}
+std::string PsnrText(double psnr, int decimals) { return std::isinf(psnr) ? "inf" : Format("%.*f", decimals, psnr); }
 
 std::string ConsoleSummary(const SetFigures& set, const PaletteSource& palette) {
     std::int64_t pixels = 0;
@@ -43,8 +41,8 @@ std::string ConsoleSummary(const SetFigures& set, const PaletteSource& palette) 
     text += Format("%zu textures, %lld pixels, %lld colours counted\n", set.textures.size(), (long long)pixels,
                    (long long)set.coloursCounted);
     text += Format("Palette entries used by no texture: %zu\n", 256 - set.entriesUsed.count());
-    text += Format("Mean difference %.2f (CIEDE2000); pixels visibly off: %.1f%%\n",
-                   SetMeanDifference(set.textures), 100 * VisibleShare(set));
+    text += Format("Mean difference %.2f (CIEDE2000); pixels visibly off: %.1f%%\n", SetMeanDifference(set.textures),
+                   100 * VisibleShare(set));
     std::size_t shown = std::min(kWorstShown, set.textures.size());
     if (shown == 0) return text;
 
@@ -60,8 +58,7 @@ std::string ConsoleSummary(const SetFigures& set, const PaletteSource& palette) 
                        texture.weight, f.entriesUsed);
         if (auto hint = FairWeightHint(set.textures, i))
             text += Format("  rename to %s%s", hint->name.c_str(), hint->short_ ? " (the largest weight)" : "");
-        else if (PassedThrough(texture) && f.meanDifference > 0)
-            text += "  8-bit: save it as 24-bit";
+        else if (PassedThrough(texture) && f.meanDifference > 0) text += "  8-bit: save it as 24-bit";
         text += "\n";
     }
     return text;

@@ -36,7 +36,8 @@ struct ThumbnailSums {
 
     std::vector<std::uint8_t> Averages(const std::vector<std::uint32_t>& sums) const {
         std::vector<std::uint8_t> rgb(sums.size());
-        for (std::size_t i = 0; i < sums.size(); ++i) rgb[i] = std::uint8_t((sums[i] + count[i / 3] / 2) / count[i / 3]);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            rgb[i] = std::uint8_t((sums[i] + count[i / 3] / 2) / count[i / 3]);
         return rgb;
     }
 
@@ -90,8 +91,8 @@ float DifferenceCache::Remembered(std::uint32_t key) {
         if (std::uint32_t(held >> 32) == key) return std::bit_cast<float>(std::uint32_t(held));
     }
     std::uint8_t index = std::uint8_t(key);
-    float difference = float(Ciede2000(LabFromSrgb(std::uint8_t(key >> 24), std::uint8_t(key >> 16), std::uint8_t(key >> 8)),
-                                       paletteLab_[index]));
+    float difference = float(Ciede2000(
+        LabFromSrgb(std::uint8_t(key >> 24), std::uint8_t(key >> 16), std::uint8_t(key >> 8)), paletteLab_[index]));
     if (2 * (used_ + 1) > slots_.size()) Grow();
     mask = slots_.size() - 1;
     std::size_t slot = SlotOf(key, mask);

@@ -173,7 +173,8 @@ PaletteMatcher::CellKind PaletteMatcher::BuildCell(int cell, int red, int green,
     DropBeaten(box, &scratch_);
     auto groupFrom = [&](size_t first) {
         Group group;
-        for (size_t k = 0; k < 4; ++k) group.candidate[k] = Packed(scratch_[std::min(first + k, scratch_.size() - 1)].second);
+        for (size_t k = 0; k < 4; ++k)
+            group.candidate[k] = Packed(scratch_[std::min(first + k, scratch_.size() - 1)].second);
         return group;
     };
     if (scratch_.size() <= 4) {

@@ -94,7 +94,7 @@ private:
     // Neither is cleared: a cell's place and group are written as it is built.
     std::unique_ptr<std::uint16_t[]> groupOf_;
     std::unique_ptr<Group[]> groups_;
-    std::mutex building_;                  // guards what follows
+    std::mutex building_;  // guards what follows
     std::vector<ListLevel> levels_;
     std::vector<std::unique_ptr<SeveralGroups>> severalGroups_;
     std::vector<std::pair<int, Entry>> scratch_;
@@ -119,7 +119,8 @@ inline int PaletteMatcher::BestKeyOf(const Group& group, int red, int green, int
     // Distance and index in one number each, squared distance << 8 | index.
     __m128i keys = _mm_or_si128(_mm_slli_epi32(distances, 8), _mm_srli_epi32(packed, 24));
     // SSE2 has no minimum of 32-bit integers; doubles hold these exactly.
-    __m128d pairs = _mm_min_pd(_mm_cvtepi32_pd(keys), _mm_cvtepi32_pd(_mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2))));
+    __m128d pairs =
+        _mm_min_pd(_mm_cvtepi32_pd(keys), _mm_cvtepi32_pd(_mm_shuffle_epi32(keys, _MM_SHUFFLE(1, 0, 3, 2))));
     return _mm_cvttsd_si32(_mm_min_sd(pairs, _mm_unpackhi_pd(pairs, pairs)));
 }
 

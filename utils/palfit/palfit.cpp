@@ -32,7 +32,6 @@ constexpr std::uint64_t kSecondThreadBytes = std::uint64_t(256) << 10;
 // Pictures converted ahead of the one being written.
 constexpr std::size_t kPicturesAhead = 1;
 
-
 // The pixels of one picture in runs that both cores take one by one, so that
 // the core with less else to do maps more of them.
 class SharedMapping {
@@ -101,7 +100,7 @@ private:
 // be written; or why it could not be.
 struct Converted {
     BMPImage input;
-    BMPImage output;  // 24-bit pictures only
+    BMPImage output;          // 24-bit pictures only
     sys::Outcome status;      // why it could not be converted
     bool readInTurn = false;  // a FIFO or device, read only in its turn
 

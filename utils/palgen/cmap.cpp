@@ -22,7 +22,9 @@ std::uint8_t LowByte(long long v) { return std::uint8_t(v & 0xFF); }
 
 // Whole-number part of a channel for the drawings, kept to a byte.
 std::uint8_t Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)v) : 0; }
-std::uint8_t Floored(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)std::floor(v)) : 0; }
+std::uint8_t Floored(float v) {
+    return std::isfinite(v) && std::fabs(v) < 1e9f ? LowByte((long long)std::floor(v)) : 0;
+}
 
 // Color_FindNearest for every cell of the table: the colours held side by
 // side, and each column's last answer kept, since the full-bright rows of a

@@ -61,8 +61,8 @@ bool CollectCountedFromTree(PalgenRun& run, CountedColors* colors) {
 // before it needs them as entries: the shades of -full and the pictures of
 // -bmp do.
 bool KeepCounted(PalgenRun& run, const PalgenStages& stages, CountedColors* colors) {
-    return stages.collectCounted && stages.medianPassCounted && !run.options.FullShades() &&
-           !run.options.DrawLists() && stages.collectCounted(run, colors);
+    return stages.collectCounted && stages.medianPassCounted && !run.options.FullShades() && !run.options.DrawLists() &&
+           stages.collectCounted(run, colors);
 }
 
 sys::Outcome MedianPassReported(PalgenRun& run, ColorList* list, const std::function<sys::Outcome()>& pass) {
@@ -91,7 +91,7 @@ sys::Outcome LoadAct(ColorList* list, const std::string& file, int count) {
 }
 
 const PalgenStages& FastStages() {
-    static const PalgenStages stages{CountIntoTree,       CollectFromTree,       Median_Pass,       Brute_Reduce,
+    static const PalgenStages stages{CountIntoTree,      CollectFromTree,        Median_Pass,       Brute_Reduce,
                                      Color_SortByWeight, CollectCountedFromTree, Median_PassCounted};
     return stages;
 }

@@ -33,8 +33,7 @@ const PalgenStages& FastStages();
 // Runs palgen with its arguments (without the program name), its messages
 // going to console.out: prints the failure that ends a run, if one does, and
 // returns the exit status.
-int PalgenMain(const std::vector<std::string>& args, sys::Console& console,
-               const PalgenStages& stages = FastStages());
+int PalgenMain(const std::vector<std::string>& args, sys::Console& console, const PalgenStages& stages = FastStages());
 
 // A whole run after the banner, as far as it gets: the messages of its
 // stages go to the run's console, a failure that ends it is returned (kind

@@ -3,5 +3,6 @@
 #include "sys/console_program.h"
 
 int main(int argc, char** argv) {
-    return sys::RunConsoleProgram(argc, argv, [](const auto& args, auto& console) { return PalgenMain(args, console); });
+    return sys::RunConsoleProgram(argc, argv,
+                                  [](const auto& args, auto& console) { return PalgenMain(args, console); });
 }

@@ -70,12 +70,12 @@ bool SumsStayExact(double wholeTotal) { return wholeTotal <= kExactFloatLimit; }
 }  // namespace
 
 bool Box_Contains(const Box& box, float red, float green, float blue) {
-    return box.min[0] <= red && red < box.max[0] && box.min[1] <= green && green < box.max[1] &&
-           box.min[2] <= blue && blue < box.max[2];
+    return box.min[0] <= red && red < box.max[0] && box.min[1] <= green && green < box.max[1] && box.min[2] <= blue &&
+           blue < box.max[2];
 }
 
-float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
-                     double half, CutScratch* scratch) {
+float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max, double half,
+                     CutScratch* scratch) {
     CutScratch own;
     if (!scratch) scratch = &own;
     std::vector<float>& points = scratch->points;
@@ -300,7 +300,8 @@ private:
         int channel = (extent[0] >= extent[1] && extent[0] >= extent[2])   ? 0
                       : (extent[1] >= extent[0] && extent[1] >= extent[2]) ? 1
                                                                            : 2;
-        float t = countByValue_ ? CutByValue(part, side, lo, hi, box, channel) : CutOfValues(part, side, lo, hi, box, channel);
+        float t = countByValue_ ? CutByValue(part, side, lo, hi, box, channel)
+                                : CutOfValues(part, side, lo, hi, box, channel);
         *box1 = *box2 = box;
         box1->max[channel] = t;
         box2->min[channel] = t;

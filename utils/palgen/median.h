@@ -37,8 +37,8 @@ struct CutScratch {
 // (accumulated in single precision, below max) at which the summed weight of
 // the values below it, added up as floats in the given order, reaches half.
 // values and weights are in list order; values lie in [min, max).
-float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max,
-                     double half, CutScratch* scratch = nullptr);
+float Median_FindCut(const float* values, const float* weights, std::size_t count, float min, float max, double half,
+                     CutScratch* scratch = nullptr);
 
 // The cut points min, min + 0.1, min + 0.2, ... below max: each step added in
 // double precision and stored as a float.
@@ -51,5 +51,4 @@ constexpr int kChannelValues = 256;
 // are whole numbers of at most 2^24 in all: weightAt[v] is the summed weight
 // of the values equal to v. Gives the cut Median_FindCut gives for the same
 // values in any order, in time linear in the number of values.
-float Median_FindCutByValue(const double* weightAt, float min, float max, double half,
-                            CutScratch* scratch = nullptr);
+float Median_FindCutByValue(const double* weightAt, float min, float max, double half, CutScratch* scratch = nullptr);

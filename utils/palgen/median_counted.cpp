@@ -280,9 +280,15 @@ private:
         halves[1].ClearWithin(stats);
         std::size_t end1 = range.lo;
         switch (channel) {
-            case 0: end1 = MoveOn<0>(range, split, halves); break;
-            case 1: end1 = MoveOn<1>(range, split, halves); break;
-            default: end1 = MoveOn<2>(range, split, halves); break;
+            case 0:
+                end1 = MoveOn<0>(range, split, halves);
+                break;
+            case 1:
+                end1 = MoveOn<1>(range, split, halves);
+                break;
+            default:
+                end1 = MoveOn<2>(range, split, halves);
+                break;
         }
         halves[0].FindBounds(stats);
         halves[1].FindBounds(stats);

@@ -71,10 +71,18 @@ void MedianOutput::Mean(const float mean[3]) {
 void MedianOutput::Play(const std::vector<MedianEvent>& record) {
     for (const MedianEvent& event : record) {
         switch (event.kind) {
-            case MedianEvent::Kind::Steps: Step(event.count); break;
-            case MedianEvent::Kind::Mean: Mean(event.mean); break;
-            case MedianEvent::Kind::NodesLeft: NodesLeft(event.count); break;
-            case MedianEvent::Kind::Split: Split(event.count, event.second); break;
+            case MedianEvent::Kind::Steps:
+                Step(event.count);
+                break;
+            case MedianEvent::Kind::Mean:
+                Mean(event.mean);
+                break;
+            case MedianEvent::Kind::NodesLeft:
+                NodesLeft(event.count);
+                break;
+            case MedianEvent::Kind::Split:
+                Split(event.count, event.second);
+                break;
         }
     }
 }

@@ -118,7 +118,8 @@ struct ColorTree {
     // block is the rare case, out of line.
     float* Leaf(std::uint32_t key) {
         float* block = top[key >> kLeafBits];
-        if (block) [[likely]] return block + (key & kLeafMask);
+        if (block) [[likely]]
+            return block + (key & kLeafMask);
         return NewLeaf(key);
     }
 
@@ -266,9 +267,9 @@ bool Octree_GetCounted(CountedColors* colors, const ColorTree* tree) {
         for (std::uint32_t leaf = 0; leaf < kLeavesPerBlock; ++leaf) used |= std::uint64_t(block[leaf] != 0) << leaf;
         for (; used != 0; used &= used - 1) {
             int leaf = std::countr_zero(used);
-            colors->push_back({std::uint8_t(red | kLeafColours.red[leaf]), std::uint8_t(green | kLeafColours.green[leaf]),
-                               std::uint8_t(blue | kLeafColours.blue[leaf]),
-                               std::uint32_t(TruncateWeight(block[leaf]))});
+            colors->push_back(
+                {std::uint8_t(red | kLeafColours.red[leaf]), std::uint8_t(green | kLeafColours.green[leaf]),
+                 std::uint8_t(blue | kLeafColours.blue[leaf]), std::uint32_t(TruncateWeight(block[leaf]))});
         }
     }
     return true;

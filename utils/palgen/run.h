@@ -42,9 +42,9 @@ public:
     bool DrawLists() const { return drawLists_; }      // -bmp
     bool DrawTable() const { return drawTable_; }      // -t
     bool FullShades() const { return fullShades_; }    // -full
-    bool PinsBlacks() const { return blackAt_ != 0; }   // -bl <count>
+    bool PinsBlacks() const { return blackAt_ != 0; }  // -bl <count>
     int BlackCount() const { return blackCount_; }
-    bool PinsAct() const { return actAt_ != 0; }        // -act <file> <count>
+    bool PinsAct() const { return actAt_ != 0; }  // -act <file> <count>
     const std::string& ActFile() const { return actFile_; }
     int ActCount() const { return actCount_; }
 

@@ -49,7 +49,8 @@ void WalkInto(const std::string& folder, std::vector<TextureFolderFile>& files) 
         TextureFolderFile file{path, path, FileKind::Other, 1, true, !entry.isSpecial, 0};
         file.kind = KindAndSize(file.path, &file.size);
         const std::string& name = entry.name;
-        bool selected = name.compare(0, 8, "colormap") != 0 && (file.kind == FileKind::Bmp || file.kind == FileKind::Lbm);
+        bool selected =
+            name.compare(0, 8, "colormap") != 0 && (file.kind == FileKind::Bmp || file.kind == FileKind::Lbm);
         if (selected) {
             file.weight = WeightFromName(name);
             file.skipped = IsNeverLoaded(name);
@@ -154,14 +155,17 @@ sys::Outcome DirMiptex(PalgenRun& run, ColorTree* tree, std::string& path, FileK
 sys::Outcome LoadMiptex(PalgenRun& run, ColorTree* tree, std::string& path, int x, int y, int width, int height,
                         int weight, TextureFile* read) {
     switch (FileType(path)) {
-        case FileKind::Bmp: return Lump_LoadBMP(run, tree, path, x, y, width, height, weight, read);
-        case FileKind::Lbm: return sys::Failure("LBM files not supported,    .\n");
-        default: return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
+        case FileKind::Bmp:
+            return Lump_LoadBMP(run, tree, path, x, y, width, height, weight, read);
+        case FileKind::Lbm:
+            return sys::Failure("LBM files not supported,    .\n");
+        default:
+            return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
     }
 }
 
-sys::Outcome Lump_LoadBMP(PalgenRun& run, ColorTree* tree, const std::string& path, int x, int y, int width,
-                          int height, int weight, TextureFile* read) {
+sys::Outcome Lump_LoadBMP(PalgenRun& run, ColorTree* tree, const std::string& path, int x, int y, int width, int height,
+                          int weight, TextureFile* read) {
     std::string expanded = ExpandPath(path);
     bool wholeRead = read && x == 0 && y == 0 && width == read->view.width && height == read->view.height;
     if (wholeRead) {

@@ -45,8 +45,8 @@ sys::Outcome DirMiptex(PalgenRun& run, ColorTree* tree, std::string& path, FileK
 // file a second time; without, the rectangle is read from the file.
 sys::Outcome LoadMiptex(PalgenRun& run, ColorTree* tree, std::string& path, int x, int y, int width, int height,
                         int weight, TextureFile* read = nullptr);
-sys::Outcome Lump_LoadBMP(PalgenRun& run, ColorTree* tree, const std::string& path, int x, int y, int width,
-                          int height, int weight, TextureFile* read = nullptr);
+sys::Outcome Lump_LoadBMP(PalgenRun& run, ColorTree* tree, const std::string& path, int x, int y, int width, int height,
+                          int weight, TextureFile* read = nullptr);
 // The path text under which files are opened: unchanged when it starts with
 // a slash, a backslash or a dot or has a colon second; otherwise with every
 // slash turned into a backslash.

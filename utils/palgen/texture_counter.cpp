@@ -20,9 +20,10 @@ TextureCounter::TextureCounter(ColorTree* tree, std::vector<Picture> pictures, b
       mayCountAside_(tree && Octree_IsEmpty(tree)),
       weights_(pictures_.size(), -1),
       weightUpTo_(pictures_.size(), 0),
-      work_(pictures_.size(), kPicturesAhead,
-            [this](std::size_t index, sys::Lane lane, Job& job) { Work(index, lane, job); },
-            useWorker && mayCountAside_ && (asideTree_ = Octree_New()) != nullptr) {}
+      work_(
+          pictures_.size(), kPicturesAhead,
+          [this](std::size_t index, sys::Lane lane, Job& job) { Work(index, lane, job); },
+          useWorker && mayCountAside_ && (asideTree_ = Octree_New()) != nullptr) {}
 
 TextureCounter::~TextureCounter() {
     work_.Stop();

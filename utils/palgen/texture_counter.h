@@ -32,7 +32,7 @@ public:
     struct Picture {
         std::string path;  // as it is opened
         int weight;
-        bool regular;      // read ahead only when it is a regular file
+        bool regular;  // read ahead only when it is a regular file
     };
 
     // tree: where the counts go; useWorker: whether a second thread is worth

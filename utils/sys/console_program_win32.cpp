@@ -98,7 +98,8 @@ private:
         for (std::size_t at = 0; at < text.size() && !consoleGone_;) {
             DWORD units = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, kConsoleWriteUnits));
             DWORD written = 0;
-            if (!WriteConsoleW(console_, reinterpret_cast<const wchar_t*>(text.data() + at), units, &written, nullptr) ||
+            if (!WriteConsoleW(console_, reinterpret_cast<const wchar_t*>(text.data() + at), units, &written,
+                               nullptr) ||
                 written == 0) {
                 consoleGone_ = true;
             }

@@ -210,9 +210,7 @@ bool IsProgramFile(const std::string& path) {
     return Stat(path).kind == EntryKind::File && access(path.c_str(), X_OK) == 0;
 }
 
-bool MakeFolder(std::string_view pathText) {
-    return mkdir(NativePath(pathText).c_str(), 0777) == 0;
-}
+bool MakeFolder(std::string_view pathText) { return mkdir(NativePath(pathText).c_str(), 0777) == 0; }
 
 File OpenFile(std::string_view pathText, const char* mode) {
     File file(std::fopen(NativePath(pathText).c_str(), mode));

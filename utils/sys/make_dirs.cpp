@@ -10,7 +10,8 @@ void MakeDirs(std::string_view path, MakeDirsCuts cuts) {
     const char* cutCharacters = cuts == MakeDirsCuts::AtSeparatorsAndDots ? "/\\." : "/\\";
     std::size_t cut = path.find_first_of(cutCharacters);
     if (cut == std::string_view::npos) return;
-    while ((cut = path.find_first_of(cutCharacters, cut + 1)) != std::string_view::npos) MakeFolder(path.substr(0, cut));
+    while ((cut = path.find_first_of(cutCharacters, cut + 1)) != std::string_view::npos)
+        MakeFolder(path.substr(0, cut));
     MakeFolder(path);
 }
 

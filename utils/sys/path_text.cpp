@@ -77,7 +77,8 @@ std::string FoldDotParts(std::string_view path, PathRule rule) {
     // A relative path that folds to nothing is its folder: "", never the root.
     if (endsInSeparator && !folded.empty() && !IsPathSeparator(folded.back(), rule)) folded += path.back();
     // Nor does a relative one become a drive's ("a\..\C:x" names a file "C:x").
-    if (rule == PathRule::Windows && IsRelativePath(path, rule) && !IsRelativePath(folded, rule)) folded = ".\\" + folded;
+    if (rule == PathRule::Windows && IsRelativePath(path, rule) && !IsRelativePath(folded, rule))
+        folded = ".\\" + folded;
     return folded;
 }
 

@@ -18,7 +18,7 @@ struct ProcessRequest {
     std::vector<std::string> arguments;  // argv, the first one included
     std::string workingFolder;
     std::vector<std::string> environment;  // "NAME=value"
-    int standardHandles[3] = {0, 1, 2};  // descriptors for the program's stdin, stdout, stderr
+    int standardHandles[3] = {0, 1, 2};    // descriptors for the program's stdin, stdout, stderr
 };
 
 struct ProcessResult {

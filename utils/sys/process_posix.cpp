@@ -54,8 +54,7 @@ ProcessResult RunProcess(const ProcessRequest& request) {
     if (pid == 0) StartChild(request, argv.data(), envp.data(), report);
     int childError = report.WaitForExec();
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (childError != 0) {
         result.startError = std::strerror(childError);
         return result;
@@ -87,8 +86,7 @@ Outcome StartDetached(const std::string& program, const std::vector<std::string>
         _exit(programPid < 0 ? 1 : 0);
     }
     int status = 0;
-    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
     if (int childError = report.WaitForExec()) return Outcome::Fail(std::strerror(childError));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Fail("could not start a process");
     return Outcome::Success();

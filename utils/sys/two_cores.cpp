@@ -11,8 +11,7 @@ bool ForkJoin(const std::function<void()>& here, const std::function<void()>& as
     if (HasSecondCore()) {
         try {
             second = std::thread(aside);
-        } catch (const std::system_error&) {
-        }
+        } catch (const std::system_error&) {}
     }
     if (!second.joinable()) {
         here();
@@ -29,12 +28,15 @@ bool ForkJoin(const std::function<void()>& here, const std::function<void()>& as
 
 OrderedWorkQueue::OrderedWorkQueue(std::size_t count, std::size_t slots, std::function<void(std::size_t, Lane)> run,
                                    bool useWorker)
-    : count_(count), slots_(slots < 1 ? 1 : slots), run_(std::move(run)), state_(count, State::Waiting), slotInUse_(slots_, false) {
+    : count_(count),
+      slots_(slots < 1 ? 1 : slots),
+      run_(std::move(run)),
+      state_(count, State::Waiting),
+      slotInUse_(slots_, false) {
     if (!useWorker || count_ < 2 || !HasSecondCore()) return;
     try {
         worker_ = std::thread(&OrderedWorkQueue::WorkerLoop, this);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 OrderedWorkQueue::~OrderedWorkQueue() { Stop(); }

@@ -35,8 +35,7 @@ public:
     // Jobs are claimed in list order by whichever thread is free; at most
     // slots jobs from the one the caller takes on are held (claimed, done or
     // being read by the caller).
-    OrderedWorkQueue(std::size_t count, std::size_t slots, std::function<void(std::size_t, Lane)> run,
-                     bool useWorker);
+    OrderedWorkQueue(std::size_t count, std::size_t slots, std::function<void(std::size_t, Lane)> run, bool useWorker);
     ~OrderedWorkQueue();  // Stop()
     OrderedWorkQueue(const OrderedWorkQueue&) = delete;
     OrderedWorkQueue& operator=(const OrderedWorkQueue&) = delete;
@@ -64,8 +63,8 @@ private:
     std::function<void(std::size_t, Lane)> run_;
     std::vector<State> state_;
     std::vector<bool> slotInUse_;  // a job is writing into the slot
-    std::size_t next_ = 0;    // the first job nobody has started
-    std::size_t wanted_ = 0;  // the job the caller asked for last
+    std::size_t next_ = 0;         // the first job nobody has started
+    std::size_t wanted_ = 0;       // the job the caller asked for last
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -88,9 +87,12 @@ public:
     // work); when none can be started every job runs in Take.
     OrderedWork(std::size_t count, std::size_t slots, Work work, bool useWorker)
         : results_(slots + 1),
-          queue_(count, slots + 1, [this, work = std::move(work)](std::size_t index, Lane lane) {
-              work(index, lane, results_[index % results_.size()]);
-          }, useWorker) {}
+          queue_(
+              count, slots + 1,
+              [this, work = std::move(work)](std::size_t index, Lane lane) {
+                  work(index, lane, results_[index % results_.size()]);
+              },
+              useWorker) {}
 
     // The result of job index; indexes must not decrease from call to call.
     Result& Take(std::size_t index) {

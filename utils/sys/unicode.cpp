@@ -14,11 +14,11 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at) {
     if (at >= utf8.size()) return std::nullopt;
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
     const std::uint8_t lead = byte(at);
-    const std::size_t length = lead < 0x80            ? 1
-                               : (lead >> 5) == 0x6   ? 2
-                               : (lead >> 4) == 0xE   ? 3
-                               : (lead >> 3) == 0x1E  ? 4
-                                                      : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || at + length > utf8.size()) return std::nullopt;
     static constexpr std::uint32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -92,8 +92,8 @@ std::optional<std::string> Utf8FromUtf16Le(std::string_view bytes) {
     std::u16string utf16;
     utf16.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        utf16 += static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                       static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+        utf16 +=
+            static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
     }
     return Utf8FromUtf16(utf16);
 }

@@ -7,9 +7,7 @@
 
 namespace {
 
-bool IsSkippedFolder(const std::string& name) {
-    return name.empty() || name.front() == '.' || name.back() == '_';
-}
+bool IsSkippedFolder(const std::string& name) { return name.empty() || name.front() == '.' || name.back() == '_'; }
 
 // Base names ending in "_" (wall_.bmp) mark files not meant for shipping;
 // the test looks at the character before a four-character extension.
@@ -117,8 +115,7 @@ Listing VisitNextEntry(Walk& walk) {
     std::string subfolder = folder.path + "\\" + entry.name;
     if (std::string problem = NameProblem(entry.name, subfolder, folder.seen); !problem.empty())
         walk.Failed({subfolder, subfolder + ": " + problem, false});
-    else
-        EnterFolder(walk, subfolder);  // may move folder: not used after this
+    else EnterFolder(walk, subfolder);  // may move folder: not used after this
     return Listing::GoesOn;
 }
 
@@ -140,8 +137,8 @@ int Run(std::string_view folder, std::string_view pattern, std::string_view excl
 
 }  // namespace
 
-int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
-             const FileCallback& step, const FailureCallback& failed, const sys::FolderReader& reader) {
+int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText, const FileCallback& step,
+             const FailureCallback& failed, const sys::FolderReader& reader) {
     WalkSink sink{[&](const WalkedFile& file, std::size_t) { return step(file); },
                   [&](const WalkFailure& failure, std::size_t) { failed(failure); },
                   [](const std::string&, std::size_t) {}};
@@ -157,22 +154,20 @@ WalkEvent WalkEvent::OfFolder(const std::string& folder, std::size_t depth) {
 }
 
 WalkEvent WalkEvent::OfFailure(const WalkFailure& failure, std::size_t depth) {
-    return {failure.isFile ? Kind::FailedFile : Kind::FailedFolder, std::uint32_t(depth), failure.path, failure.message};
+    return {failure.isFile ? Kind::FailedFile : Kind::FailedFolder, std::uint32_t(depth), failure.path,
+            failure.message};
 }
 
 WalkEvents WalkTreeEvents(std::string_view folder, std::string_view pattern, std::string_view excludeText,
                           const FileFilter& keep, const sys::FolderReader& reader) {
     WalkEvents events;
-    WalkSink sink{[&](const WalkedFile& file, std::size_t depth) {
-                      if (!keep || keep(file)) events.push_back(WalkEvent::OfFile(file, depth));
-                      return 1;
-                  },
-                  [&](const WalkFailure& failure, std::size_t depth) {
-                      events.push_back(WalkEvent::OfFailure(failure, depth));
-                  },
-                  [&](const std::string& entered, std::size_t depth) {
-                      events.push_back(WalkEvent::OfFolder(entered, depth));
-                  }};
+    WalkSink sink{
+        [&](const WalkedFile& file, std::size_t depth) {
+            if (!keep || keep(file)) events.push_back(WalkEvent::OfFile(file, depth));
+            return 1;
+        },
+        [&](const WalkFailure& failure, std::size_t depth) { events.push_back(WalkEvent::OfFailure(failure, depth)); },
+        [&](const std::string& entered, std::size_t depth) { events.push_back(WalkEvent::OfFolder(entered, depth)); }};
     Run(folder, pattern, excludeText, sink, reader);
     return events;
 }

@@ -50,8 +50,8 @@ using FailureCallback = std::function<void(const WalkFailure& failure)>;
 // regard to letter case (the first is kept), which a Windows tree cannot hold.
 //
 // reader lists the folders; empty: the disk.
-int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText,
-             const FileCallback& step, const FailureCallback& failed, const sys::FolderReader& reader = {});
+int WalkTree(std::string_view folder, std::string_view pattern, std::string_view excludeText, const FileCallback& step,
+             const FailureCallback& failed, const sys::FolderReader& reader = {});
 
 // One thing a walk meets, in the order it meets them: a file the step would
 // get, a subfolder the walk goes into, or an entry it refused. A list may

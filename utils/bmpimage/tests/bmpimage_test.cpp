@@ -61,10 +61,8 @@ std::array<int, 3> Pattern(int x, int y, int levels) {
 
 std::array<int, 3> ColourAt(const BMPImage& image, int x, int y) {
     const std::uint8_t* p;
-    if (image.bits == 8)
-        p = image.palette + 3 * image.pixels[y * image.width + x];
-    else
-        p = image.pixels + 3 * (y * image.width + x);
+    if (image.bits == 8) p = image.palette + 3 * image.pixels[y * image.width + x];
+    else p = image.pixels + 3 * (y * image.width + x);
     return {p[0], p[1], p[2]};
 }
 
@@ -73,9 +71,8 @@ TEST(ReadBMP, ReadsPicturesOfOtherWriters) {
         const char* file;
         int bits, width, height, levels;
     } cases[] = {
-        {"im_24_5x3.bmp", 24, 5, 3, 256},     {"pil_24_5x3.bmp", 24, 5, 3, 256},
-        {"im_8_37x29.bmp", 8, 37, 29, 5},     {"pil_8_37x29.bmp", 8, 37, 29, 5},
-        {"topdown_24_5x3.bmp", 24, 5, 3, 256},
+        {"im_24_5x3.bmp", 24, 5, 3, 256},  {"pil_24_5x3.bmp", 24, 5, 3, 256},     {"im_8_37x29.bmp", 8, 37, 29, 5},
+        {"pil_8_37x29.bmp", 8, 37, 29, 5}, {"topdown_24_5x3.bmp", 24, 5, 3, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -85,7 +82,8 @@ TEST(ReadBMP, ReadsPicturesOfOtherWriters) {
         ASSERT_EQ(image.width, c.width);
         ASSERT_EQ(image.height, c.height);
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) ASSERT_EQ(ColourAt(image, x, y), Pattern(x, y, c.levels)) << x << "," << y;
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(ColourAt(image, x, y), Pattern(x, y, c.levels)) << x << "," << y;
         FreeBMP(&image);
     }
 }
@@ -94,13 +92,13 @@ TEST(WriteBMP, TwentyFourBitLayoutByteForByte) {
     TempDir dir;
     BMPImage image;
     ASSERT_TRUE(NewBMP(2, 2, 24, &image));
-    const std::uint8_t pixels[] = {1, 2, 3, 4, 5, 6,      // top row: (1,2,3) (4,5,6)
+    const std::uint8_t pixels[] = {1, 2, 3, 4,  5,  6,    // top row: (1,2,3) (4,5,6)
                                    7, 8, 9, 10, 11, 12};  // bottom row
     std::copy(std::begin(pixels), std::end(pixels), image.pixels);
     ASSERT_TRUE(WriteBMP(dir / "x.bmp", &image));
     FreeBMP(&image);
 
-    std::string expected = "BM" + Le32(70) + Le32(0) + Le32(54) +                           // file header
+    std::string expected = "BM" + Le32(70) + Le32(0) + Le32(54) +                         // file header
                            Le32(40) + Le32(2) + Le32(2) + Le16(1) + Le16(24) + Le32(0) +  // info header
                            Le32(16) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
                            std::string("\x09\x08\x07\x0c\x0b\x0a\0\0", 8) +  // bottom row first, blue-green-red
@@ -122,7 +120,7 @@ TEST(WriteBMP, EightBitLayout) {
     EXPECT_EQ(bytes.substr(0, 14), "BM" + Le32(5174) + Le32(0) + Le32(1078));
     EXPECT_EQ(bytes.substr(34, 20), Le32(4096) + Le32(0) + Le32(0) + Le32(256) + Le32(256));
     EXPECT_EQ(bytes.substr(54 + 4 * 7, 4), std::string("\x09\x08\x07\0", 4));  // entry 7: red 7, green 8, blue 9
-    EXPECT_EQ(std::uint8_t(bytes[1078]), std::uint8_t(63 * 64));              // bottom row first
+    EXPECT_EQ(std::uint8_t(bytes[1078]), std::uint8_t(63 * 64));               // bottom row first
 }
 
 TEST(WriteBMP, ReadsBackIdenticallyForEveryWidth) {
@@ -161,8 +159,8 @@ TEST(ReadBMP, ShortColourTableTakesTheBytesThatFollow) {
     raw.width = 2;
     raw.height = 1;
     raw.pixelOffset = 54 + 8;  // two stored entries, then the row
-    raw.payload = std::string("\x03\x02\x01\0\x06\x05\x04\0", 8) + std::string("\x01\x00\0\0", 4) +
-                  std::string(1024, '\x7f');
+    raw.payload =
+        std::string("\x03\x02\x01\0\x06\x05\x04\0", 8) + std::string("\x01\x00\0\0", 4) + std::string(1024, '\x7f');
     WriteFile(dir.path() / "x.bmp", raw.Bytes());
     BMPImage image;
     ASSERT_TRUE(ReadBMP(dir / "x.bmp", &image));
@@ -226,12 +224,22 @@ TEST(ReadBMP, RefusalsSayWhy) {
         {"shortinfo.bmp", raw([](RawBmp&) {}).substr(0, 40), "Unable to read bitmap info header."},
         {"v4.bmp", raw([](RawBmp& r) { r.infoSize = 108; }), "We only support the info bitmap type."},
         {"bits32.bmp", raw([](RawBmp& r) { r.bits = 32; }), "BPP 32 not supported."},
-        {"rle4.bmp", raw([](RawBmp& r) { r.bits = 8; r.compression = 2; r.payload = std::string(1100, '\0'); }),
+        {"rle4.bmp", raw([](RawBmp& r) {
+             r.bits = 8;
+             r.compression = 2;
+             r.payload = std::string(1100, '\0');
+         }),
          "RLE4 not yet supported."},
         {"comp3.bmp", raw([](RawBmp& r) { r.compression = 3; }), "Unknown compression type."},
-        {"shortpal.bmp", raw([](RawBmp& r) { r.bits = 8; r.payload = std::string(1020, '\0'); }),
+        {"shortpal.bmp", raw([](RawBmp& r) {
+             r.bits = 8;
+             r.payload = std::string(1020, '\0');
+         }),
          "Unable to read palette."},
-        {"huge.bmp", raw([](RawBmp& r) { r.width = 30000; r.height = 30000; }),
+        {"huge.bmp", raw([](RawBmp& r) {
+             r.width = 30000;
+             r.height = 30000;
+         }),
          "Unsupported picture size 30000 x 30000 in DIR/huge.bmp."},
         {"wide.bmp", raw([](RawBmp& r) { r.width = 40000; }), "Unsupported picture size 40000 x 1 in DIR/wide.bmp."},
         {"negwidth.bmp", raw([](RawBmp& r) { r.width = -2; }), "Unsupported picture size -2 x 1 in DIR/negwidth.bmp."},
@@ -275,7 +283,8 @@ TEST(BMPFiles, MissingFilesAndBadDepths) {
     EXPECT_EQ(WhyNot(WriteBMP(dir / "odd.bmp", &odd)), "BPP 4 not supported.");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "odd.bmp"));
     ASSERT_TRUE(NewBMP(1, 1, 24, &image));
-    EXPECT_EQ(WhyNot(WriteBMP(dir / "no/such/folder.bmp", &image)), "Unable to open " + (dir / "no/such/folder.bmp") + ".");
+    EXPECT_EQ(WhyNot(WriteBMP(dir / "no/such/folder.bmp", &image)),
+              "Unable to open " + (dir / "no/such/folder.bmp") + ".");
     FreeBMP(&image);
 }
 
@@ -334,7 +343,8 @@ std::string RandomBmp(std::mt19937& random) {
     int padded = ((raw.bits / 8) * raw.width + 3) / 4 * 4;
     std::size_t full = raw.pixelOffset - 54 + std::size_t(rows * padded);
     // Whole, cut anywhere after the tables, or with bytes to spare.
-    std::size_t length = pick(0, 2) == 0 ? tables + std::size_t(pick(0, int(full - tables))) : full + std::size_t(pick(0, 5));
+    std::size_t length =
+        pick(0, 2) == 0 ? tables + std::size_t(pick(0, int(full - tables))) : full + std::size_t(pick(0, 5));
     raw.payload.resize(length);
     for (char& c : raw.payload) c = char(random());
     return raw.Bytes();
@@ -382,14 +392,28 @@ TEST(BMPView, RefusesWhatReadBMPRefuses) {
         change(r);
         return r.Bytes();
     };
-    std::string eightBit = raw([](RawBmp& r) { r.bits = 8; r.payload = std::string(1028, '\0'); });
+    std::string eightBit = raw([](RawBmp& r) {
+        r.bits = 8;
+        r.payload = std::string(1028, '\0');
+    });
     std::vector<std::string> files = {
         raw([](RawBmp& r) { r.infoSize = 108; }),
         raw([](RawBmp& r) { r.bits = 32; }),
-        raw([](RawBmp& r) { r.bits = 8; r.compression = 1; r.payload = std::string(1100, '\0'); }),
-        raw([](RawBmp& r) { r.bits = 8; r.compression = 2; r.payload = std::string(1100, '\0'); }),
+        raw([](RawBmp& r) {
+            r.bits = 8;
+            r.compression = 1;
+            r.payload = std::string(1100, '\0');
+        }),
+        raw([](RawBmp& r) {
+            r.bits = 8;
+            r.compression = 2;
+            r.payload = std::string(1100, '\0');
+        }),
         raw([](RawBmp& r) { r.compression = 3; }),
-        raw([](RawBmp& r) { r.width = 30000; r.height = 30000; }),
+        raw([](RawBmp& r) {
+            r.width = 30000;
+            r.height = 30000;
+        }),
         raw([](RawBmp& r) { r.width = -2; }),
         raw([](RawBmp& r) { r.height = -2147483647 - 1; }),
         "PK" + std::string(60, '\0'),

@@ -20,7 +20,8 @@ std::string NoMapFile(const CompileSettings& settings) {
 template <Action kAction>
 std::string NoMapFolder(const CompileSettings& settings) {
     if (!settings.MapFolder.empty()) return "";
-    return std::string("no map folder: give one (kv_wexel ") + EntryOf(kAction).word + " FOLDER) or --set MapFolder=...";
+    return std::string("no map folder: give one (kv_wexel ") + EntryOf(kAction).word +
+           " FOLDER) or --set MapFolder=...";
 }
 
 std::string NoSetupFolders(const CompileSettings& settings) {
@@ -40,8 +41,8 @@ const ActionEntry kActions[] = {
      "\"Open in Explorer\": prepare gfx and open it in the file manager", NoMapFolder<Action::OpenGfx>},
     {Action::Setup, "setup", nullptr, nullptr,
      "\"Configure and Copy Files\": write kvwexel_dir.bat into the tool folder, run it", NoSetupFolders},
-    {Action::Settings, "settings", nullptr, nullptr,
-     "print the stored settings, one NAME=VALUE a line, in store order", NothingMissing},
+    {Action::Settings, "settings", nullptr, nullptr, "print the stored settings, one NAME=VALUE a line, in store order",
+     NothingMissing},
 };
 
 // The script's bytes in the encoding of the scripts the user interface
@@ -97,15 +98,15 @@ Outcome MakeWals(const CompileSettings& settings, UserInterface& ui) {
 
 Outcome OpenGfx(const CompileSettings& settings, UserInterface& ui) {
     switch (PrepareTextureFolder(ui, settings.MapFolder, settings.ToolDir)) {
-    case TextureFolderState::ClipMissing:
-    case TextureFolderState::TextureFolderReady:
-        ui.OpenFolder(GfxFolderOf(settings.MapFolder));
-        return Outcome::Success();
-    case TextureFolderState::GfxNotCreated:
-        ui.OpenFolder(settings.MapFolder);
-        return Outcome::Success();
-    case TextureFolderState::MapFolderMissing:
-        break;
+        case TextureFolderState::ClipMissing:
+        case TextureFolderState::TextureFolderReady:
+            ui.OpenFolder(GfxFolderOf(settings.MapFolder));
+            return Outcome::Success();
+        case TextureFolderState::GfxNotCreated:
+            ui.OpenFolder(settings.MapFolder);
+            return Outcome::Success();
+        case TextureFolderState::MapFolderMissing:
+            break;
     }
     return Outcome::Fail("the map folder " + settings.MapFolder + " could not be opened");
 }
@@ -146,11 +147,16 @@ bool CanRun(Action action, const CompileSettings& settings) { return EntryOf(act
 Outcome RunAction(Action action, const CompileSettings& settings, UserInterface& ui) {
     if (std::string missing = EntryOf(action).missing(settings); !missing.empty()) return Outcome::Fail(missing);
     switch (action) {
-    case Action::Compile: return Compile(settings, ui);
-    case Action::MakeWals: return MakeWals(settings, ui);
-    case Action::OpenGfx: return OpenGfx(settings, ui);
-    case Action::Setup: return Setup(settings, ui);
-    case Action::Settings: break;
+        case Action::Compile:
+            return Compile(settings, ui);
+        case Action::MakeWals:
+            return MakeWals(settings, ui);
+        case Action::OpenGfx:
+            return OpenGfx(settings, ui);
+        case Action::Setup:
+            return Setup(settings, ui);
+        case Action::Settings:
+            break;
     }
     return Outcome::Fail(std::string(EntryOf(action).word) + " is no action of the window");
 }

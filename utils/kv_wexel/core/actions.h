@@ -25,10 +25,10 @@ enum class Action {
 
 struct ActionEntry {
     Action action;
-    const char* word;    // on the command line
-    const char* target;  // the word after it ("MAPFILE", "FOLDER"), or nullptr
+    const char* word;         // on the command line
+    const char* target;       // the word after it ("MAPFILE", "FOLDER"), or nullptr
     const char* targetField;  // the setting the target gives ("MapFile", "MapFolder"), or nullptr
-    const char* help;  // its line in the usage, after the word and the target
+    const char* help;         // its line in the usage, after the word and the target
     // What the action needs of the record: empty when it can run, else what
     // is missing, as the command line says it.
     std::string (*missing)(const CompileSettings& settings);

@@ -115,9 +115,7 @@ void SetCompileType(CompileSettings& settings, std::int32_t compileType) {
     settings.nRadChop = RadChopFor(compileType);
 }
 
-const std::array<SettingField, kPersistedValueCount>& PersistedFields() {
-    return kPersisted;
-}
+const std::array<SettingField, kPersistedValueCount>& PersistedFields() { return kPersisted; }
 
 const SettingField* FindField(const std::string& name) {
     for (const SettingField& field : kPersisted) {

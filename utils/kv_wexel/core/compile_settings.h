@@ -117,7 +117,7 @@ enum class ValueKind {
 struct SettingField {
     const char* name;
     ValueKind kind;
-    std::string CompileSettings::*text = nullptr;    // String
+    std::string CompileSettings::*text = nullptr;     // String
     std::int32_t CompileSettings::*number = nullptr;  // Dword and Flag
     float CompileSettings::*decimal = nullptr;        // Float
 };

@@ -11,8 +11,10 @@ namespace {
 const char* const kBannerRule = "echo //=========================================\r\n";
 
 Outcome CheckCompilablePath(const std::string& mapFile) {
-    if (sys::LastSeparator(mapFile, sys::SystemPathRule()) == std::string::npos || mapFile.find('.') == std::string::npos) {
-        return Outcome::Fail("The map file " + mapFile + " needs a folder and an extension:\nplease choose a .map file.");
+    if (sys::LastSeparator(mapFile, sys::SystemPathRule()) == std::string::npos ||
+        mapFile.find('.') == std::string::npos) {
+        return Outcome::Fail("The map file " + mapFile +
+                             " needs a folder and an extension:\nplease choose a .map file.");
     }
     return Outcome::Success();
 }
@@ -45,9 +47,9 @@ std::string BspBuildOptions(const CompileSettings& s) {
     if (s.bVerboseEnts) text += "-verboseentities ";
     if (s.bVerboseBrushes) text += "-verbosebrushes ";
     const std::pair<std::int32_t, const char*> switches[] = {
-        {s.bNoWeld, "-noweld "},     {s.bNoCSG, "-nocsg "},       {s.bNoShare, "-noshare "},
-        {s.bNotJunc, "-notjunc "},   {s.bNoWater, "-nowater "},   {s.bNoOpt, "-noopt "},
-        {s.bNoPrune, "-noprune "},   {s.bNoMerge, "-nomerge "},   {s.bNoSubdiv, "-nosubdiv "},
+        {s.bNoWeld, "-noweld "},     {s.bNoCSG, "-nocsg "},           {s.bNoShare, "-noshare "},
+        {s.bNotJunc, "-notjunc "},   {s.bNoWater, "-nowater "},       {s.bNoOpt, "-noopt "},
+        {s.bNoPrune, "-noprune "},   {s.bNoMerge, "-nomerge "},       {s.bNoSubdiv, "-nosubdiv "},
         {s.bNoDetail, "-nodetail "}, {s.bFullDetail, "-fulldetail "}, {s.bNoHints, "-nohints "},
     };
     for (const auto& [on, option] : switches) {
@@ -105,9 +107,8 @@ std::string SharedLightSwitches(const CompileSettings& s) {
 std::string ArghradOptions(const CompileSettings& s) {
     std::string text;
     const std::pair<std::int32_t, const char*> sizes[] = {
-        {s.nRadChopSky, "-chopsky "},       {s.nRadChopWarp, "-chopwarp "},
-        {s.nRadChopLight, "-choplight "},   {s.nRadChopCurve, "-chopcurve "},
-        {s.nRadAmbientAbs, "-ambienta "},   {s.nRadMaxlightAbs, "-maxlighta "},
+        {s.nRadChopSky, "-chopsky "},     {s.nRadChopWarp, "-chopwarp "},   {s.nRadChopLight, "-choplight "},
+        {s.nRadChopCurve, "-chopcurve "}, {s.nRadAmbientAbs, "-ambienta "}, {s.nRadMaxlightAbs, "-maxlighta "},
     };
     for (const auto& [value, option] : sizes) {
         if (value > 0) text += option + IntText(value) + " ";
@@ -119,8 +120,8 @@ std::string ArghradOptions(const CompileSettings& s) {
         text += "-nocolor ";
     }
     const std::pair<std::int32_t, const char*> switches[] = {
-        {s.bRadNoMinlimit, "-nominlimit "},   {s.bRadNoBModLight, "-nobmodlight "},
-        {s.bRadNoStopBleed, "-nostopbleed "}, {s.bRadNoCurve, "-nocurve "},
+        {s.bRadNoMinlimit, "-nominlimit "},     {s.bRadNoBModLight, "-nobmodlight "},
+        {s.bRadNoStopBleed, "-nostopbleed "},   {s.bRadNoCurve, "-nocurve "},
         {s.bRadNoSplotchFix, "-nosplotchfix "}, {s.bRadOnlyBounce, "-onlybounce "},
     };
     for (const auto& [on, option] : switches) {
@@ -147,7 +148,9 @@ std::string CopyBlock(const CompileSettings& s) {
 
 std::string Footer(const StageFlags& flags) {
     return "echo .\r\n"
-           "echo . " + std::string(flags.modeLabel) + " COMPILE FINISHED!\r\n"
+           "echo . " +
+           std::string(flags.modeLabel) +
+           " COMPILE FINISHED!\r\n"
            "echo . Started at: %STARTDATE% - %STARTTIME%\r\n"
            "echo . Ended at: %DATE% - %TIME%\r\n"
            "echo .\r\n"
@@ -171,7 +174,8 @@ std::string TargetFolderOf(const CompileSettings& settings) {
 
 Result<std::string> BuildMapCompileScript(const CompileSettings& settings, const ScriptEncoding& encoding) {
     if (Outcome path = CheckCompilablePath(settings.MapFile); !path) return Result<std::string>::Fail(path.Why());
-    Outcome carriable = CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir}, encoding);
+    Outcome carriable =
+        CheckCarriable({settings.MapFile, settings.GameDir, settings.ModDir, settings.ToolDir}, encoding);
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const StageFlags flags = StageFlagsOf(settings.nCompileType);
     std::string text = Header(settings, flags);

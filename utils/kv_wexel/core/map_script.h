@@ -25,7 +25,7 @@ std::string TargetFolderOf(const CompileSettings& settings);
 // The whole script, CR LF after every line. Refused when MapFile has no
 // separator or no ".", or when a path cannot be carried in a script
 // (a path is checked against the encoding the script will be written in).
-Result<std::string> BuildMapCompileScript(const CompileSettings& settings,
-                                          const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
+Result<std::string> BuildMapCompileScript(
+    const CompileSettings& settings, const ScriptEncoding& encoding = ScriptEncodingFor(sys::BatchConsole::NewOne));
 
 }  // namespace kvwexel

@@ -82,7 +82,7 @@ bool OpensWindow(const Result<RunArguments>& arguments) {
 Outcome CheckWorkingFolder(const std::string& folder) {
     if (folder.size() <= kMaxToolDirLength) return Outcome::Success();
     return Outcome::Fail("the working folder is longer than " + std::to_string(kMaxToolDirLength) +
-                            " characters: " + folder);
+                         " characters: " + folder);
 }
 
 }  // namespace kvwexel

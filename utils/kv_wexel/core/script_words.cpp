@@ -6,9 +6,7 @@ namespace kvwexel {
 
 namespace {
 
-bool IsEchoSpecial(char c) {
-    return std::string_view("&|<>^()").find(c) != std::string_view::npos;
-}
+bool IsEchoSpecial(char c) { return std::string_view("&|<>^()").find(c) != std::string_view::npos; }
 
 bool IsSeparatorOrSpecial(char c) {
     return c == ' ' || c == '\t' || std::string_view("&|<>^(),;=").find(c) != std::string_view::npos;
@@ -27,13 +25,13 @@ Outcome CheckCarriable(std::initializer_list<std::string_view> paths, const Scri
     for (std::string_view path : paths) {
         if (!CanCarryInScript(path)) {
             return Outcome::Fail("The path\n" + sys::Printable(path) +
-                                    "\nholds a double quote or a control character,\n"
-                                    "which a batch file cannot carry safely.\nPlease rename the folder or file.");
+                                 "\nholds a double quote or a control character,\n"
+                                 "which a batch file cannot carry safely.\nPlease rename the folder or file.");
         }
         if (!encoding.encode(path)) {
             return Outcome::Fail("The path\n" + sys::Printable(path) + "\nholds a character that " + encoding.name +
-                                    " cannot hold,\nso a batch file cannot carry it.\n"
-                                    "Please rename the folder or file.");
+                                 " cannot hold,\nso a batch file cannot carry it.\n"
+                                 "Please rename the folder or file.");
         }
     }
     return Outcome::Success();

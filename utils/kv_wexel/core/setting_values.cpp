@@ -28,29 +28,30 @@ std::size_t TextLimit(const std::string& name) {
 std::string ApplyValue(CompileSettings& settings, const SettingField& field, const std::string& value) {
     const std::string name = field.name;
     switch (field.kind) {
-    case ValueKind::String:
-        if (std::size_t limit = TextLimit(name); limit && value.size() > limit) {
-            return name + " is longer than " + std::to_string(limit) + " characters";
+        case ValueKind::String:
+            if (std::size_t limit = TextLimit(name); limit && value.size() > limit) {
+                return name + " is longer than " + std::to_string(limit) + " characters";
+            }
+            // Every text of the record is a path.
+            settings.*field.text = sys::UserPathText(value, sys::SystemPathRule());
+            return "";
+        case ValueKind::Flag:
+            if (value != "0" && value != "1") return name + " is a boolean: 0 or 1";
+            settings.*field.number = value == "1";
+            return "";
+        case ValueKind::Dword: {
+            std::int32_t number = 0;
+            if (!ParseWhole(value, number)) return name + " takes a whole number";
+            settings.*field.number = number;
+            return "";
         }
-        // Every text of the record is a path.
-        settings.*field.text = sys::UserPathText(value, sys::SystemPathRule());
-        return "";
-    case ValueKind::Flag:
-        if (value != "0" && value != "1") return name + " is a boolean: 0 or 1";
-        settings.*field.number = value == "1";
-        return "";
-    case ValueKind::Dword: {
-        std::int32_t number = 0;
-        if (!ParseWhole(value, number)) return name + " takes a whole number";
-        settings.*field.number = number;
-        return "";
-    }
-    case ValueKind::Float: {
-        float number = 0;
-        if (!ParseWhole(value, number) || !std::isfinite(number)) return name + " takes a decimal number such as 0.25";
-        settings.*field.decimal = number;
-        return "";
-    }
+        case ValueKind::Float: {
+            float number = 0;
+            if (!ParseWhole(value, number) || !std::isfinite(number))
+                return name + " takes a decimal number such as 0.25";
+            settings.*field.decimal = number;
+            return "";
+        }
     }
     return "";
 }
@@ -59,16 +60,17 @@ std::string ApplyValue(CompileSettings& settings, const SettingField& field, con
 
 std::string FormatSettingValue(const CompileSettings& settings, const SettingField& field) {
     switch (field.kind) {
-    case ValueKind::String:
-        return settings.*field.text;
-    case ValueKind::Dword:
-    case ValueKind::Flag:
-        return std::to_string(settings.*field.number);
-    case ValueKind::Float: {
-        char digits[64];
-        auto result = std::to_chars(digits, digits + sizeof digits, settings.*field.decimal, std::chars_format::fixed);
-        return std::string(digits, result.ptr);
-    }
+        case ValueKind::String:
+            return settings.*field.text;
+        case ValueKind::Dword:
+        case ValueKind::Flag:
+            return std::to_string(settings.*field.number);
+        case ValueKind::Float: {
+            char digits[64];
+            auto result =
+                std::to_chars(digits, digits + sizeof digits, settings.*field.decimal, std::chars_format::fixed);
+            return std::string(digits, result.ptr);
+        }
     }
     return "";
 }

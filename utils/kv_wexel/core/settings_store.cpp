@@ -11,16 +11,16 @@ namespace {
 
 void SaveField(SettingsStore& store, const SettingField& field, const CompileSettings& settings) {
     switch (field.kind) {
-    case ValueKind::String:
-        store.WriteString(field.name, settings.*field.text);
-        break;
-    case ValueKind::Dword:
-    case ValueKind::Flag:
-        store.WriteDword(field.name, settings.*field.number);
-        break;
-    case ValueKind::Float:
-        store.WriteFloat(field.name, settings.*field.decimal);
-        break;
+        case ValueKind::String:
+            store.WriteString(field.name, settings.*field.text);
+            break;
+        case ValueKind::Dword:
+        case ValueKind::Flag:
+            store.WriteDword(field.name, settings.*field.number);
+            break;
+        case ValueKind::Float:
+            store.WriteFloat(field.name, settings.*field.decimal);
+            break;
     }
 }
 
@@ -64,16 +64,16 @@ void SaveSettings(SettingsStore& store, const CompileSettings& settings) {
 void LoadSettings(SettingsStore& store, CompileSettings& settings) {
     for (const SettingField& field : PersistedFields()) {
         switch (field.kind) {
-        case ValueKind::String:
-            LoadPath(store, field, settings);
-            break;
-        case ValueKind::Dword:
-        case ValueKind::Flag:
-            LoadNumber(store, field, settings);
-            break;
-        case ValueKind::Float:
-            LoadFloat(store, field, settings);
-            break;
+            case ValueKind::String:
+                LoadPath(store, field, settings);
+                break;
+            case ValueKind::Dword:
+            case ValueKind::Flag:
+                LoadNumber(store, field, settings);
+                break;
+            case ValueKind::Float:
+                LoadFloat(store, field, settings);
+                break;
         }
     }
 }

@@ -55,7 +55,8 @@ Outcome PrepareSetup(const CompileSettings& settings) {
     const std::string dllsDir = gameRoot + "\\dlls";
     for (const std::string& target : {dllsDir, gameRoot + "\\data\\textures\\protex", settings.MapsDir + "\\example"}) {
         if (IsFile(target)) {
-            return Outcome::Fail(target + " is a file, but the setup copies files into a folder of that name!\n"
+            return Outcome::Fail(target +
+                                 " is a file, but the setup copies files into a folder of that name!\n"
                                  "Please move the file away!");
         }
     }

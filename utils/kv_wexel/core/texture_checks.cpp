@@ -48,10 +48,11 @@ void Classify(const std::string& name, const BMPHeaders& bmp, PictureLists& list
 
 bool Report(UserInterface& ui, const PictureLists& lists) {
     if (!lists.depth.empty()) {
-        ui.ShowMessage("BMP files in wrong format",
-                       "The following BMP files are not in 24-bit format:\n" + lists.depth +
-                           "\nPlease convert these images to 24-bit BMP format\nwith an image editor such as IrfanView.",
-                       MessageIcon::Warning);
+        ui.ShowMessage(
+            "BMP files in wrong format",
+            "The following BMP files are not in 24-bit format:\n" + lists.depth +
+                "\nPlease convert these images to 24-bit BMP format\nwith an image editor such as IrfanView.",
+            MessageIcon::Warning);
         return false;
     }
     if (!lists.size.empty()) {

@@ -8,12 +8,15 @@ namespace kvwexel {
 
 std::string GfxFolderOf(const std::string& mapFolder) { return mapFolder + "\\gfx"; }
 
-std::string SetNameOf(const std::string& mapFolder) { return sys::AfterLastSeparator(mapFolder, sys::SystemPathRule()); }
+std::string SetNameOf(const std::string& mapFolder) {
+    return sys::AfterLastSeparator(mapFolder, sys::SystemPathRule());
+}
 
 std::string TextureScriptPath(const std::string& mapFolder) { return mapFolder + "\\kvwexel_tex.bat"; }
 
 Result<std::string> BuildTextureScript(const CompileSettings& settings, const ScriptEncoding& encoding) {
-    Outcome carriable = CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir}, encoding);
+    Outcome carriable =
+        CheckCarriable({settings.MapFolder, settings.GameDir, settings.ModDir, settings.ToolDir}, encoding);
     if (!carriable) return Result<std::string>::Fail(carriable.Why());
     const std::string& mapFolder = settings.MapFolder;
     const std::string setName = SetNameOf(mapFolder);

@@ -17,8 +17,7 @@ public:
 
     // A modal message box owned by the main window; returns when the user
     // has closed it.
-    virtual void ShowMessage(const std::string& title, const std::string& text,
-                             MessageIcon icon) = 0;
+    virtual void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) = 0;
 
     // Hands a written script over to be run with the given working folder
     // (both path texts, as the actions build them). The result of the

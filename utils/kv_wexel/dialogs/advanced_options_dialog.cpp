@@ -155,9 +155,8 @@ QGroupBox* AdvancedOptionsDialog::QbspGroup() {
     AddNumberRow(grid, row, {"Surface Subdivide Size", IDC_ADV_SURFACE_CHOP, 40});
     AddChecks(grid, row,
               {IDC_ADV_OLD_BOUNDS, IDC_ADV_VERBOSE_ENTS, IDC_ADV_VERBOSE_BRUSHES, IDC_ADV_NO_WELD, IDC_ADV_NO_CSG,
-               IDC_ADV_NO_SHARE, IDC_ADV_NOT_JUNC, IDC_ADV_NO_WATER, IDC_ADV_NO_OPT, IDC_ADV_NO_PRUNE,
-               IDC_ADV_NO_MERGE, IDC_ADV_NO_SUBDIV, IDC_ADV_NO_DETAIL, IDC_ADV_FULL_DETAIL, IDC_ADV_NO_HINTS,
-               IDC_ADV_QBSP_GLVIEW});
+               IDC_ADV_NO_SHARE, IDC_ADV_NOT_JUNC, IDC_ADV_NO_WATER, IDC_ADV_NO_OPT, IDC_ADV_NO_PRUNE, IDC_ADV_NO_MERGE,
+               IDC_ADV_NO_SUBDIV, IDC_ADV_NO_DETAIL, IDC_ADV_FULL_DETAIL, IDC_ADV_NO_HINTS, IDC_ADV_QBSP_GLVIEW});
     grid->setRowStretch(row, 1);
     return group;
 }

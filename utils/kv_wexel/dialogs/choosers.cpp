@@ -27,8 +27,7 @@ std::optional<std::string> QtChoosers::ChooseMapFile(const std::string& startFol
 }
 
 std::optional<std::string> QtChoosers::ChooseFolder(const std::string& title, const std::string& preselect) {
-    return Chosen(QFileDialog::getExistingDirectory(owner_, QString::fromStdString(title),
-                                                    NativeFolder(preselect)));
+    return Chosen(QFileDialog::getExistingDirectory(owner_, QString::fromStdString(title), NativeFolder(preselect)));
 }
 
 }  // namespace kvwexel

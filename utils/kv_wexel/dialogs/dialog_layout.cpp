@@ -12,9 +12,7 @@ int DialogUnitsWide(const QWidget* widget, int units) {
     const QFontMetrics metrics = widget->fontMetrics();
     // The average of the letters, as dialog units are measured.
     const int average =
-        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-             26 +
-         1) /
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
         2;
     return units * average / 4;
 }

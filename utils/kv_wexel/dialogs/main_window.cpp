@@ -18,7 +18,7 @@ namespace kvwexel {
 namespace {
 
 constexpr const char* kCompileTypeCaptions[] = {
-    "Full ArghRad", "Full Qrad3", "Fast ArghRad", "Fast Qrad3",
+    "Full ArghRad",    "Full Qrad3",    "Fast ArghRad",  "Fast Qrad3",
     "Relight ArghRad", "Relight Qrad3", "Entities Only", "Leak Test",
 };
 
@@ -53,8 +53,8 @@ void AddPathRow(QGridLayout* grid, int row, const char* label, QLineEdit* edit, 
 
 MainWindow::MainWindow(QWidget* parent) : QDialog(parent), view_(*this) {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     CreateControls();
     ArrangeControls();
     RegisterControls();

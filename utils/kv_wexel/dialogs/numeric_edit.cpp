@@ -52,22 +52,22 @@ EditState NumericEdit::State() const { return EditStateOf(*this); }
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
     const EditState state = State();
     switch (FilterNumericKey(state, EditKeyOf(*event), Rules())) {
-    case KeyDecision::Refuse:
-        beep();
-        event->accept();
-        return;
-    case KeyDecision::Swallow:
-        event->accept();
-        return;
-    case KeyDecision::TypeSeparator:
-        if (const std::string separator = Rules().decimalSeparator;
-            !ExceedsTypingLimit(state, separator, setup_.typingLimit)) {
-            insert(QString::fromStdString(separator));
-        }
-        event->accept();
-        return;
-    case KeyDecision::Pass:
-        break;
+        case KeyDecision::Refuse:
+            beep();
+            event->accept();
+            return;
+        case KeyDecision::Swallow:
+            event->accept();
+            return;
+        case KeyDecision::TypeSeparator:
+            if (const std::string separator = Rules().decimalSeparator;
+                !ExceedsTypingLimit(state, separator, setup_.typingLimit)) {
+                insert(QString::fromStdString(separator));
+            }
+            event->accept();
+            return;
+        case KeyDecision::Pass:
+            break;
     }
     if (event->matches(QKeySequence::Paste)) {
         PasteNumber();

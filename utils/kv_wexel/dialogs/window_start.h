@@ -24,8 +24,7 @@ public:
     // Runs the main window modally on the loaded record; save keeps the
     // committed record when OK is pressed (the window stays open, after an
     // error box, when it fails).
-    virtual void RunMainWindow(const CompileSettings& loaded,
-                               std::function<Outcome(const CompileSettings&)> save) = 0;
+    virtual void RunMainWindow(const CompileSettings& loaded, std::function<Outcome(const CompileSettings&)> save) = 0;
 };
 
 // The whole program with a window; its exit status: 1 when the working

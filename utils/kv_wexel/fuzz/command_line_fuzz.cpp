@@ -49,16 +49,16 @@ std::vector<const SettingField*> AllFields() {
 bool SameSettings(const CompileSettings& a, const CompileSettings& b) {
     for (const SettingField* field : AllFields()) {
         switch (field->kind) {
-        case ValueKind::String:
-            if (a.*(field->text) != b.*(field->text)) return false;
-            break;
-        case ValueKind::Dword:
-        case ValueKind::Flag:
-            if (a.*(field->number) != b.*(field->number)) return false;
-            break;
-        case ValueKind::Float:
-            if (std::memcmp(&(a.*(field->decimal)), &(b.*(field->decimal)), sizeof(float)) != 0) return false;
-            break;
+            case ValueKind::String:
+                if (a.*(field->text) != b.*(field->text)) return false;
+                break;
+            case ValueKind::Dword:
+            case ValueKind::Flag:
+                if (a.*(field->number) != b.*(field->number)) return false;
+                break;
+            case ValueKind::Float:
+                if (std::memcmp(&(a.*(field->decimal)), &(b.*(field->decimal)), sizeof(float)) != 0) return false;
+                break;
         }
     }
     return true;
@@ -104,8 +104,8 @@ void CheckFolded(std::string_view folded, sys::PathRule rule) {
         // "." only before a part that would read as a drive.
         climbing = climbing && parts[i] == "..";
         Check(parts[i] != ".." || climbing);
-        Check(parts[i] != "." || (i == 0 && rule == sys::PathRule::Windows && parts.size() > 1 && parts[1].size() >= 2 &&
-                                  parts[1][1] == ':'));
+        Check(parts[i] != "." || (i == 0 && rule == sys::PathRule::Windows && parts.size() > 1 &&
+                                  parts[1].size() >= 2 && parts[1][1] == ':'));
         // Empty parts only lead (a root) or close (a trailing separator).
         if (named && i + 1 < parts.size()) Check(!parts[i].empty());
         named = named || !parts[i].empty();
@@ -135,7 +135,8 @@ void FuzzPath(std::string_view text, sys::PathRule rule) {
         Check(before == path && after == path);
     } else {
         Check(before + path[last] + after == path);
-        Check(after.find('\\') == std::string::npos && (rule == sys::PathRule::Windows || after.find('/') == std::string::npos));
+        Check(after.find('\\') == std::string::npos &&
+              (rule == sys::PathRule::Windows || after.find('/') == std::string::npos));
     }
 }
 

@@ -28,8 +28,8 @@ bool LeadsSomewhere(DWORD standardHandle) {
 // open cannot be reopened, so the run gets a FILE of its own. Nothing when
 // the console cannot be opened.
 std::FILE* OpenOnConsole(DWORD standardHandle, int descriptor, const wchar_t* device, const char* mode) {
-    const HANDLE handle = CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle = CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     const int opened = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_TEXT);
     if (opened < 0) {

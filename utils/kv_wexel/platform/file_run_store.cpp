@@ -14,21 +14,23 @@ public:
 
     Outcome Check(bool forSaving) const override {
         switch (file_.State()) {
-        case StoreFileState::Unreadable:
-            return Outcome::Fail("cannot read the settings file " + file_.Path());
-        case StoreFileState::Foreign:
-            if (!forSaving) return Outcome::Success();
-            return Outcome::Fail(file_.Path() +
-                                    " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
-                                    "would replace it; nothing was done. Move it away or give --settings another file");
-        default:
-            return Outcome::Success();
+            case StoreFileState::Unreadable:
+                return Outcome::Fail("cannot read the settings file " + file_.Path());
+            case StoreFileState::Foreign:
+                if (!forSaving) return Outcome::Success();
+                return Outcome::Fail(
+                    file_.Path() +
+                    " is not a settings file (a REGEDIT4 or version 5 registry export) and --save "
+                    "would replace it; nothing was done. Move it away or give --settings another file");
+            default:
+                return Outcome::Success();
         }
     }
 
     std::string Warning() const override {
         if (file_.State() != StoreFileState::Foreign) return "";
-        return file_.Path() + " is not a registry export (REGEDIT4 or version 5); the settings start from their defaults";
+        return file_.Path() +
+               " is not a registry export (REGEDIT4 or version 5); the settings start from their defaults";
     }
 
     void Load(CompileSettings& settings) override { LoadSettingsFromFile(file_, settings); }

@@ -43,7 +43,7 @@ Outcome OpenScript(const std::string& scriptPath, const std::string& workingFold
     std::optional<std::string> terminal = FindTerminal();
     if (!terminal) {
         return Outcome::Fail("No terminal program was found to run " + scriptPath +
-                                " (neither x-terminal-emulator nor xterm).\nPlease install the package \"xterm\".");
+                             " (neither x-terminal-emulator nor xterm).\nPlease install the package \"xterm\".");
     }
     std::optional<std::string> kvbat = FindKvbat();
     if (!kvbat) return Outcome::Fail(std::string(kNoKvbat) + "\nIt is needed to run " + scriptPath + ".");
@@ -58,7 +58,7 @@ Outcome OpenFolder(const std::string& folder, OwnerWindow) {
     std::optional<std::string> opener = sys::FindOnPath("xdg-open");
     if (!opener) {
         return Outcome::Fail("Couldn't open " + folder +
-                                ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
+                             ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     }
     Outcome started = sys::StartDetached(*opener, {*opener, AbsoluteNativePath(folder)}, sys::CurrentFolder());
     if (!started) return Outcome::Fail("Couldn't start " + *opener + ": " + started.Why());

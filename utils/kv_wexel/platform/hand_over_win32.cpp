@@ -32,7 +32,8 @@ Outcome ShellOpen(const std::string& file, const std::string& workingFolder, ULO
     // Some shell extensions need COM on the calling thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::wstring wideFile = sys::Widen(AbsoluteNativePath(file));
-    const std::wstring wideFolder = workingFolder.empty() ? std::wstring() : sys::Widen(AbsoluteNativePath(workingFolder));
+    const std::wstring wideFolder =
+        workingFolder.empty() ? std::wstring() : sys::Widen(AbsoluteNativePath(workingFolder));
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof request;
     request.fMask = extraFlags;
@@ -72,8 +73,9 @@ Outcome OpenFolder(const std::string& folder, OwnerWindow owner) { return ShellO
 // with '&', '%' or '(' would be taken apart by it.
 Result<int> RunScriptHere(const std::string& scriptPath, const std::string&, bool haltOnError) {
     if (haltOnError) {
-        return Result<int>::Fail("--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always "
-                                 "runs a script to its end.");
+        return Result<int>::Fail(
+            "--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always "
+            "runs a script to its end.");
     }
     const std::string script = AbsoluteNativePath(scriptPath);
     sys::ProcessRequest request;

@@ -211,7 +211,8 @@ std::optional<std::size_t> RegDocument::InsertionPoint(std::string_view key) con
     std::optional<std::size_t> point;
     bool inKey = false;
     for (std::size_t i = 1; i < lines_.size(); ++i) {
-        if (std::optional<std::string_view> lineKey = KeyOfLine(lines_[i])) inKey = sys::EqualsIgnoreCase(*lineKey, key);
+        if (std::optional<std::string_view> lineKey = KeyOfLine(lines_[i]))
+            inKey = sys::EqualsIgnoreCase(*lineKey, key);
         if (inKey && !TrimRight(lines_[i]).empty()) point = i + 1;
     }
     return point;
@@ -242,9 +243,12 @@ std::optional<std::string> RegDocument::Bytes() const {
     std::string text;
     for (const std::string& line : lines_) text += line + "\r\n";
     switch (form_) {
-    case Form::Plain: return text;
-    case Form::Utf8WithMark: return std::string(kUtf8Mark) + text;
-    case Form::Utf16LeWithMark: break;
+        case Form::Plain:
+            return text;
+        case Form::Utf8WithMark:
+            return std::string(kUtf8Mark) + text;
+        case Form::Utf16LeWithMark:
+            break;
     }
     std::optional<std::string> utf16 = sys::Utf16LeFromUtf8(text);
     if (!utf16) return std::nullopt;

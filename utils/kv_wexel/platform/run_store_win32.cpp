@@ -15,7 +15,9 @@ public:
     bool WriteString(const std::string& name, const std::string& text) override {
         return Count(store_.WriteString(name, text));
     }
-    bool WriteDword(const std::string& name, std::int32_t value) override { return Count(store_.WriteDword(name, value)); }
+    bool WriteDword(const std::string& name, std::int32_t value) override {
+        return Count(store_.WriteDword(name, value));
+    }
     bool WriteFloat(const std::string& name, float value) override { return Count(store_.WriteFloat(name, value)); }
     bool ReadString(const std::string& name, std::string& text) override { return store_.ReadString(name, text); }
     bool ReadDword(const std::string& name, std::int32_t& value) override { return store_.ReadDword(name, value); }
@@ -51,7 +53,7 @@ public:
         SaveSettings(counter, settings);
         if (counter.Failures() == 0) return Outcome::Success();
         return Outcome::Fail("The settings could not be saved to the registry key " + Place() + " (" +
-                                std::to_string(counter.Failures()) + " of its values were not written).");
+                             std::to_string(counter.Failures()) + " of its values were not written).");
     }
 
 private:

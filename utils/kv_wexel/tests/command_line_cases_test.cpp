@@ -9,8 +9,8 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("CommandLineCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases",
-                                 kvtest::kKvWexelCommandLine);
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "CommandLineCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kv_wexel/tests/cases",
+    kvtest::kKvWexelCommandLine);
 
 }  // namespace

@@ -111,8 +111,8 @@ TEST(KvWexelFaces, DoubleClickedTheWindowProgramShowsItsWindowAndNoConsole) {
 // The text of the console this process is attached to, its lines joined
 // with LF and their trailing blanks cut (the tests' texts are ASCII).
 std::string ConsoleText() {
-    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     std::string text;
     if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
@@ -175,8 +175,8 @@ TEST(KvWexelFaces, GivenAnActionWithoutAConsoleTheWindowProgramOpensOneThatWaits
     kvtest::WriteFile(dir.path() / "settings.reg",
                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n\r\n");
     FreeConsole();
-    HANDLE process = StartWindowProgram(
-        "make-wals \"" + (dir.path() / "nowhere").string() + "\" --settings \"" + (dir.path() / "settings.reg").string() + "\"");
+    HANDLE process = StartWindowProgram("make-wals \"" + (dir.path() / "nowhere").string() + "\" --settings \"" +
+                                        (dir.path() / "settings.reg").string() + "\"");
     ASSERT_NE(process, nullptr);
     const DWORD id = GetProcessId(process);
     std::string text;

@@ -41,7 +41,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const char* prefix) {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
+                                                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
         Check(mkdtemp(pattern.data()) != nullptr);
         path_ = pattern;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("ScriptCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kvbat/tests/cases", "kvbat");
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "ScriptCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kvbat/tests/cases", "kvbat");
 
 }  // namespace

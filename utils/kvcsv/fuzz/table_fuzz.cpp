@@ -26,7 +26,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const char* prefix) {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
+                                                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
         Check(mkdtemp(pattern.data()) != nullptr);
         path_ = pattern;
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string table = Converted(vsc, csv, TableDirection::VscToCsv);
         // Every byte after the four of the mark, unscrambled.
         Check(table.size() == (bytes.size() > 4 ? bytes.size() - 4 : 0));
-        for (std::size_t i = 0; i < table.size(); ++i) Check(std::uint8_t(table[i]) == (std::uint8_t(bytes[i + 4]) ^ kVscKey));
+        for (std::size_t i = 0; i < table.size(); ++i)
+            Check(std::uint8_t(table[i]) == (std::uint8_t(bytes[i + 4]) ^ kVscKey));
         std::string scrambled = Converted(csv, vsc, TableDirection::CsvToVsc);
         Check(scrambled.compare(0, 4, "CVSC") == 0);
         Check(Converted(vsc, csv, TableDirection::VscToCsv) == table);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("KvcsvCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kvcsv/tests/cases", "kvcsv");
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "KvcsvCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/kvcsv/tests/cases", "kvcsv");
 
 }  // namespace

@@ -137,8 +137,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     }
     std::string output = kvtest::ReadBack(state.console.out);
     std::fclose(state.console.out);
-    const std::string expected =
-        kBanner + "Writing - data/./a.csv\nError: .\\locked: folder cannot be listed\n";
+    const std::string expected = kBanner + "Writing - data/./a.csv\nError: .\\locked: folder cannot be listed\n";
     EXPECT_EQ(output, expected);
 
     fs::permissions(dir.path() / "locked", fs::perms::none);

@@ -31,15 +31,15 @@ void FuzzDecoder(const std::uint8_t* data, std::size_t size) {
     PakDecodeResult result = PakDecompress(data + 2, size - 2, out.data(), room);
     Check(result.produced >= 0 && result.produced <= room);
     // The check without a buffer agrees with the decoder.
-    if (result.status == PakDecodeStatus::Ok)
-        Check(PakDecodesTo(data + 2, size - 2, out.data(), result.produced));
+    if (result.status == PakDecodeStatus::Ok) Check(PakDecodesTo(data + 2, size - 2, out.data(), result.produced));
 }
 
 // A list line is one line: the name's control characters are shown as '?'.
 void CheckListLine(const PakEntry& entry) {
     std::string line = KvunpakListLine(entry);
     Check(!line.empty() && line.back() == '\n');
-    Check(std::none_of(line.begin(), line.end() - 1, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
+    Check(std::none_of(line.begin(), line.end() - 1,
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
 }
 
 // The plan of an entry: names of their own below the folder, the entry's

@@ -75,18 +75,17 @@ TEST(KvpakRun, DefaultRunWritesLooseFilesAndThreeArchives) {
                                  "File Allowed - .\\models/guy.kvm\n"
                                  "Adding file - models/guy.kvm\n"
                                  "\n" +
-                                 PakStatistics(1, 214, 12, 6) +
-                                 "No Errors\n";
+                                 PakStatistics(1, 214, 12, 6) + "No Errors\n";
     for (int run = 0; run < 2; ++run) {  // a second run replaces everything with the same bytes
         RunResult result = tree.Kvpak();
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.output, expected);
-        EXPECT_EQ(ReadFile(tree.dst / "base/data/pak1.pak"),
-                  PakHeaderBytes(15, 2) + AsString(B({0x88, 'a', 0xFF})) + PakEntryBytes("pics/wall.bmp", 12, 10, 3, 1) +
-                      PakEntryBytes("readme.txt", 15, 0, 0, 0));
-        EXPECT_EQ(ReadFile(tree.dst / "maps/data/pak2.pak"),
-                  PakHeaderBytes(17, 1) + AsString(B({0x7E, 0x7E, 0x7E, 0x46, 0xFF})) +
-                      PakEntryBytes("maps/m1.bsp", 12, 200, 5, 1));
+        EXPECT_EQ(ReadFile(tree.dst / "base/data/pak1.pak"), PakHeaderBytes(15, 2) + AsString(B({0x88, 'a', 0xFF})) +
+                                                                 PakEntryBytes("pics/wall.bmp", 12, 10, 3, 1) +
+                                                                 PakEntryBytes("readme.txt", 15, 0, 0, 0));
+        EXPECT_EQ(ReadFile(tree.dst / "maps/data/pak2.pak"), PakHeaderBytes(17, 1) +
+                                                                 AsString(B({0x7E, 0x7E, 0x7E, 0x46, 0xFF})) +
+                                                                 PakEntryBytes("maps/m1.bsp", 12, 200, 5, 1));
         EXPECT_EQ(ReadFile(tree.dst / "models/data/pak3.pak"),
                   PakHeaderBytes(16, 1) + "KVM1" + PakEntryBytes("models/guy.kvm", 12, 4, 4, 0));
         EXPECT_EQ(ReadFile(tree.dst / "base/data/a.vsc"), Scrambled("x,y\n1,2\n"));
@@ -143,10 +142,9 @@ TEST(KvpakRun, UserPakLeavesOutArchivesNamedLikeIt) {
                                  "Compressed - .\\maps/m.bsp (0 percent)\n"
                                  "Adding file - maps/m.bsp\n"
                                  "\n" +
-                                 PakStatistics(2, 4, 4, 0) +
-                                 "No Errors\n");
-    EXPECT_EQ(ReadFile(tree.data / "user.pak"),
-              PakHeaderBytes(16, 2) + "axyz" + PakEntryBytes("a.txt", 12, 1, 1, 0) + PakEntryBytes("maps/m.bsp", 13, 3, 3, 0));
+                                 PakStatistics(2, 4, 4, 0) + "No Errors\n");
+    EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(16, 2) + "axyz" + PakEntryBytes("a.txt", 12, 1, 1, 0) +
+                                                    PakEntryBytes("maps/m.bsp", 13, 3, 3, 0));
 }
 
 TEST(KvpakRun, ArchiveInsideTheTreeIsNeverPackedIntoItself) {
@@ -156,9 +154,9 @@ TEST(KvpakRun, ArchiveInsideTheTreeIsNeverPackedIntoItself) {
     PutFile(tree.data, "out/other.pak", "packed");
     RunResult result = tree.Kvpak({"-userpak", "out/Mine.pak"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(ReadFile(tree.data / "out/mine.pak"),
-              PakHeaderBytes(19, 2) + "apacked" + PakEntryBytes("a.txt", 12, 1, 1, 0) +
-                  PakEntryBytes("out/other.pak", 13, 6, 6, 0));
+    EXPECT_EQ(ReadFile(tree.data / "out/mine.pak"), PakHeaderBytes(19, 2) + "apacked" +
+                                                        PakEntryBytes("a.txt", 12, 1, 1, 0) +
+                                                        PakEntryBytes("out/other.pak", 13, 6, 6, 0));
 }
 
 TEST(KvpakRun, MapPakTakesEntitiesMapsAndRoutes) {
@@ -177,11 +175,10 @@ TEST(KvpakRun, MapPakTakesEntitiesMapsAndRoutes) {
                                  "File Allowed - ./m.nod\n"
                                  "Adding file - m.nod\n"
                                  "\n" +
-                                 PakStatistics(3, 15, 15, 0) +
-                                 "No Errors\n");
-    EXPECT_EQ(ReadFile(tree.data / "pak6.pak"), PakHeaderBytes(27, 3) + "M.BSPm.entm.nod" +
-                                                    PakEntryBytes("m.bsp", 12, 5, 5, 0) +
-                                                    PakEntryBytes("m.ent", 17, 5, 5, 0) + PakEntryBytes("m.nod", 22, 5, 5, 0));
+                                 PakStatistics(3, 15, 15, 0) + "No Errors\n");
+    EXPECT_EQ(ReadFile(tree.data / "pak6.pak"),
+              PakHeaderBytes(27, 3) + "M.BSPm.entm.nod" + PakEntryBytes("m.bsp", 12, 5, 5, 0) +
+                  PakEntryBytes("m.ent", 17, 5, 5, 0) + PakEntryBytes("m.nod", 22, 5, 5, 0));
 }
 
 TEST(KvpakRun, ArchiveThatCannotBeWrittenAbortsWithTheErrorList) {
@@ -203,23 +200,28 @@ TEST(KvpakRun, FileLeftOutOfAnArchiveEndsWithStatusOne) {
     EXPECT_EQ(result.output, kBanner +
                                  "../../dst/base/data/.\n"
                                  "\n"
-                                 "File Denied - " + map + "\n"
+                                 "File Denied - " +
+                                 map +
+                                 "\n"
                                  "File Denied - .\\models/guy.kvm\n"
                                  "\n" +
                                  PakStatistics(0, 0, 0, 0) +
                                  "No Errors\n"
-                                 "File Allowed - " + map + "\n"
+                                 "File Allowed - " +
+                                 map +
+                                 "\n"
                                  "\n"
                                  "File Size  - 1 3\n"
-                                 "Compressed - " + map + " (0 percent)\n"
+                                 "Compressed - " +
+                                 map +
+                                 " (0 percent)\n"
                                  "\n" +
-                                 PakStatistics(0, 1, 1, 0) +
-                                 "Encountered 1 Errors\n" + map + ": filename too long\n\n"
+                                 PakStatistics(0, 1, 1, 0) + "Encountered 1 Errors\n" + map +
+                                 ": filename too long\n\n"
                                  "File Allowed - .\\models/guy.kvm\n"
                                  "Adding file - models/guy.kvm\n"
                                  "\n" +
-                                 PakStatistics(1, 5, 5, 0) +
-                                 "No Errors\n");
+                                 PakStatistics(1, 5, 5, 0) + "No Errors\n");
     EXPECT_EQ(ReadFile(tree.dst / "maps/data/pak2.pak"), PakHeaderBytes(12, 0));
     EXPECT_EQ(ReadFile(tree.dst / "models/data/pak3.pak"),
               PakHeaderBytes(16, 1) + "KVM1" + PakEntryBytes("models/guy.kvm", 12, 4, 4, 0));
@@ -276,10 +278,9 @@ TEST(KvpakRun, RefusedEntriesAreErrorsOfTheArchive) {
                                  ".\\h/x.wal: not a regular file\n\n"
                                  ".\\h3/x.wal: same name as .\\h3/X.WAL\n\n"
                                  "./zero.wal: not a regular file\n\n");
-    EXPECT_EQ(ReadFile(tree.data / "user.pak"), PakHeaderBytes(23, 3) + "right" + "a" + "first" +
-                                                    PakEntryBytes("a/b.wal", 12, 5, 5, 0) +
-                                                    PakEntryBytes("d/a.txt", 17, 1, 1, 0) +
-                                                    PakEntryBytes("h3/x.wal", 18, 5, 5, 0));
+    EXPECT_EQ(ReadFile(tree.data / "user.pak"),
+              PakHeaderBytes(23, 3) + "right" + "a" + "first" + PakEntryBytes("a/b.wal", 12, 5, 5, 0) +
+                  PakEntryBytes("d/a.txt", 17, 1, 1, 0) + PakEntryBytes("h3/x.wal", 18, 5, 5, 0));
 }
 
 // Each stage reports what it would have taken: a refused file only where its
@@ -302,7 +303,8 @@ TEST(KvpakRun, DefaultRunReportsRefusedEntriesInEachStage) {
                                  "../../dst/base/data/.\n"
                                  "File Allowed - ./..\\..\\pwn.csv\n"
                                  "Error: ./..\\..\\pwn.csv: name holds a backslash\n"
-                                 "Error: " + loop +
+                                 "Error: " +
+                                 loop +
                                  "File Allowed - .\\m/x.mp3\n"
                                  "Error: .\\m/x.mp3: not a regular file\n"
                                  "File Allowed - ./ok.csv\n"
@@ -348,8 +350,8 @@ TEST(KvpakRun, FolderThatCannotBeListedIsAnErrorOfEveryStage) {
                                   "\n"
                                   "Adding file - a.txt\n"
                                   "\n" +
-                                  PakStatistics(1, 1, 1, 0) + errors + "\n" + PakStatistics(0, 1, 1, 0) + errors + "\n" +
-                                  PakStatistics(0, 1, 1, 0) + errors);
+                                  PakStatistics(1, 1, 1, 0) + errors + "\n" + PakStatistics(0, 1, 1, 0) + errors +
+                                  "\n" + PakStatistics(0, 1, 1, 0) + errors);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ std::string Archive(const std::vector<Stored>& entries) {
 
 TEST(Kvunpak, ListsEntries) {
     TempDir dir;
-    WriteFile(dir.path() / "a.pak", Archive({{"pics/wall.bmp", AsString(B({0x88, 'a', 0xFF})), 10, 1},
-                                              {"readme.txt", "", 0}}));
+    WriteFile(dir.path() / "a.pak",
+              Archive({{"pics/wall.bmp", AsString(B({0x88, 'a', 0xFF})), 10, 1}, {"readme.txt", "", 0}}));
     RunResult result = Kvunpak({"-l", "a.pak"}, dir.path());
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output,
@@ -74,7 +74,8 @@ TEST(Kvunpak, RefusesBrokenArchives) {
         {"partial entry", "PACK" + Le32(12) + Le32(71) + std::string(71, '\0'),
          "the directory length is not a whole number of entries"},
         {"negative length", "PACK" + Le32(12) + Le32(-72), "the directory length is not a whole number of entries"},
-        {"beyond the end", "PACK" + Le32(12) + Le32(144) + std::string(72, '\0'), "the directory reaches past the end of the file"},
+        {"beyond the end", "PACK" + Le32(12) + Le32(144) + std::string(72, '\0'),
+         "the directory reaches past the end of the file"},
         {"huge offset", "PACK" + Le32(INT32_MAX) + Le32(72), "the directory reaches past the end of the file"},
     };
     TempDir dir;
@@ -122,9 +123,11 @@ TEST(Kvunpak, ReportsEveryBadEntry) {
               "Bad entry 9 (no-end.bmp): compressed data ends without its end marker\n"
               "Bad entry 10 (before-start.bmp): compressed data refers to bytes before its start\n"
               "Bad entry 11 (huge.bmp): the raw size is more than the compressed data can hold\n"
-              "Bad entry 12 (" + std::string(56, 'n') + "): the name has no end within its 56 bytes\n"
-              "Bad entry 13 (): the name is empty\n"
-              "15 entries, 13 bad\n");
+              "Bad entry 12 (" +
+                  std::string(56, 'n') +
+                  "): the name has no end within its 56 bytes\n"
+                  "Bad entry 13 (): the name is empty\n"
+                  "15 entries, 13 bad\n");
 }
 
 TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
@@ -163,8 +166,7 @@ TEST(Kvunpak, ExtractsOnlyBelowItsFolder) {
               "Bad entry 7 (ok//a.txt): the name has an empty part\n"
               "Bad entry 8 (ok/./a.txt): the name has a \".\" part\n"
               "Bad entry 9 (ok/): the name has an empty part\n" +
-                  oddName +
-                  "Extracted ok/b.bmp\n" +
+                  oddName + "Extracted ok/b.bmp\n" +
                   (kvtest::kOnWindows ? "12 entries, 10 bad\n" : "12 entries, 9 bad\n"));
     EXPECT_EQ(ReadFile(out / "ok/a.txt"), "fine");
     EXPECT_EQ(ReadFile(out / "ok/b.bmp"), std::string(10, 'a'));
@@ -250,7 +252,8 @@ TEST(Kvunpak, ExtractionRefusesLinksAndSpecialFilesInItsFolder) {
 // from no buffer is never made).
 TEST(Kvunpak, EmptyEntriesBecomeEmptyFiles) {
     TempDir dir;
-    WriteFile(dir.path() / "a.pak", Archive({{"empty.txt", "", 0}, {"sub/same.txt", "", 0, 0, 12, 0}, {"b.txt", "b", 1}}));
+    WriteFile(dir.path() / "a.pak",
+              Archive({{"empty.txt", "", 0}, {"sub/same.txt", "", 0, 0, 12, 0}, {"b.txt", "b", 1}}));
     RunResult result = Kvunpak({"-x", "a.pak", "out"}, dir.path());
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_EQ(result.output, "Extracted empty.txt\nExtracted sub/same.txt\nExtracted b.txt\n3 entries, all sound\n");
@@ -277,8 +280,8 @@ void MakeGeneratedTree(const fs::path& root, std::mt19937& rng) {
         }
         if (f % 10 == 9) bytes = contents[rng() % contents.size()];  // a copy of an earlier file
         contents.push_back(bytes);
-        std::string name = "d" + std::to_string(f % 5) + "/Sub" + std::to_string(f % 3) + "/F" + std::to_string(f) +
-                           types[rng() % 8];
+        std::string name =
+            "d" + std::to_string(f % 5) + "/Sub" + std::to_string(f % 3) + "/F" + std::to_string(f) + types[rng() % 8];
         fs::create_directories((root / name).parent_path());
         WriteFile(root / name, bytes);
     }

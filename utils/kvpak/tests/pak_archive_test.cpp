@@ -133,11 +133,11 @@ TEST_F(PakBuilderTest, LinksPointAtTheStoredFile) {
 }
 
 TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
-    std::string failed = std::string(46, 'm') + ".txt";    // .\long/ + 50: 57 characters
-    std::string fits = std::string(50, 'n') + ".txt";      // ./ + 54: 56 characters
-    std::string linked = std::string(56, 'l') + ".txt";    // a copy: linked without the length test
-    std::string fitsBelow = std::string(46, 'o') + ".txt"; // .\zok/ + 50: 56 characters
-    std::string tooLong = std::string(196, 'z') + ".txt";  // its message of over 127 characters is kept whole
+    std::string failed = std::string(46, 'm') + ".txt";     // .\long/ + 50: 57 characters
+    std::string fits = std::string(50, 'n') + ".txt";       // ./ + 54: 56 characters
+    std::string linked = std::string(56, 'l') + ".txt";     // a copy: linked without the length test
+    std::string fitsBelow = std::string(46, 'o') + ".txt";  // .\zok/ + 50: 56 characters
+    std::string tooLong = std::string(196, 'z') + ".txt";   // its message of over 127 characters is kept whole
     Put("long/" + failed, "x");
     Put("long/zz.txt", "never visited: the folder's listing ends at the error");
     Put(fits, "ok");
@@ -148,13 +148,15 @@ TEST_F(PakBuilderTest, PathLengthLimitAndErrorList) {
     PrintErrors(pak_);
 
     std::string linkName = ("zlink/" + linked).substr(0, 55);
-    EXPECT_EQ(Console(), "Adding file - " + fits + "\n" +
-                             "Link : " + linkName + " -> " + fits + "\n" +
+    EXPECT_EQ(Console(), "Adding file - " + fits + "\n" + "Link : " + linkName + " -> " + fits + "\n" +
                              "Adding file - zok/" + fitsBelow + "\n" +
                              PakStatistics(3, 1 + 2 + 1 + 1, 5, 0) +  // the failed files count in the totals
                              "Encountered 2 Errors\n"
-                             ".\\long/" + failed + ": filename too long\n\n"
-                             "./" + tooLong + ": filename too long\n\n");
+                             ".\\long/" +
+                             failed +
+                             ": filename too long\n\n"
+                             "./" +
+                             tooLong + ": filename too long\n\n");
     EXPECT_EQ(ReadFile("out.pak"), PakHeaderBytes(12 + 3, 3) + "oka" + PakEntryBytes(fits, 12, 2, 2, 0) +
                                        PakEntryBytes(linkName, 12, 2, 2, 0) +
                                        PakEntryBytes("zok/" + fitsBelow, 14, 1, 1, 0));
@@ -215,7 +217,7 @@ TEST_F(PakBuilderTest, OffsetsBeyondTheFormatAreRefused) {
     Put("a/one.txt", std::string(60, '1'));
     Put("b/big.txt", std::string(400, '2'));
     Put("c/two.txt", std::string(40, '3'));
-    Put("d/three.txt", "4");               // would push the directory past the limit
+    Put("d/three.txt", "4");                  // would push the directory past the limit
     Put("e/copy.txt", std::string(60, '1'));  // a link needs room for its entry too
     ASSERT_TRUE(Build("out.pak", kDenyNothing));
     PrintErrors(pak_);
@@ -263,10 +265,11 @@ TEST_F(PakBuilderTest, FolderThatCannotBeListedIsAnError) {
     Put("a.txt", "a");
     Put("locked/lost.txt", "lost");
     Put("z.txt", "z");
-    ASSERT_TRUE(Build("out.pak", kDenyNothing, [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
-        if (native == sys::NativePath(".\\locked")) return std::nullopt;
-        return sys::ReadFolderFromDisk(native);
-    }));
+    ASSERT_TRUE(
+        Build("out.pak", kDenyNothing, [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {
+            if (native == sys::NativePath(".\\locked")) return std::nullopt;
+            return sys::ReadFolderFromDisk(native);
+        }));
     PrintErrors(pak_);
     EXPECT_EQ(Console(), "Adding file - a.txt\nAdding file - z.txt\n" + PakStatistics(2, 2, 2, 0) +
                              "Encountered 1 Errors\n.\\locked: folder cannot be listed\n\n");
@@ -294,9 +297,9 @@ TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedAborts) {
 TEST_F(PakBuilderTest, ArchiveThatCannotBeCreatedReportsTheErrorsBeforeIt) {
     Put(std::string(60, 'x') + ".txt", "too long a name");
     ASSERT_TRUE(Build("out.pak", kDenyNothing));
-    EXPECT_EQ(PakOpen(pak_, "no/such/folder/out.pak").Why(),
-              "Encountered 2 Errors\n./" + std::string(60, 'x') + ".txt: filename too long\n\n"
-              "Error: could not open file for writing!\n\n");
+    EXPECT_EQ(PakOpen(pak_, "no/such/folder/out.pak").Why(), "Encountered 2 Errors\n./" + std::string(60, 'x') +
+                                                                 ".txt: filename too long\n\n"
+                                                                 "Error: could not open file for writing!\n\n");
 }
 
 // Two builders in one process, used by turns, each make the archive and
@@ -318,11 +321,13 @@ TEST_F(PakBuilderTest, TwoBuildersNeverMeet) {
     ASSERT_TRUE(PakFinish(first));
     std::string secondText = ReadBack(secondConsole);
     std::fclose(secondConsole);
-    EXPECT_EQ(Console(), "Adding file - a.txt\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\nAdding file - b.wal\n" +
-                             PakStatistics(2, 6, 6, 0));
-    EXPECT_EQ(secondText, "File Allowed - ./b.wal\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\n"
-                          "Adding file - b.wal\n" +
-                              PakStatistics(1, 2, 2, 0));
+    EXPECT_EQ(Console(),
+              "Adding file - a.txt\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\nAdding file - b.wal\n" +
+                  PakStatistics(2, 6, 6, 0));
+    EXPECT_EQ(secondText,
+              "File Allowed - ./b.wal\n\nFile Size  - 2 4\nCompressed - ./b.wal (0 percent)\n"
+              "Adding file - b.wal\n" +
+                  PakStatistics(1, 2, 2, 0));
     EXPECT_EQ(ReadFile("two.pak"), PakHeaderBytes(14, 1) + "bb" + PakEntryBytes("b.wal", 12, 2, 2, 0));
 }
 

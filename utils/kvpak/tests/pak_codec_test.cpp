@@ -60,9 +60,9 @@ std::vector<CodecCase> HandWorkedCases() {
         {"70 zeros", Repeat(0, 70), B({0x7E, 0x44, 0xFF})},
         {"single x", Text("x"), B({0x00, 'x', 0xFF})},
         {"nothing", {}, B({0xFF})},
-        {"64 literals then a 65th opens a new run", Counting(1, 65),
-         B({0x3F}) + Counting(1, 64) + B({0x00, 65, 0xFF})},
-        {"64 literals then a byte run", Counting(1, 64) + Repeat(0x41, 4), B({0x3F}) + Counting(1, 64) + B({0x82, 0x41, 0xFF})},
+        {"64 literals then a 65th opens a new run", Counting(1, 65), B({0x3F}) + Counting(1, 64) + B({0x00, 65, 0xFF})},
+        {"64 literals then a byte run", Counting(1, 64) + Repeat(0x41, 4),
+         B({0x3F}) + Counting(1, 64) + B({0x82, 0x41, 0xFF})},
         {"130 zeros: two full zero runs, then two zeros", Repeat(0, 130), B({0x7E, 0x7E, 0x40, 0xFF})},
         {"70 letters a: runs stop at 64", Repeat('a', 70), B({0xBE, 'a', 0x84, 'a', 0xFF})},
         {"two equal bytes stay literals", Text("aab"), B({0x02, 'a', 'a', 'b', 0xFF})},
@@ -184,13 +184,26 @@ TEST(PakDecodesTo, AgreesWithDecodingAndComparing) {
         Bytes stream = Compress(in);
         Bytes expected = in;
         switch (round % 7) {
-            case 0: break;
-            case 1: stream[rng() % stream.size()] = std::uint8_t(rng()); break;
-            case 2: stream.resize(rng() % stream.size()); break;
-            case 3: stream.insert(stream.end() - 1, std::uint8_t(rng())); break;
-            case 4: if (!expected.empty()) expected[rng() % expected.size()] ^= std::uint8_t(1 + rng() % 255); break;
-            case 5: expected.push_back(std::uint8_t(rng())); break;
-            default: if (!expected.empty()) expected.pop_back(); break;
+            case 0:
+                break;
+            case 1:
+                stream[rng() % stream.size()] = std::uint8_t(rng());
+                break;
+            case 2:
+                stream.resize(rng() % stream.size());
+                break;
+            case 3:
+                stream.insert(stream.end() - 1, std::uint8_t(rng()));
+                break;
+            case 4:
+                if (!expected.empty()) expected[rng() % expected.size()] ^= std::uint8_t(1 + rng() % 255);
+                break;
+            case 5:
+                expected.push_back(std::uint8_t(rng()));
+                break;
+            default:
+                if (!expected.empty()) expected.pop_back();
+                break;
         }
         bool reference = decodedAndCompared(stream, expected);
         (reference ? sound : unsound) += 1;
@@ -256,8 +269,7 @@ TEST(PakCompressChecked, KeepsOnlyWhatIsSmaller) {
     Bytes letters = Repeat('a', 10) + Text("tail");  // 88 61 03 74 61 69 6C FF: 8 of 14 bytes
     Bytes buffer = letters;
     sys::Result<std::int32_t> r = 0;
-    EXPECT_EQ(Captured([&](std::FILE* out) { r = PakCompressChecked(buffer.data(), 14, out); }),
-              "File Size  - 14 8\n");
+    EXPECT_EQ(Captured([&](std::FILE* out) { r = PakCompressChecked(buffer.data(), 14, out); }), "File Size  - 14 8\n");
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, 8);
     EXPECT_EQ(Slice(buffer, 0, 8), B({0x88, 'a', 0x03, 't', 'a', 'i', 'l', 0xFF}));
@@ -273,7 +285,9 @@ TEST(PakCompressChecked, KeepsOnlyWhatIsSmaller) {
     };
     for (Case& c : kept) {
         Bytes unchanged = c.input;
-        EXPECT_EQ(Captured([&](std::FILE* out) { r = PakCompressChecked(c.input.data(), std::int32_t(c.input.size()), out); }),
+        EXPECT_EQ(Captured([&](std::FILE* out) {
+                      r = PakCompressChecked(c.input.data(), std::int32_t(c.input.size()), out);
+                  }),
                   c.line);
         ASSERT_TRUE(r);
         EXPECT_EQ(*r, 0);
@@ -290,7 +304,8 @@ TEST(PakCompressChecked, RoundTripFaultReport) {
     EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, clean), "4  45 45\n5  46 46\n6  47 78\n");
     decoded = original;
     EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::Ok, 6}), "SIZE ERROR \n");
-    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::NoEndMarker, 7}), "SIZE ERROR \n");
+    EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, {PakDecodeStatus::NoEndMarker, 7}),
+              "SIZE ERROR \n");
     EXPECT_EQ(PakRoundTripFault(original.data(), decoded.data(), 7, clean), "");
 }
 
@@ -306,7 +321,9 @@ TEST(PakCompressChecked, FailedRoundTripIsAFailureWithTheReport) {
     proven.sound = false;
     Bytes buffer = input;
     sys::Result<std::int32_t> r = 0;
-    EXPECT_EQ(Captured([&](std::FILE* out) { r = PakKeepProvenCompression(buffer.data(), 14, compressed.data(), proven, out); }),
+    EXPECT_EQ(Captured([&](std::FILE* out) {
+                  r = PakKeepProvenCompression(buffer.data(), 14, compressed.data(), proven, out);
+              }),
               "File Size  - 14 8\n");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.Why(), "8  61 61\n9  61 61\n10  74 54\n11  61 61\n12  69 69\n");

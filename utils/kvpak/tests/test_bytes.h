@@ -70,8 +70,9 @@ inline std::string PakEntryBytes(const std::string& name, std::int32_t offset, s
 
 // The statistics lines that end each archive of kvpak.
 inline std::string PakStatistics(int files, long long raw, long long stored, long long percent) {
-    return "Number of files processed: " + std::to_string(files) + "\nTotal Raw Size:            " +
-           std::to_string(raw) + "\nTotal Compressed Size:     " + std::to_string(stored) +
+    return "Number of files processed: " + std::to_string(files) +
+           "\nTotal Raw Size:            " + std::to_string(raw) +
+           "\nTotal Compressed Size:     " + std::to_string(stored) +
            "\nCompression          :     " + std::to_string(percent) + " percent\n";
 }
 

@@ -56,8 +56,8 @@ const DifferenceCase kCases[] = {
 TEST(Ciede2000, GivesThePublishedDifferences) {
     for (const DifferenceCase& c : kCases) {
         EXPECT_NEAR(palcheck::Ciede2000(c.first, c.second), c.difference, 0.00005)
-            << c.first.l << " " << c.first.a << " " << c.first.b << " / " << c.second.l << " " << c.second.a
-            << " " << c.second.b;
+            << c.first.l << " " << c.first.a << " " << c.first.b << " / " << c.second.l << " " << c.second.a << " "
+            << c.second.b;
         EXPECT_NEAR(palcheck::Ciede2000(c.second, c.first), c.difference, 0.00005) << "symmetric";
     }
     EXPECT_EQ(palcheck::Ciede2000(Lab{40, 10, -20}, Lab{40, 10, -20}), 0.0);
@@ -70,9 +70,8 @@ TEST(LabFromSrgb, PutsTheCornersOfTheCubeWhereCielabHasThem) {
     };
     // White and black exactly; the primaries as CIELAB tables give them.
     const Corner corners[] = {
-        {255, 255, 255, {100.0, 0.0, 0.0}}, {0, 0, 0, {0.0, 0.0, 0.0}},
-        {255, 0, 0, {53.24, 80.09, 67.20}},  {0, 255, 0, {87.73, -86.18, 83.18}},
-        {0, 0, 255, {32.30, 79.19, -107.86}}, {128, 128, 128, {53.59, 0.0, 0.0}},
+        {255, 255, 255, {100.0, 0.0, 0.0}},  {0, 0, 0, {0.0, 0.0, 0.0}},           {255, 0, 0, {53.24, 80.09, 67.20}},
+        {0, 255, 0, {87.73, -86.18, 83.18}}, {0, 0, 255, {32.30, 79.19, -107.86}}, {128, 128, 128, {53.59, 0.0, 0.0}},
     };
     for (const Corner& corner : corners) {
         Lab lab = palcheck::LabFromSrgb(corner.r, corner.g, corner.b);

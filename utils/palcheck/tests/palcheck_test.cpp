@@ -37,7 +37,8 @@ kvtest::RunResult Palcheck(const TempDir& dir, const std::vector<std::string>& a
 TEST(PalcheckProgram, ReportsASetWorkedOutByHand) {
     TempDir dir;
     MakeGfx(dir, Palette({}));
-    kvtest::WriteFile(dir.path() / "gfx" / "white_dot.bmp", kvtest::Bmp24(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255}));
+    kvtest::WriteFile(dir.path() / "gfx" / "white_dot.bmp",
+                      kvtest::Bmp24(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255}));
     kvtest::WriteFile(dir.path() / "gfx" / "dark.bmp", kvtest::Bmp24(1, 1, {0, 0, 0}));
     kvtest::WriteFile(dir.path() / "gfx" / "clip.bmp", kvtest::Bmp24(1, 1, {9, 9, 9}));
 
@@ -87,7 +88,8 @@ TEST(PalcheckProgram, MapsAsPalfitDoes) {
             std::vector<std::uint8_t> rgb(std::size_t(width * height * 3));
             for (auto& channel : rgb) channel = std::uint8_t(random());
             rgb[0] = 255, rgb[1] = 0, rgb[2] = 255;  // the magenta key
-            kvtest::WriteFile(dir.path() / "gfx" / ("t" + std::to_string(t) + ".bmp"), kvtest::Bmp24(width, height, rgb));
+            kvtest::WriteFile(dir.path() / "gfx" / ("t" + std::to_string(t) + ".bmp"),
+                              kvtest::Bmp24(width, height, rgb));
         }
         auto palfit = kvtest::Run(kvtest::ToolPath("palfit"), {"gfx", "gfx8"}, dir.path(), 120);
         ASSERT_EQ(palfit.exitStatus, 0) << palfit.output;

@@ -15,8 +15,13 @@ using kvtest::WriteFile;
 
 TEST(Base64, GivesTheStandardTestVectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [bytes, text] : vectors) EXPECT_EQ(palcheck::Base64(bytes), text) << bytes;
     EXPECT_EQ(palcheck::Base64(std::string("\xff\xfe\x00", 3)), "//4A");

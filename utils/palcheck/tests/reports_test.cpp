@@ -13,8 +13,8 @@ namespace {
 
 using palcheck::TextureRecord;
 
-TextureRecord Texture(const std::string& path, int weight, std::int64_t pixels, double mean, double worst,
-                      double psnr, double visible, int entries) {
+TextureRecord Texture(const std::string& path, int weight, std::int64_t pixels, double mean, double worst, double psnr,
+                      double visible, int entries) {
     TextureRecord record;
     record.path = path;
     record.weight = weight;
@@ -37,32 +37,36 @@ palcheck::SetFigures ThreeTextures() {
 palcheck::PaletteSource GreyPalette() {
     palcheck::PaletteSource palette;
     palette.file = "gfx/colormap.bmp";
-    for (int i = 0; i < 256; ++i) palette.colours[3 * i] = palette.colours[3 * i + 1] = palette.colours[3 * i + 2] = std::uint8_t(i);
+    for (int i = 0; i < 256; ++i)
+        palette.colours[3 * i] = palette.colours[3 * i + 1] = palette.colours[3 * i + 2] = std::uint8_t(i);
     palette.colours[255 * 3 + 1] = 0;  // the magenta key
     palette.lighting.assign(256 * 64, 0);
     for (int row = 0; row < 64; ++row)
         for (int column = 0; column < 256; ++column)
-            palette.lighting[std::size_t(row * 256 + column)] = std::uint8_t(column == 255 ? 255 : column * (63 - row) / 63);
+            palette.lighting[std::size_t(row * 256 + column)] =
+                std::uint8_t(column == 255 ? 255 : column * (63 - row) / 63);
     palette.unshaded = palcheck::UnshadedEntries(palette.colours, palette.lighting);
     return palette;
 }
 
 TEST(ConsoleSummary, NamesTheSetAndTheWorstTextures) {
-    EXPECT_EQ(palcheck::ConsoleSummary(ThreeTextures(), GreyPalette()),
-              "Palette from gfx/colormap.bmp\n"
-              "3 textures, 400 pixels, 1234 colours counted\n"
-              "Palette entries used by no texture: 206\n"
-              "Mean difference 1.75 (CIEDE2000); pixels visibly off: 12.8%\n"
-              "\n"
-              "Worst textures   mean  worst   PSNR  visible  weight  entries\n"
-              " 1 lava.bmp      5.00  31.40   28.3    41.2%       1       37  rename to a9_lava.bmp (the largest weight)\n"
-              " 2 sub/rock.bmp  1.00   3.50   40.0     5.0%       2       20\n"
-              " 3 sky.bmp       0.00   0.00    inf     0.0%       0        3\n");
+    EXPECT_EQ(
+        palcheck::ConsoleSummary(ThreeTextures(), GreyPalette()),
+        "Palette from gfx/colormap.bmp\n"
+        "3 textures, 400 pixels, 1234 colours counted\n"
+        "Palette entries used by no texture: 206\n"
+        "Mean difference 1.75 (CIEDE2000); pixels visibly off: 12.8%\n"
+        "\n"
+        "Worst textures   mean  worst   PSNR  visible  weight  entries\n"
+        " 1 lava.bmp      5.00  31.40   28.3    41.2%       1       37  rename to a9_lava.bmp (the largest weight)\n"
+        " 2 sub/rock.bmp  1.00   3.50   40.0     5.0%       2       20\n"
+        " 3 sky.bmp       0.00   0.00    inf     0.0%       0        3\n");
 }
 
 TEST(ConsoleSummary, TellsToSaveAnEightBitPictureAs24Bit) {
     palcheck::SetFigures set;
-    set.textures = {Texture("pal8.bmp", 1, 4, 12.5, 20.0, 12.0, 1.0, 4), Texture("rock.bmp", 1, 4, 0.0, 0.0, 99.0, 0, 2)};
+    set.textures = {Texture("pal8.bmp", 1, 4, 12.5, 20.0, 12.0, 1.0, 4),
+                    Texture("rock.bmp", 1, 4, 0.0, 0.0, 99.0, 0, 2)};
     set.textures[0].bits = 8;
     std::string summary = palcheck::ConsoleSummary(set, GreyPalette());
     EXPECT_NE(summary.find(" 1 pal8.bmp    12.50  20.00   12.0   100.0%       1        4  8-bit: save it as 24-bit\n"),
@@ -115,9 +119,11 @@ TEST(HtmlReport, IsSelfContainedAndEveryPictureDecodes) {
 
     std::regex swatch("class=\"swatch[^\"]*\" style=\"background:#[0-9a-f]{6}\" title=\"[0-9]+: ");
     EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), swatch), std::sregex_iterator()), 256);
-    EXPECT_NE(page.find("class=\"swatch key unshaded unused\" style=\"background:#ff00ff\" title=\"255: 255, 0, 255 (used by no "
-                        "texture)\""),
-              std::string::npos);
+    EXPECT_NE(
+        page.find(
+            "class=\"swatch key unshaded unused\" style=\"background:#ff00ff\" title=\"255: 255, 0, 255 (used by no "
+            "texture)\""),
+        std::string::npos);
     EXPECT_NE(page.find("class=\"swatch\" style=\"background:#050505\" title=\"5: 5, 5, 5\""), std::string::npos);
     EXPECT_NE(page.find("<p class=\"hint\">Its fair share of the palette: weight 9 (the most a name can give); rename "
                         "to a9_lava.bmp</p>"),
@@ -135,10 +141,11 @@ TEST(HtmlReport, IsSelfContainedAndEveryPictureDecodes) {
                       "    print(image.mode, image.size)\n");
     auto result = kvtest::Run("/usr/bin/python3", {dir / "decode.py", dir / "page.html"}, dir.path());
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_EQ(result.output, "P (256, 64)\nP (256, 1)\n"
-                                 "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n"
-                                 "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n"
-                                 "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n");
+    EXPECT_EQ(result.output,
+              "P (256, 64)\nP (256, 1)\n"
+              "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n"
+              "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n"
+              "RGB (2, 3)\nRGB (2, 3)\nP (3, 2)\n");
 }
 
 }  // namespace

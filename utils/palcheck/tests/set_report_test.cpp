@@ -17,10 +17,10 @@ TextureRecord Texture(const std::string& path, int weight, std::int64_t pixels, 
 
 TEST(NameWithWeight, PutsTheDigitWherePalgenReadsIt) {
     const std::pair<std::pair<const char*, int>, const char*> cases[] = {
-        {{"lava.bmp", 3}, "a3_lava.bmp"},          {{"a5_rock.bmp", 7}, "a7_rock.bmp"},
-        {{"x0_sky.bmp", 2}, "x2_sky.bmp"},         {{"wall_5.bmp", 3}, "a3_wall_5.bmp"},
-        {{"_a.bmp", 2}, "a2__a.bmp"},              {{"brick_red.bmp", 4}, "a4_brick_red.bmp"},
-        {{"w1ood_x.bmp", 3}, "w3ood_x.bmp"},       {{"b_x.bmp", 6}, "a6_b_x.bmp"},
+        {{"lava.bmp", 3}, "a3_lava.bmp"},    {{"a5_rock.bmp", 7}, "a7_rock.bmp"},
+        {{"x0_sky.bmp", 2}, "x2_sky.bmp"},   {{"wall_5.bmp", 3}, "a3_wall_5.bmp"},
+        {{"_a.bmp", 2}, "a2__a.bmp"},        {{"brick_red.bmp", 4}, "a4_brick_red.bmp"},
+        {{"w1ood_x.bmp", 3}, "w3ood_x.bmp"}, {{"b_x.bmp", 6}, "a6_b_x.bmp"},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(palcheck::NameWithWeight(given.first, given.second), expected) << given.first;

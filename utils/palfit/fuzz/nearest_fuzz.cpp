@@ -27,7 +27,7 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
+                                                                               : std::filesystem::temp_directory_path();
         path_ = (base / ("nearest_fuzz." + std::to_string(getpid()))).string();
         std::filesystem::create_directories(path_);
     }

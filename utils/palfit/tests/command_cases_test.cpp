@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("PalfitCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palfit/tests/cases", "palfit");
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "PalfitCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palfit/tests/cases", "palfit");
 
 }  // namespace

@@ -15,8 +15,8 @@ Palette768 Filled(std::initializer_list<std::pair<int, std::array<int, 3>>> entr
 }
 
 TEST(NearestColor, TiesGoToTheLowestIndex) {
-    Palette768 palette = Filled({{0, {250, 250, 250}}, {3, {100, 100, 100}}, {7, {100, 100, 100}},
-                                 {10, {0, 0, 200}}, {20, {0, 0, 220}}});
+    Palette768 palette = Filled(
+        {{0, {250, 250, 250}}, {3, {100, 100, 100}}, {7, {100, 100, 100}}, {10, {0, 0, 200}}, {20, {0, 0, 220}}});
     for (int i = 1; i < 256; ++i)
         if (i != 3 && i != 7 && i != 10 && i != 20)
             for (int c = 0; c < 3; ++c) palette[i * 3 + c] = 250;
@@ -26,9 +26,7 @@ TEST(NearestColor, TiesGoToTheLowestIndex) {
     } cases[] = {
         {100, 100, 100, 3},  // the same colour at 3 and 7
         {0, 0, 210, 10},     // exactly between 10 and 20
-        {90, 95, 100, 3},
-        {250, 250, 250, 0},
-        {0, 0, 230, 20},
+        {90, 95, 100, 3},   {250, 250, 250, 0}, {0, 0, 230, 20},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FindNearestColorLiteral(palette, c.r, c.g, c.b), c.index);
@@ -43,11 +41,21 @@ Palette768 GeneratedPalette(std::mt19937& random, int kind) {
     std::vector<int> levels = {0, 17, 34, 128, 255};  // few values: many equal distances
     for (int i = 0; i < 768; ++i) {
         switch (kind) {
-            case 0: palette[i] = std::uint8_t(any(random)); break;
-            case 1: palette[i] = std::uint8_t(levels[random() % levels.size()]); break;
-            case 2: palette[i] = std::uint8_t(i < 30 ? any(random) : 0); break;  // a short palette.act
-            case 3: palette[i] = std::uint8_t(100 + random() % 9); break;           // one tight cluster
-            default: palette[i] = std::uint8_t((i / 3) % 2 ? 255 - i / 3 : i / 3); break;
+            case 0:
+                palette[i] = std::uint8_t(any(random));
+                break;
+            case 1:
+                palette[i] = std::uint8_t(levels[random() % levels.size()]);
+                break;
+            case 2:
+                palette[i] = std::uint8_t(i < 30 ? any(random) : 0);
+                break;  // a short palette.act
+            case 3:
+                palette[i] = std::uint8_t(100 + random() % 9);
+                break;  // one tight cluster
+            default:
+                palette[i] = std::uint8_t((i / 3) % 2 ? 255 - i / 3 : i / 3);
+                break;
         }
     }
     return palette;

@@ -82,8 +82,8 @@ protected:
 
 TEST_F(Palfit, NearestColoursTiesAndMagenta) {
     Put("gfx/palette.act", Act(TiePalette()));
-    Put("gfx/pic.bmp", Bmp24({{{100, 100, 100}, {0, 0, 210}, {255, 0, 255}},
-                              {{0, 0, 0}, {90, 95, 100}, {254, 0, 255}}}));
+    Put("gfx/pic.bmp",
+        Bmp24({{{100, 100, 100}, {0, 0, 210}, {255, 0, 255}}, {{0, 0, 0}, {90, 95, 100}, {254, 0, 255}}}));
     auto result = Run({"gfx", "gfx8"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kBanner + "Wrote gfx8/pic.bmp\n");
@@ -187,13 +187,18 @@ TEST_F(Palfit, FatalErrors) {
         std::string output;
         bool destinationMade;
     } cases[] = {
-        {"24-bit colormap", {{"gfx/colormap.bmp", Bmp24({{{1, 2, 3}}})}},
-         kNoAct + kFatal + "Expected 8 bit colormap.bmp\n", false},
+        {"24-bit colormap",
+         {{"gfx/colormap.bmp", Bmp24({{{1, 2, 3}}})}},
+         kNoAct + kFatal + "Expected 8 bit colormap.bmp\n",
+         false},
         {"bad picture",
          {{"gfx/palette.act", ""}, {"gfx/a.bmp", "XX is not a picture at all"}, {"gfx/b.bmp", Bmp24({{{0, 0, 0}}})}},
-         kFatal + "Invalid BMP file: gfx/a.bmp\n", true},
-        {"destination is a file", {{"gfx/palette.act", ""}, {"gfx/a.bmp", Bmp24({{{0, 0, 0}}})}, {"gfx8", ""}},
-         kFatal + "Unable to open gfx8/a.bmp.\n", false},
+         kFatal + "Invalid BMP file: gfx/a.bmp\n",
+         true},
+        {"destination is a file",
+         {{"gfx/palette.act", ""}, {"gfx/a.bmp", Bmp24({{{0, 0, 0}}})}, {"gfx8", ""}},
+         kFatal + "Unable to open gfx8/a.bmp.\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,8 +233,11 @@ TEST_F(Palfit, AnUnreadablePictureAnywhereStopsTheRunInFileOrder) {
         for (int i = 0; i < 7; ++i) {
             std::string name = "p" + std::to_string(i) + ".bmp";
             bool eightBit = i % 3 == 1;  // p1 (a second) and p4 (a first read ahead)
-            WriteFile(scratch.path() / "gfx" / name, i == bad ? "XX is not a picture at all" : eightBit ? good8 : good24);
-            if (i < bad) expected += (eightBit ? "THE FILE gfx8/" + name + " is 8 bit\n" : "") + "Wrote gfx8/" + name + "\n";
+            WriteFile(scratch.path() / "gfx" / name, i == bad   ? "XX is not a picture at all"
+                                                     : eightBit ? good8
+                                                                : good24);
+            if (i < bad)
+                expected += (eightBit ? "THE FILE gfx8/" + name + " is 8 bit\n" : "") + "Wrote gfx8/" + name + "\n";
         }
         expected += kFatal + "Invalid BMP file: gfx/p" + std::to_string(bad) + ".bmp\n";
         auto result = kvtest::Run(kvtest::ToolPath("palfit"), {"gfx", "gfx8"}, scratch.path());
@@ -244,9 +252,7 @@ TEST_F(Palfit, AnUnreadablePictureAnywhereStopsTheRunInFileOrder) {
 namespace {
 
 // A picture large enough that its 8-bit form is beyond a 512-byte file size limit.
-std::string LargeBmp24() {
-    return Bmp24(std::vector<std::vector<Rgb>>(32, std::vector<Rgb>(32, Rgb{100, 100, 100})));
-}
+std::string LargeBmp24() { return Bmp24(std::vector<std::vector<Rgb>>(32, std::vector<Rgb>(32, Rgb{100, 100, 100}))); }
 
 TEST_F(Palfit, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
     KV_SKIP_ON_WINDOWS("needs a link to /dev/full");

@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Entry> pinned;
     for (std::uint32_t n = in.Take(1) & 7; n > 0 && in.Has(5); --n) {
         float r = float(in.Take(1)), g = float(in.Take(1)), b = float(in.Take(1));
-        pinned.push_back({r, g, b, float(in.Take(2)), std::int32_t(pinned.size()), COLOR_PERM | (n % 2 ? COLOR_FIXED : 0)});
+        pinned.push_back(
+            {r, g, b, float(in.Take(2)), std::int32_t(pinned.size()), COLOR_PERM | (n % 2 ? COLOR_FIXED : 0)});
     }
 
     CapturedRun fast(verbose), literal(verbose);
@@ -128,8 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint32_t r = in.Take(1), g = in.Take(1), b = in.Take(1), fractions = in.Take(1);
             float weight = float(in.Take(2));
             std::uint32_t flags = in.Take(1) & 1;
-            Entry e{float(r) + float(fractions & 7) * 0.125f, float(g) + float(fractions >> 3 & 7) * 0.125f,
-                    float(b) + float(fractions >> 6) * 0.125f, weight, flags ? std::int32_t(fastList.count) : kUnplacedIndex,
+            Entry e{float(r) + float(fractions & 7) * 0.125f,
+                    float(g) + float(fractions >> 3 & 7) * 0.125f,
+                    float(b) + float(fractions >> 6) * 0.125f,
+                    weight,
+                    flags ? std::int32_t(fastList.count) : kUnplacedIndex,
                     flags ? COLOR_PERM : 0};
             Append(&fastList, e);
             Append(&literalList, e);

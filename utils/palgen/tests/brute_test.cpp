@@ -64,8 +64,8 @@ TEST(Brute, NearestPairMergesIntoTheEarlierEntry) {
 TEST(Brute, PinnedEntriesAreNeverMergedAndEqualColoursGoFirst) {
     // The pinned red equals the unpinned red but is never merged with it; the
     // two equal greens (distance 0) merge before the reds 1 apart.
-    ColorList list = MakeList({{200, 0, 0, 1, 2, COLOR_PERM}, {200, 0, 0, 1}, {201, 0, 0, 3},
-                               {0, 90, 0, 1}, {0, 90, 0, 5}});
+    ColorList list =
+        MakeList({{200, 0, 0, 1, 2, COLOR_PERM}, {200, 0, 0, 1}, {201, 0, 0, 3}, {0, 90, 0, 1}, {0, 90, 0, 5}});
     Reduce(&list, 4, false);
     ColorList expected = MakeList({{200, 0, 0, 1, 2, COLOR_PERM}, {200, 0, 0, 1}, {201, 0, 0, 3}, {0, 90, 0, 6}});
     EXPECT_TRUE(SameEntries(list, expected));
@@ -189,14 +189,14 @@ TEST(Brute, MergedColourLandingAtTheSameFloatDistanceTakesOverTheNeighbour) {
     }
     ASSERT_TRUE(found);
     const float e = 1.0f / 64;
-    std::vector<Entry> entries = {{x[0], x[1], x[2], 1}, {m[0], m[1], m[2] + e, 1}, {m[0], m[1], m[2] - e, 1},
-                                  {w[0], w[1], w[2], 1}};
+    std::vector<Entry> entries = {
+        {x[0], x[1], x[2], 1}, {m[0], m[1], m[2] + e, 1}, {m[0], m[1], m[2] - e, 1}, {w[0], w[1], w[2], 1}};
     ColorList fast = MakeList(entries), literal = MakeList(entries);
     Reduce(&fast, 2, false);
     Reduce(&literal, 2, true);
     EXPECT_TRUE(SameEntries(fast, literal));
-    ColorList expected = MakeList({{float((m[0] * 2.0 + x[0] * 1.0) / 3), float((m[1] * 2.0 + x[1] * 1.0) / 3), 10, 3},
-                                   {w[0], w[1], w[2], 1}});
+    ColorList expected = MakeList(
+        {{float((m[0] * 2.0 + x[0] * 1.0) / 3), float((m[1] * 2.0 + x[1] * 1.0) / 3), 10, 3}, {w[0], w[1], w[2], 1}});
     EXPECT_TRUE(SameEntries(fast, expected));
     Color_FreeList(&fast);
     Color_FreeList(&literal);

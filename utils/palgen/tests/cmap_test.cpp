@@ -12,15 +12,21 @@ using kvtest::TempDir;
 TEST(Colormap, PinnedKeepTheirIndicesAndTheRestAreNumberedByFallingHue) {
     OutputCapture capture;
     // Pinned at 0 and 2; greys (hue 0) last in list order.
-    ColorList list = MakeList({{128, 128, 128, 1, 500}, {255, 0, 0, 1, 500}, {0, 0, 255, 1, 0, COLOR_PERM},
-                               {0, 255, 0, 1, 500}, {9, 9, 9, 1, 500}, {255, 0, 1, 1, 500}, {1, 2, 3, 1, 2, COLOR_PERM}});
+    ColorList list = MakeList({{128, 128, 128, 1, 500},
+                               {255, 0, 0, 1, 500},
+                               {0, 0, 255, 1, 0, COLOR_PERM},
+                               {0, 255, 0, 1, 500},
+                               {9, 9, 9, 1, 500},
+                               {255, 0, 1, 1, 500},
+                               {1, 2, 3, 1, 2, COLOR_PERM}});
     Color_AssignIndices(&list);
     Color_SortByIndex(&list);
     std::vector<Entry> out = Contents(list);
     ASSERT_EQ(out.size(), 7u);
     // 0 pinned; 1 (255,0,1) just below 360; 2 pinned; 3 green 120; then hue 0
     // in list order: grey 128, red, grey 9.
-    const float expected[][3] = {{0, 0, 255}, {255, 0, 1}, {1, 2, 3}, {0, 255, 0}, {128, 128, 128}, {255, 0, 0}, {9, 9, 9}};
+    const float expected[][3] = {{0, 0, 255},     {255, 0, 1}, {1, 2, 3}, {0, 255, 0},
+                                 {128, 128, 128}, {255, 0, 0}, {9, 9, 9}};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(out[size_t(i)].index, i);
         EXPECT_EQ(out[size_t(i)].red, expected[i][0]) << i;
@@ -47,9 +53,9 @@ TEST(Colormap, ColourTableTakesTheFloorOfEachChannel) {
     EXPECT_EQ(image.palette[0], 200);
     EXPECT_EQ(image.palette[1], 100);
     EXPECT_EQ(image.palette[2], 0);
-    EXPECT_EQ(image.pixels[0], 0);            // row 0 of the colour's column: itself
-    EXPECT_EQ(image.pixels[63 * 256], 1);     // row 63, black: nearer the grey fillers than the colour
-    EXPECT_EQ(image.pixels[63 * 256 + 5], 1); // filler columns hold the first grey
+    EXPECT_EQ(image.pixels[0], 0);             // row 0 of the colour's column: itself
+    EXPECT_EQ(image.pixels[63 * 256], 1);      // row 63, black: nearer the grey fillers than the colour
+    EXPECT_EQ(image.pixels[63 * 256 + 5], 1);  // filler columns hold the first grey
     FreeBMP(&image);
     EXPECT_EQ(capture.Text(), "Created color map.\nWrote colormap to " + (dir / "colormap.bmp") + ".\n");
     Color_FreeList(&list);
@@ -66,8 +72,8 @@ TEST(Colormap, DrawingsOfListsAndTables) {
     list = MakeList(entries);
     ASSERT_TRUE(Color_DrawList(capture.run(), &list, dir / "many.bmp"));
     Color_FreeList(&list);
-    EXPECT_EQ(capture.Text(), "Drew 300 (out of 300) colors to " + (dir / "some.bmp") + ".\nDrew 20000 (out of 20300) colors to " +
-                                  (dir / "many.bmp") + ".\n");
+    EXPECT_EQ(capture.Text(), "Drew 300 (out of 300) colors to " + (dir / "some.bmp") +
+                                  ".\nDrew 20000 (out of 20300) colors to " + (dir / "many.bmp") + ".\n");
     BMPImage image;
     ASSERT_TRUE(ReadBMP(dir / "some.bmp", &image));
     EXPECT_EQ(image.width, 256);
@@ -89,7 +95,8 @@ TEST(Colormap, TablesOfOtherThan256ColoursAreRefused) {
     ASSERT_TRUE(Cmap_New(&cmap, 64, 256));
     ColorList list = MakeList({{1, 2, 3, 1}});
     EXPECT_EQ(WhyNot(Cmap_Create(capture.run(), &list, &cmap)), "Cmap_Create: Palette must contain 256 colors.");
-    EXPECT_EQ(WhyNot(Cmap_Write(capture.run(), &list, &cmap, dir / "x.bmp")), "Cmap_Write: Palette must be 256 colors.");
+    EXPECT_EQ(WhyNot(Cmap_Write(capture.run(), &list, &cmap, dir / "x.bmp")),
+              "Cmap_Write: Palette must be 256 colors.");
     EXPECT_EQ(WhyNot(Cmap_Draw8(&list, &cmap, dir / "x.bmp")), "Cmap_Draw8: Palette must contain 256 colors.");
     EXPECT_EQ(WhyNot(Cmap_Write(capture.run(), &list, &cmap, "")), "Invalid dest name.");
     EXPECT_EQ(WhyNot(Cmap_Draw(&cmap, "")), "Cmap_Draw: Invalid dest.");

@@ -70,8 +70,8 @@ TEST(ColorList, FindNearestTakesTheFirstOfEqualsAndStopsAtAnExactMatch) {
 
 TEST(ColorList, SearchesByIndexAndFlag) {
     OutputCapture capture;
-    ColorList list = MakeList({{0, 0, 0, 1, 5, 0}, {0, 0, 0, 1, 0, 2}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 2, 3},
-                               {0, 0, 0, 1, 500, 0}});
+    ColorList list = MakeList(
+        {{0, 0, 0, 1, 5, 0}, {0, 0, 0, 1, 0, 2}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 2, 3}, {0, 0, 0, 1, 500, 0}});
     EXPECT_EQ(Color_FirstFreeIndex(&list), 3);
     EXPECT_EQ(Color_FindIndex(&list, 2), list.tail->prev);
     EXPECT_EQ(Color_FindIndex(&list, 7), nullptr);
@@ -120,8 +120,8 @@ TEST(ColorList, FastSortsAndFreeIndexEqualTheSelectionForms) {
 TEST(ColorList, HueOfTheCornersOfTheCube) {
     struct Case {
         float r, g, b, hue;
-    } cases[] = {{0, 0, 0, 0},      {77, 77, 77, 0},    {255, 255, 255, 0}, {255, 0, 0, 0},  {255, 255, 0, 60},
-                 {0, 255, 0, 120},  {0, 255, 255, 180}, {0, 0, 255, 240},   {255, 0, 255, 300}};
+    } cases[] = {{0, 0, 0, 0},     {77, 77, 77, 0},    {255, 255, 255, 0}, {255, 0, 0, 0},    {255, 255, 0, 60},
+                 {0, 255, 0, 120}, {0, 255, 255, 180}, {0, 0, 255, 240},   {255, 0, 255, 300}};
     for (const Case& c : cases) {
         float hue, saturation, value;
         RGBToHSV(c.r, c.g, c.b, &hue, &saturation, &value);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered =
-    kvtest::RegisterCommandCases("PalgenCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palgen/tests/cases", "palgen");
+const bool kRegistered = kvtest::RegisterCommandCases(
+    "PalgenCases", std::filesystem::path(KV_SOURCE_DIR) / "utils/palgen/tests/cases", "palgen");
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST(PalgenRun, EmptyFolderGivesGreyFillersAndMagenta) {
     auto palette = Palette([](int i) -> std::array<int, 3> {
         return i == 255 ? std::array<int, 3>{255, 0, 255} : std::array<int, 3>{128, 128, 128};
     });
-    EXPECT_TRUE(SameBytes(ReadFile(dir / "gfx/colormap.bmp"), Colormap(palette, [](int, int c) { return c == 255 ? 255 : 0; })));
+    EXPECT_TRUE(SameBytes(ReadFile(dir / "gfx/colormap.bmp"),
+                          Colormap(palette, [](int, int c) { return c == 255 ? 255 : 0; })));
 }
 
 TEST(PalgenRun, ForcedBlacksArePinnedAndUnshaded) {
@@ -96,17 +97,18 @@ TEST(PalgenRun, ForcedBlacksArePinnedAndUnshaded) {
     std::filesystem::create_directory(dir / "gfx");
     auto result = Palgen({"-bl", "3", "gfx"}, dir.path());
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, kBanner + "Forced 3 blacks into palette\nLoaded 4 colors\nCreated color map.\n"
-                                       "Wrote colormap to gfx\\colormap.bmp.\n");
+    EXPECT_EQ(result.output, kBanner +
+                                 "Forced 3 blacks into palette\nLoaded 4 colors\nCreated color map.\n"
+                                 "Wrote colormap to gfx\\colormap.bmp.\n");
     auto palette = Palette([](int i) -> std::array<int, 3> {
         if (i >= 2 && i <= 4) return {0, 0, 0};
         return i == 255 ? std::array<int, 3>{255, 0, 255} : std::array<int, 3>{128, 128, 128};
     });
     // Greys take 0, 1, 5, 6, ...; every black column holds the first black.
     EXPECT_TRUE(SameBytes(ReadFile(dir / "gfx/colormap.bmp"), Colormap(palette, [](int, int c) {
-                  if (c >= 2 && c <= 4) return 2;
-                  return c == 255 ? 255 : 0;
-              })));
+                              if (c >= 2 && c <= 4) return 2;
+                              return c == 255 ? 255 : 0;
+                          })));
 }
 
 TEST(PalgenRun, ActColoursArePinnedAtTheirIndicesAndShaded) {
@@ -127,10 +129,10 @@ TEST(PalgenRun, ActColoursArePinnedAtTheirIndicesAndShaded) {
     // navy than red while v^2 + 16384 < (255 - v)^2, that is v < 95.37, for
     // i up to 15 (rows 48 to 63).
     EXPECT_TRUE(SameBytes(ReadFile(dir / "gfx/colormap.bmp"), Colormap(palette, [](int r, int c) {
-                  if (c == 0) return r <= 47 ? 0 : 1;
-                  if (c == 1) return 1;
-                  return c == 255 ? 255 : 2;
-              })));
+                              if (c == 0) return r <= 47 ? 0 : 1;
+                              if (c == 1) return 1;
+                              return c == 255 ? 255 : 2;
+                          })));
 }
 
 TEST(PalgenRun, OptionWordsAreCaseSensitive) {
@@ -184,7 +186,8 @@ kvtest::RunResult PalgenUnderSizeLimit(const std::vector<std::string>& args, con
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -198,13 +201,16 @@ TEST(PalgenRun, PictureOnAFullDiskEndsWithTheFileNamedAndStatusOne) {
         std::string linkedPicture;  // links to /dev/full
         std::string output;
     } cases[] = {
-        {{"gfx"}, "gfx/colormap.bmp",
+        {{"gfx"},
+         "gfx/colormap.bmp",
          "Skipping gfx\\colormap.bmp\nLoaded 1 colors\nCreated color map.\n" + kFatal +
              "Unable to write gfx\\colormap.bmp.\n"},
         {{"-bmp", "gfx"}, "colors.bmp", "Loaded 1 colors\n" + kFatal + "Unable to write colors.bmp.\n"},
-        {{"-bmp", "gfx"}, "simple.bmp",
+        {{"-bmp", "gfx"},
+         "simple.bmp",
          "Loaded 1 colors\nDrew 1 (out of 1) colors to colors.bmp.\nDrew 1 (out of 1) colors to medianw.bmp.\n"
-         "Drew 1 (out of 1) colors to brutew.bmp.\n" + kFatal + "Unable to write simple.bmp.\n"},
+         "Drew 1 (out of 1) colors to brutew.bmp.\n" +
+             kFatal + "Unable to write simple.bmp.\n"},
         {{"-t", "gfx"}, "cmap.bmp", "Loaded 1 colors\nCreated color map.\n" + kFatal + "Unable to write cmap.bmp.\n"},
     };
     for (const Case& c : cases) {
@@ -227,9 +233,8 @@ TEST(PalgenRun, ColormapWriteFailingMidwayKeepsThePreviousColormap) {
     WriteFile(dir / "gfx/colormap.bmp", previous);
     auto result = PalgenUnderSizeLimit({"gfx"}, dir.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.output,
-              kBanner + "Skipping gfx\\colormap.bmp\nLoaded 1 colors\nCreated color map.\n" + kFatal +
-                  "Unable to write gfx\\colormap.bmp.\n");
+    EXPECT_EQ(result.output, kBanner + "Skipping gfx\\colormap.bmp\nLoaded 1 colors\nCreated color map.\n" + kFatal +
+                                 "Unable to write gfx\\colormap.bmp.\n");
     EXPECT_EQ(ReadFile(dir / "gfx/colormap.bmp"), previous);
     EXPECT_EQ(NamesIn(dir / "gfx"), std::vector<std::string>{"colormap.bmp"});
 }

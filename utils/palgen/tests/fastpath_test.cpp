@@ -3,7 +3,6 @@
 // on the sample set.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <filesystem>
 #include <cstring>

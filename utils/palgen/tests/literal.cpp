@@ -71,7 +71,8 @@ sys::Outcome Literal_Octree_ColorNode(LiteralOctreeNode* node, float red, float 
 
 sys::Outcome Literal_Octree_GetColors(ColorList* list, const LiteralOctreeNode* node) {
     if (node->weight != 0)
-        return Color_AddTuple2(list, kUnplacedIndex, node->red, node->green, node->blue, 0, TruncateWeight(node->weight));
+        return Color_AddTuple2(list, kUnplacedIndex, node->red, node->green, node->blue, 0,
+                               TruncateWeight(node->weight));
     for (const LiteralOctreeNode* child : node->children) {
         if (!child) continue;
         if (sys::Outcome collected = Literal_Octree_GetColors(list, child); !collected) return collected;
@@ -122,9 +123,12 @@ sys::Outcome LoadFile(const PalgenRun& run, LiteralOctreeNode* root, std::string
         run.Print("LBM files not supported,    .\n");
     }
     switch (FileType(path)) {
-        case FileKind::Bmp: return LoadBMPPixels(run, root, path, width, height, weight);
-        case FileKind::Lbm: return sys::Failure("LBM files not supported,    .\n");
-        default: return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
+        case FileKind::Bmp:
+            return LoadBMPPixels(run, root, path, width, height, weight);
+        case FileKind::Lbm:
+            return sys::Failure("LBM files not supported,    .\n");
+        default:
+            return sys::FailureOf("LoadMiptex: Unknown file type: %s.", path.c_str());
     }
 }
 

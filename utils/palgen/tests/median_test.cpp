@@ -82,7 +82,7 @@ PassResult CountedPass(const CountedSet& set, int depth, const std::vector<std::
         EXPECT_TRUE(Color_AppendCounted(&list, set.colors));
     }
     Color_ProgressOn(capture.store());
-    sys::Outcome passed = !literal                    ? Median_PassCounted(capture.run(), &list, set.colors, depth)
+    sys::Outcome passed = !literal                  ? Median_PassCounted(capture.run(), &list, set.colors, depth)
                           : set.colors.size() > 400 ? Literal_Median_PassBisected(capture.run(), &list, depth)
                                                     : Literal_Median_Pass(capture.run(), &list, depth);
     EXPECT_TRUE(passed) << passed.Why();
@@ -93,7 +93,8 @@ PassResult CountedPass(const CountedSet& set, int depth, const std::vector<std::
 }
 
 ::testing::AssertionResult SamePass(const PassResult& fast, const PassResult& literal) {
-    if (fast.text != literal.text) return ::testing::AssertionFailure() << "text\n" << fast.text << "\nvs\n" << literal.text;
+    if (fast.text != literal.text)
+        return ::testing::AssertionFailure() << "text\n" << fast.text << "\nvs\n" << literal.text;
     ColorList a = MakeList(fast.entries), b = MakeList(literal.entries);
     ::testing::AssertionResult same = SameEntries(a, b);
     Color_FreeList(&a);
@@ -200,8 +201,8 @@ TEST(Median, CutSearchEqualsTheStepwiseScan) {
         }
         for (int c = 0; c < 3; ++c) {
             for (double half : {total * 0.5, total * 0.25, double(total), 0.0}) {
-                float fast = Median_FindCut(values[c].data(), weights.data(), weights.size(), box.min[c], box.max[c],
-                                            half);
+                float fast =
+                    Median_FindCut(values[c].data(), weights.data(), weights.size(), box.min[c], box.max[c], half);
                 ASSERT_EQ(fast, Literal_FindCut(&list, box, c, half)) << round << " channel " << c << " half " << half;
                 // The benchmark's straightforward palgen finds the same cut by bisection.
                 ASSERT_EQ(fast, Literal_FindCutBisected(&list, box, c, half)) << round << " channel " << c;
@@ -229,8 +230,9 @@ TEST(Median, CutPointsAreTheSteppedSequence) {
             std::vector<float> stepped;
             for (float t = start; t < end; t = float(double(t) + 0.1)) stepped.push_back(t);
             Median_CutPoints(start, end, points);
-            ASSERT_TRUE(points.size() == stepped.size() &&
-                        (points.empty() || std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0))
+            ASSERT_TRUE(
+                points.size() == stepped.size() &&
+                (points.empty() || std::memcmp(points.data(), stepped.data(), points.size() * sizeof(float)) == 0))
                 << "from " << start << " to " << end;
         }
     }
@@ -247,7 +249,8 @@ TEST(Median, CutCountedByValueEqualsTheStepwiseScan) {
         std::uniform_int_distribution<int> value(low, low + span - 1), weight(0, round % 2 ? 1 : 9);
         std::vector<Entry> entries;
         for (int i = 0; i < n; ++i)
-            entries.push_back({float(value(random)), float(value(random)), float(value(random)), float(weight(random))});
+            entries.push_back(
+                {float(value(random)), float(value(random)), float(value(random)), float(weight(random))});
         ColorList list = MakeList(entries);
         Box box = kWholeCube;
         for (int c = 0; c < 3; ++c) {
@@ -268,7 +271,8 @@ TEST(Median, CutCountedByValueEqualsTheStepwiseScan) {
             for (const Entry& e : entries) weightAt[int(c == 0 ? e.red : c == 1 ? e.green : e.blue)] += e.weight;
             for (double half : {total * 0.5, total * 0.25, double(total), total + 1.0, 0.0}) {
                 float counted = Median_FindCutByValue(weightAt, box.min[c], box.max[c], half);
-                ASSERT_EQ(counted, Literal_FindCut(&list, box, c, half)) << round << " channel " << c << " half " << half;
+                ASSERT_EQ(counted, Literal_FindCut(&list, box, c, half))
+                    << round << " channel " << c << " half " << half;
                 ASSERT_EQ(counted, Literal_FindCutBisected(&list, box, c, half)) << round << " channel " << c;
             }
         }

@@ -166,7 +166,8 @@ TEST(Octree, PixelsAfterColoursOfTheirOwnMatchThePointerOctree) {
         ColorTree* tree = Octree_New();
         EXPECT_TRUE(Octree_ColorNode(tree, c.r, c.g, c.b, c.weight));
         if (c.endsTheRun) {
-            EXPECT_EQ(WhyNot(Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2)), "Octree_AddColor: node in use!!!!");
+            EXPECT_EQ(WhyNot(Octree_AddPixels(tree, c.rgb.data(), c.rgb.size() / 3, 2)),
+                      "Octree_AddColor: node in use!!!!");
             Octree_Delete(tree);
             continue;
         }

@@ -67,7 +67,8 @@ std::string Describe(const Entry& e) {
         const Entry &p = x[i], &q = y[i];
         bool same = SameBits(p.red, q.red) && SameBits(p.green, q.green) && SameBits(p.blue, q.blue) &&
                     SameBits(p.weight, q.weight) && p.index == q.index && p.flags == q.flags;
-        if (!same) return ::testing::AssertionFailure() << "entry " << i << ": " << Describe(p) << " vs " << Describe(q);
+        if (!same)
+            return ::testing::AssertionFailure() << "entry " << i << ": " << Describe(p) << " vs " << Describe(q);
     }
     return ::testing::AssertionSuccess();
 }
@@ -114,4 +115,3 @@ std::vector<Entry> GeneratedEntries(std::mt19937& random, int count, bool wholeC
 }
 
 std::string WhyNot(const sys::Outcome& outcome) { return outcome ? "succeeded" : outcome.Why(); }
-

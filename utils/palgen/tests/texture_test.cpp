@@ -52,7 +52,7 @@ TEST(Texture, WeightComesFromTheSecondCharacterBeforeAnUnderscore) {
         const char* name;
         int weight;
     } cases[] = {{"a5_rock.bmp", 5}, {"x0_sky.bmp", 0}, {"wall_5.bmp", 1}, {"_a.bmp", 1},
-                 {"rock.bmp", 1},    {"a_b.bmp", 1},    {"a9b_c.bmp", 9}, {"ab_9.bmp", 1}};
+                 {"rock.bmp", 1},    {"a_b.bmp", 1},    {"a9b_c.bmp", 9},  {"ab_9.bmp", 1}};
     for (const Case& c : cases) EXPECT_EQ(WeightFromName(c.name), c.weight) << c.name;
 }
 
@@ -153,7 +153,8 @@ TEST(Texture, ARectangleCountsOnlyItsPixelsInsideThePicture) {
     std::filesystem::create_directory(dir / "gfx");
     // Top row 10 20 30, bottom row 40 50 60 (grey levels).
     WriteFile(dir / "gfx/p.bmp", Bmp24(3, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40, 50, 50, 50, 60, 60, 60}));
-    Scan scan = CountIn(dir, [](PalgenRun& run, ColorTree* tree) { return Lump_LoadBMP(run, tree, "gfx/p.bmp", 1, 1, 5, 4, 2); });
+    Scan scan = CountIn(
+        dir, [](PalgenRun& run, ColorTree* tree) { return Lump_LoadBMP(run, tree, "gfx/p.bmp", 1, 1, 5, 4, 2); });
     EXPECT_EQ(scan.text, "Loaded 20 pixels from gfx\\p.bmp. (24 bit, weight 2)\n");
     ASSERT_EQ(scan.colours.size(), 2u);
     EXPECT_EQ(scan.colours[0].red + scan.colours[1].red, 50.0f + 60.0f);

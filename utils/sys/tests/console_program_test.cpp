@@ -48,7 +48,7 @@ const sys::NoticeBeforeRun kPackNotice = [](const std::vector<std::string>& args
 // Runs a program that prints "working" and returns 7, in a console of its
 // own with these keys (nullopt: a shared console).
 ProgramRun RunProgram(std::vector<std::string> args, std::optional<std::u32string> ownKeys,
-            const sys::NoticeBeforeRun& askFirst = kPackNotice) {
+                      const sys::NoticeBeforeRun& askFirst = kPackNotice) {
     sys::Console console{nullptr, std::tmpfile(), std::tmpfile()};
     ScriptedKeys keys(console.out, ownKeys.value_or(U""));
     ProgramRun outcome;
@@ -100,13 +100,10 @@ TEST(ConsoleProgram, AConsoleOfItsOwnAsksBeforeARunWithANotice) {
         bool runs;
     };
     const Case cases[] = {
-        {U"y ", "Y\n", true},
-        {U"Y ", "Y\n", true},
-        {U"n ", "N\n", false},
-        {U"N ", "N\n", false},
-        {U"\x1B ", "N\n", false},   // Esc
-        {U"x\r1y ", "Y\n", true},   // other keys are passed over
-        {U"", "N\n", false},        // the input ended
+        {U"y ", "Y\n", true},     {U"Y ", "Y\n", true},     {U"n ", "N\n", false},
+        {U"N ", "N\n", false},    {U"\x1B ", "N\n", false},  // Esc
+        {U"x\r1y ", "Y\n", true},                            // other keys are passed over
+        {U"", "N\n", false},                                 // the input ended
     };
     const std::string question = "This packs the folder.\nGo on? (Y/N) ";
     for (const Case& c : cases) {

@@ -37,14 +37,20 @@ TEST(ConsoleTextDecoder, EachByteOutsideAWellFormedCharacterShowsAsOneReplacemen
     const Case cases[] = {
         {"caf\xC3\xA9\r\n", u"café\r\n"},
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", u"€ \U0001F600"},
-        {"\x80" "A", u"\uFFFDA"},                       // a stray continuation byte
-        {"\xC3" "A", u"\uFFFDA"},                       // a lead byte without its continuation
-        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},             // a cut three-byte character
-        {"\xC0\x80", u"\uFFFD\uFFFD"},                  // an overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},        // a surrogate
+        {"\x80"
+         "A",
+         u"\uFFFDA"},  // a stray continuation byte
+        {"\xC3"
+         "A",
+         u"\uFFFDA"},  // a lead byte without its continuation
+        {"\xE2\x82"
+         "A",
+         u"\uFFFD\uFFFDA"},                                 // a cut three-byte character
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                      // an overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
         {"\xFF\xFE", u"\uFFFD\uFFFD"},
-        {"ab\xE2\x82", u"ab\uFFFD\uFFFD"},              // cut by the end of the output
+        {"ab\xE2\x82", u"ab\uFFFD\uFFFD"},  // cut by the end of the output
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeWhole(c.bytes), c.shown) << c.bytes;
 }

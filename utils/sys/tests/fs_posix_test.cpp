@@ -91,8 +91,9 @@ TEST(ListFolder, TellsFoldersAndSpecialFilesEvenBehindLinks) {
     auto entries = sys::ListFolder(dir.path().string());
     for (const sys::FolderEntry& e : entries.value())
         kinds.push_back(e.name + (e.isFolder ? " folder" : e.isSpecial ? " special" : " file"));
-    EXPECT_EQ(kinds, (std::vector<std::string>{"dangling file", "fifo special", "fifo-link special", "file file",
-                                               "file-link file", "folder folder", "folder-link folder", "zero special"}));
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"dangling file", "fifo special", "fifo-link special", "file file",
+                                        "file-link file", "folder folder", "folder-link folder", "zero special"}));
 }
 
 // None of these may block: a FIFO without a writer or reader opens at once
@@ -176,7 +177,8 @@ TEST(CreateFileBelow, NeverFollowsWhatTheFolderHolds) {
     EXPECT_EQ(ReadFile(out / "d" / "plain"), "new");
     EXPECT_EQ(fs::status(out / "d" / "fifo").type(), fs::file_type::fifo);
     std::vector<std::string> outsideNames;
-    for (const auto& e : fs::recursive_directory_iterator(dir.path() / "outside")) outsideNames.push_back(e.path().filename());
+    for (const auto& e : fs::recursive_directory_iterator(dir.path() / "outside"))
+        outsideNames.push_back(e.path().filename());
     EXPECT_EQ(outsideNames, std::vector<std::string>{"target"});
     EXPECT_FALSE(fs::exists(dir.path() / "evil"));
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
@@ -195,5 +197,6 @@ TEST(FileOperations, ReplacingThroughALinkKeepsTheLinkAndAFailureKeepsTheFile) {
 
     std::filesystem::create_symlink("/dev/full", dir.path() / "full.bin");
     EXPECT_FALSE(sys::ReplaceFileAtomically(root + "/full.bin", "bytes"));
-    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(root)), (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
+    EXPECT_EQ(kvtest::EntryNames(sys::ListFolder(root)),
+              (std::vector<std::string>{"full.bin", "link.bin", "real.bin"}));
 }

@@ -36,12 +36,13 @@ TEST(Wildcard, MatchesLikeWindows) {
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"wall.bmp", "*.bmp", true},     {"WALL.BMP", "*.bmp", true},   {"wall.bmpx", "*.bmp", false},
-        {"bmp", "*.bmp", false},         {".bmp", "*.bmp", true},       {"noext", "*.*", true},
-        {"a.b.c", "*.*", true},          {"abc", "a?c", true},          {"ac", "a?c", false},
-        {"x.tar.gz", "*.gz", true},      {"a.csv", "*.vsc", false},     {"anything", "*", true},
+        {"wall.bmp", "*.bmp", true}, {"WALL.BMP", "*.bmp", true}, {"wall.bmpx", "*.bmp", false},
+        {"bmp", "*.bmp", false},     {".bmp", "*.bmp", true},     {"noext", "*.*", true},
+        {"a.b.c", "*.*", true},      {"abc", "a?c", true},        {"ac", "a?c", false},
+        {"x.tar.gz", "*.gz", true},  {"a.csv", "*.vsc", false},   {"anything", "*", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(sys::MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(sys::MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 TEST(FindEntries, FiltersByPatternInListingOrder) {
@@ -96,17 +97,30 @@ TEST(WindowsNameProblem, NamesWindowsWouldNotKeepAsGiven) {
         const char* part;
         const char* problem;
     } cases[] = {
-        {"CON", "is a device name"},        {"con.txt", "is a device name"},   {"Nul", "is a device name"},
-        {"aux.tar.gz", "is a device name"}, {"PRN ", "is a device name"},     {"COM1", "is a device name"},
-        {"lpt9.wal", "is a device name"},   {"file.txt:stream", "holds a ':'"}, {"C:", "holds a ':'"},
-        {"name.", "ends in a dot or a blank"}, {"name ", "ends in a dot or a blank"},
+        {"CON", "is a device name"},
+        {"con.txt", "is a device name"},
+        {"Nul", "is a device name"},
+        {"aux.tar.gz", "is a device name"},
+        {"PRN ", "is a device name"},
+        {"COM1", "is a device name"},
+        {"lpt9.wal", "is a device name"},
+        {"file.txt:stream", "holds a ':'"},
+        {"C:", "holds a ':'"},
+        {"name.", "ends in a dot or a blank"},
+        {"name ", "ends in a dot or a blank"},
         {"tab\there", "holds a character Windows does not allow in names"},
         {"what?", "holds a character Windows does not allow in names"},
         {"a<b>c", "holds a character Windows does not allow in names"},
         {"say\"so\"", "holds a character Windows does not allow in names"},
         {"pipe|", "holds a character Windows does not allow in names"},
         {"star*", "holds a character Windows does not allow in names"},
-        {"COM0", ""}, {"COM10", ""}, {"console", ""}, {"LPT", ""}, {"nul_", ""}, {"x.con", ""}, {"wall.wal", ""},
+        {"COM0", ""},
+        {"COM10", ""},
+        {"console", ""},
+        {"LPT", ""},
+        {"nul_", ""},
+        {"x.con", ""},
+        {"wall.wal", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(sys::WindowsNameProblem(c.part), c.problem) << c.part;
 }

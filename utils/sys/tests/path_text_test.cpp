@@ -78,7 +78,7 @@ TEST(PathText, RelativePathsAreTakenFromTheFolder) {
         {PathRule::Windows, "..\\..\\set", "C:\\kv\\maps", "C:\\set"},
         {PathRule::Windows, "..\\..\\..\\set", "C:\\kv", "C:\\set"},
         {PathRule::Windows, "set 50%\\a & b", "\\\\srv\\share\\maps", "\\\\srv\\share\\maps\\set 50%\\a & b"},
-        {PathRule::Windows, "a/../b", "C:\\kv", "C:\\kv\\a/../b"},  // '/' is an ordinary character
+        {PathRule::Windows, "a/../b", "C:\\kv", "C:\\kv\\a/../b"},                    // '/' is an ordinary character
         {PathRule::Windows, "D:\\maps\\..\\x.map", "C:\\kv", "D:\\maps\\..\\x.map"},  // not relative: as given
         {PathRule::Windows, "D:x.map", "C:\\kv", "D:x.map"},
         {PathRule::Windows, "\\maps\\x.map", "C:\\kv", "\\maps\\x.map"},

@@ -17,10 +17,10 @@ TEST(Unicode, BothWaysOnTextsOfEveryLength) {
     const Case cases[] = {
         {"", u"", ""},
         {"A\\", u"A\\", "A\0\\\0"s},
-        {"\xC3\xA9", u"\u00E9", "\xE9\0"s},                           // é
-        {"\xE2\x82\xAC", u"\u20AC", "\xAC\x20"s},                     // €
-        {"\xEF\xBF\xBF", u"\uFFFF", "\xFF\xFF"s},                     // U+FFFF
-        {"\xF0\x9F\x98\x80", u"\U0001F600", "\x3D\xD8\x00\xDE"s},    // a surrogate pair
+        {"\xC3\xA9", u"\u00E9", "\xE9\0"s},                        // é
+        {"\xE2\x82\xAC", u"\u20AC", "\xAC\x20"s},                  // €
+        {"\xEF\xBF\xBF", u"\uFFFF", "\xFF\xFF"s},                  // U+FFFF
+        {"\xF0\x9F\x98\x80", u"\U0001F600", "\x3D\xD8\x00\xDE"s},  // a surrogate pair
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sys::Utf8FromUtf16Le(c.utf16le), c.utf8);
@@ -33,7 +33,9 @@ TEST(Unicode, BothWaysOnTextsOfEveryLength) {
 
 // The one rule: what is not well-formed is refused, never replaced.
 TEST(Unicode, RefusesWhatIsNotWellFormed) {
-    for (std::string bytes : {"A"s, "\x3D\xD8"s, "\x00\xDE"s, "\x3D\xD8" "A\0"s}) {
+    for (std::string bytes : {"A"s, "\x3D\xD8"s, "\x00\xDE"s,
+                              "\x3D\xD8"
+                              "A\0"s}) {
         EXPECT_EQ(sys::Utf8FromUtf16Le(bytes), std::nullopt);
     }
     EXPECT_EQ(sys::Utf8FromUtf16(u"a\xD800"), std::nullopt);

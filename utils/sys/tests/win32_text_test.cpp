@@ -15,7 +15,9 @@ namespace {
 
 TEST(Win32TextTest, RefusedTextCrossesAsAQuestionMarkWhichNoFileNameHolds) {
     EXPECT_EQ(Widen("caf\xC3\xA9"), L"caf\u00E9");
-    EXPECT_EQ(Widen("a\xE9" "b\xE8"), L"a?b?");  // Latin-1 bytes: two names stay two
+    EXPECT_EQ(Widen("a\xE9"
+                    "b\xE8"),
+              L"a?b?");  // Latin-1 bytes: two names stay two
     EXPECT_EQ(Widen("\xF0\x9F\x98"), L"???");
     EXPECT_EQ(Narrow(L"\U0001F600"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(Narrow(std::wstring(L"a") + wchar_t(0xD800) + L"b"), "a?b");
@@ -30,12 +32,18 @@ TEST(ToCodePageTest, EveryCharacterMustHaveAnExactCounterpart) {
     };
     const Case cases[] = {
         {"C:\\Maps\\plain & 50%", 1252, "C:\\Maps\\plain & 50%"},
-        {"C:\\Maps\\caf\xC3\xA9", 1252, "C:\\Maps\\caf\xE9"},          // é
-        {"C:\\Maps\\\xC5\x82\xC3\xB3" "d\xC5\xBA", 1252, std::nullopt},  // ł and ź would fit "best" as l and z
-        {"C:\\\xCE\xA9", 1252, std::nullopt},                            // Ω
-        {"C:\\\xC5\x82\xC3\xB3" "d\xC5\xBA", 1250, "C:\\\xB3\xF3" "d\x9F"},
-        {"C:\\\xD0\x9A", 1251, "C:\\\xCA"},                              // К
-        {"C:\\Maps\\caf\xC3", 1252, std::nullopt},                       // no valid UTF-8
+        {"C:\\Maps\\caf\xC3\xA9", 1252, "C:\\Maps\\caf\xE9"},  // é
+        {"C:\\Maps\\\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         1252, std::nullopt},                  // ł and ź would fit "best" as l and z
+        {"C:\\\xCE\xA9", 1252, std::nullopt},  // Ω
+        {"C:\\\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         1250,
+         "C:\\\xB3\xF3"
+         "d\x9F"},
+        {"C:\\\xD0\x9A", 1251, "C:\\\xCA"},         // К
+        {"C:\\Maps\\caf\xC3", 1252, std::nullopt},  // no valid UTF-8
         {"C:\\\xCE\xA9", 65001, "C:\\\xCE\xA9"},
         {"", 1252, ""},
     };
@@ -64,12 +72,12 @@ TEST(SplitCommandLineTest, SplitsAsTheShellDoes) {
         {L"\"C:\\Korvane tools\\palgen.exe\" -bl 4  \t gfx ", {L"C:\\Korvane tools\\palgen.exe", L"-bl", L"4", L"gfx"}},
         {L"p \"C:\\My Maps\\set 2\" caf\u00e9", {L"p", L"C:\\My Maps\\set 2", L"caf\u00e9"}},
         {L"p \"\" x", {L"p", L"", L"x"}},
-        {L"p \"C:\\maps\\\\\"", {L"p", L"C:\\maps\\"}},          // 2n backslashes, then a quote
-        {L"p a\\\"b \\\\\\\"c", {L"p", L"a\"b", L"\\\"c"}},       // 2n + 1: a literal quote
-        {L"p a\\b\\\\c", {L"p", L"a\\b\\\\c"}},                   // no quote: backslashes as they are
+        {L"p \"C:\\maps\\\\\"", {L"p", L"C:\\maps\\"}},      // 2n backslashes, then a quote
+        {L"p a\\\"b \\\\\\\"c", {L"p", L"a\"b", L"\\\"c"}},  // 2n + 1: a literal quote
+        {L"p a\\b\\\\c", {L"p", L"a\\b\\\\c"}},              // no quote: backslashes as they are
         {L"p \"a\"\"b\"", {L"p", L"a\"b"}},
-        {L"p \"\"\"\" x", {L"p", L"\" x"}},                        // the third quote is a literal one
-        {L"\"C:\\a\\\"b c", {L"C:\\a\\", L"b", L"c"}},          // the name knows no escapes
+        {L"p \"\"\"\" x", {L"p", L"\" x"}},             // the third quote is a literal one
+        {L"\"C:\\a\\\"b c", {L"C:\\a\\", L"b", L"c"}},  // the name knows no escapes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.line));

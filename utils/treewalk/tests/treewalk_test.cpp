@@ -44,15 +44,15 @@ void MakeTree(const fs::path& root, const std::vector<std::string>& files) {
 
 TEST(WalkTree, SeparatorsCaseOrderAndSkipRules) {
     TempDir dir;
-    MakeTree(dir.path(), {"Wall.BMP", "wall_.bmp", "x_.wal", "wall_a.bmp", "a_.b", "_.x", "zz.txt",
-                          "Textures/Sky.WAL", "Textures/deeper/Floor.tga", ".svn/entries", "old_/gone.wal",
-                          "_old/kept.wal", "b/c_/gone.txt"});
+    MakeTree(dir.path(),
+             {"Wall.BMP", "wall_.bmp", "x_.wal", "wall_a.bmp", "a_.b", "_.x", "zz.txt", "Textures/Sky.WAL",
+              "Textures/deeper/Floor.tga", ".svn/entries", "old_/gone.wal", "_old/kept.wal", "b/c_/gone.txt"});
     fs::create_directory(dir.path() / "empty");
     InFolder in(dir.path());
     int result = 0;
     EXPECT_EQ(Walk("user.pak", &result),
-              (std::vector<std::string>{"./a_.b", ".\\Textures\\deeper/floor.tga", ".\\Textures/sky.wal",
-                                        "./wall.bmp", "./wall_a.bmp", "./zz.txt", "./_.x", ".\\_old/kept.wal"}));
+              (std::vector<std::string>{"./a_.b", ".\\Textures\\deeper/floor.tga", ".\\Textures/sky.wal", "./wall.bmp",
+                                        "./wall_a.bmp", "./zz.txt", "./_.x", ".\\_old/kept.wal"}));
     EXPECT_EQ(result, 1);
 }
 
@@ -137,7 +137,8 @@ TEST(WalkTreeEvents, FilesFoldersAndFailuresInWalkOrder) {
               (std::vector<std::string>{"1 folder .\\a", "2 file .\\a/1.txt .\\a/1.txt", "2 folder .\\a\\Sub",
                                         "3 file .\\a\\Sub/3.txt .\\a\\Sub/3.TXT", "2 file .\\a/z.txt .\\a/z.txt",
                                         "1 file ./b.txt ./b.txt", "1 folder .\\c", "2 file .\\c/4.txt .\\c/4.txt",
-                                        "1 folder .\\locked", "1 failed folder .\\locked | .\\locked: folder cannot be listed",
+                                        "1 folder .\\locked",
+                                        "1 failed folder .\\locked | .\\locked: folder cannot be listed",
                                         "1 failed file ./x\\y.txt | ./x\\y.txt: name holds a backslash"}));
     auto notZ = [](const WalkedFile& file) { return !file.path.ends_with("z.txt"); };
     EXPECT_EQ(Described(WalkTreeEvents(".", "*.*", "#", notZ, reader)),
@@ -155,8 +156,8 @@ TEST(WalkTreeEvents, FilesFoldersAndFailuresInWalkOrder) {
 // a tree in turn.
 TEST(WalkTreeEvents, ListingEndSkipsWhatTheWalkWouldNotVisit) {
     TempDir dir;
-    MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/b/3.txt", "a/b/c/4.txt", "a/b/c/5.txt", "a/b/6.txt",
-                          "a/d/7.txt", "a/z.txt", "e/8.txt", "e/f/9.txt", "g.txt"});
+    MakeTree(dir.path(), {"a/1.txt", "a/2.txt", "a/b/3.txt", "a/b/c/4.txt", "a/b/c/5.txt", "a/b/6.txt", "a/d/7.txt",
+                          "a/z.txt", "e/8.txt", "e/f/9.txt", "g.txt"});
     fs::create_directory(dir.path() / "a/d/locked");
     fs::create_directory(dir.path() / "e/locked");
     InFolder in(dir.path());
@@ -276,7 +277,8 @@ TEST(WalkTree, RefusesWhatItCannotHandOnSafely) {
              Fifo(root / "p_.wal");  // left out by the name rules before anything else
          },
          {"./dangling.mp3", "./ok.wal"},
-         {"file .\\h/x.wal | .\\h/X.wal: not a regular file", "file .\\k/fifo-link.bsp | .\\k/fifo-link.bsp: not a regular file",
+         {"file .\\h/x.wal | .\\h/X.wal: not a regular file",
+          "file .\\k/fifo-link.bsp | .\\k/fifo-link.bsp: not a regular file",
           "file ./zero.csv | ./zero.CSV: not a regular file"}},
         {"names that hold a backslash",
          [](const fs::path& root) {
@@ -306,8 +308,7 @@ TEST(WalkTree, RefusesWhatItCannotHandOnSafely) {
          {".\\h2/a.csv", ".\\h3/x.wal", ".\\Sub/one.txt", ".\\t/n"},
          {"file .\\h2/a.csv | .\\h2/a.csv: same name as .\\h2/A.csv",
           "file .\\h3/x.wal | .\\h3/X.Wal: same name as .\\h3/X.WAL",
-          "file .\\h3/x.wal | .\\h3/x.wal: same name as .\\h3/X.WAL",
-          "folder .\\sub | .\\sub: same name as .\\Sub",
+          "file .\\h3/x.wal | .\\h3/x.wal: same name as .\\h3/X.WAL", "folder .\\sub | .\\sub: same name as .\\Sub",
           "folder .\\t\\n | .\\t\\n: same name as .\\t/N"}},
     };
     for (const Case& c : cases) {

@@ -224,9 +224,10 @@ TEST_F(Actions, EachScriptIsWrittenInTheCodePageOfTheConsoleItRunsIn) {
         refusing.encoding = ConsoleLikeCodePage();
         EXPECT_FALSE(RunAction(c.action, settings, refusing));
         ASSERT_EQ(refusing.messages.size(), 1u);
-        EXPECT_EQ(refusing.messages[0].text, "The path\n/games/\xCE\xA9mega\nholds a character that the test's code "
-                                             "page cannot hold,\nso a batch file cannot carry it.\n"
-                                             "Please rename the folder or file.");
+        EXPECT_EQ(refusing.messages[0].text,
+                  "The path\n/games/\xCE\xA9mega\nholds a character that the test's code "
+                  "page cannot hold,\nso a batch file cannot carry it.\n"
+                  "Please rename the folder or file.");
         EXPECT_FALSE(fs::exists(c.script));
     }
 }
@@ -238,12 +239,11 @@ TEST_F(Actions, SetupNeedsItsFilesAndAFolderForEachCopy) {
     const std::string files = settings.ToolDir + "\\files\\";
     const std::string gameRoot = GameRootOf(settings.GameDir);
     const struct {
-        const char* removed;    // from the tool folder's files
-        std::string fileAt;     // a file where a copy's folder goes
+        const char* removed;  // from the tool folder's files
+        std::string fileAt;   // a file where a copy's folder goes
         std::string message;
     } cases[] = {
-        {"filescan.exe", "",
-         files + "filescan not found!\nPlease restore this program to your KVtools folder!"},
+        {"filescan.exe", "", files + "filescan not found!\nPlease restore this program to your KVtools folder!"},
         {"settings.prj", "", files + "settings.prj not found!\nPlease restore this file to your KVtools folder!"},
         {"e3m1c.map", "", files + "e3m1c.map not found!\nPlease restore this file to your KVtools folder!"},
         {nullptr, gameRoot + "/dlls",
@@ -312,7 +312,8 @@ TEST(ActionRules, TheButtonsEnableOnTheirFields) {
     s.MapsDir = "C:\\maps";
     kvwexel_test::RecordingUi ui;
     EXPECT_EQ(RunAction(Action::Setup, s, ui).Why(),
-              "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"C:\\\", MapsDir=\"C:\\maps\")");
+              "setup needs GameDir and MapsDir, each at least 4 characters long (now GameDir=\"C:\\\", "
+              "MapsDir=\"C:\\maps\")");
     EXPECT_TRUE(ui.events.empty());
 }
 

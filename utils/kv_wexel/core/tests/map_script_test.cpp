@@ -10,8 +10,8 @@ namespace kvwexel {
 namespace {
 
 using kvwexel_test::ExpectMatchesFile;
-using kvwexel_test::ScriptText;
 using kvwexel_test::LineStartingWith;
+using kvwexel_test::ScriptText;
 
 const char* const kMapFile = "C:\\KVtools\\kvmapdev\\mymapset\\mymap.map";
 
@@ -26,11 +26,16 @@ CompileSettings ExampleSettings(std::int32_t compileType = FullArghRad) {
 
 TEST(MapScript, EveryCompileTypeGivesItsScript) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {FullArghRad, "map_full_arghrad.bat"},     {FullQrad3, "map_full_qrad3.bat"},
-        {FastArghRad, "map_fast_arghrad.bat"},     {FastQrad3, "map_fast_qrad3.bat"},
-        {RelightArghRad, "map_relight_arghrad.bat"}, {RelightQrad3, "map_relight_qrad3.bat"},
-        {EntitiesOnly, "map_ents_only.bat"},       {LeakTest, "map_leaktest.bat"},
-        {9, "map_unknown_type.bat"},               {-1, "map_unknown_type.bat"},
+        {FullArghRad, "map_full_arghrad.bat"},
+        {FullQrad3, "map_full_qrad3.bat"},
+        {FastArghRad, "map_fast_arghrad.bat"},
+        {FastQrad3, "map_fast_qrad3.bat"},
+        {RelightArghRad, "map_relight_arghrad.bat"},
+        {RelightQrad3, "map_relight_qrad3.bat"},
+        {EntitiesOnly, "map_ents_only.bat"},
+        {LeakTest, "map_leaktest.bat"},
+        {9, "map_unknown_type.bat"},
+        {-1, "map_unknown_type.bat"},
     };
     for (const auto& [type, file] : cases) {
         SCOPED_TRACE(file);
@@ -45,15 +50,16 @@ CompileSettings EveryOption() {
     s.bVerbose = 1;
     s.nSurfaceChop = 512;
     for (std::int32_t CompileSettings::*flag :
-         {&CompileSettings::bOldBounds, &CompileSettings::bVerboseEnts, &CompileSettings::bVerboseBrushes,
-          &CompileSettings::bNoWeld, &CompileSettings::bNoCSG, &CompileSettings::bNoShare, &CompileSettings::bNotJunc,
-          &CompileSettings::bNoWater, &CompileSettings::bNoOpt, &CompileSettings::bNoPrune, &CompileSettings::bNoMerge,
-          &CompileSettings::bNoSubdiv, &CompileSettings::bNoDetail, &CompileSettings::bFullDetail,
-          &CompileSettings::bNoHints, &CompileSettings::bQBSP_GLView, &CompileSettings::bVisNoSort,
-          &CompileSettings::bRadExtra, &CompileSettings::bRadNoPVS, &CompileSettings::bRadDumpPatches,
-          &CompileSettings::bRadGLView, &CompileSettings::bBuggedColors, &CompileSettings::bRadNoColor,
-          &CompileSettings::bRadNoMinlimit, &CompileSettings::bRadNoBModLight, &CompileSettings::bRadNoStopBleed,
-          &CompileSettings::bRadNoCurve, &CompileSettings::bRadNoSplotchFix, &CompileSettings::bRadOnlyBounce}) {
+         {&CompileSettings::bOldBounds,       &CompileSettings::bVerboseEnts,    &CompileSettings::bVerboseBrushes,
+          &CompileSettings::bNoWeld,          &CompileSettings::bNoCSG,          &CompileSettings::bNoShare,
+          &CompileSettings::bNotJunc,         &CompileSettings::bNoWater,        &CompileSettings::bNoOpt,
+          &CompileSettings::bNoPrune,         &CompileSettings::bNoMerge,        &CompileSettings::bNoSubdiv,
+          &CompileSettings::bNoDetail,        &CompileSettings::bFullDetail,     &CompileSettings::bNoHints,
+          &CompileSettings::bQBSP_GLView,     &CompileSettings::bVisNoSort,      &CompileSettings::bRadExtra,
+          &CompileSettings::bRadNoPVS,        &CompileSettings::bRadDumpPatches, &CompileSettings::bRadGLView,
+          &CompileSettings::bBuggedColors,    &CompileSettings::bRadNoColor,     &CompileSettings::bRadNoMinlimit,
+          &CompileSettings::bRadNoBModLight,  &CompileSettings::bRadNoStopBleed, &CompileSettings::bRadNoCurve,
+          &CompileSettings::bRadNoSplotchFix, &CompileSettings::bRadOnlyBounce}) {
         s.*flag = 1;
     }
     s.nRadBounces = 3;
@@ -107,9 +113,8 @@ TEST(MapScript, EdgeCasesOfTheToolLines) {
          "qbsp3", "qbsp3 -chop 256 -l "},
         {"logged verbosity wins in vis", FullArghRad, [](CompileSettings& s) { s.bVerbose = s.bVerboseLogged = 1; },
          "qvis3", "qvis3 -threads 4 -level 3 -l "},
-        {"logged verbosity wins in light", FullArghRad,
-         [](CompileSettings& s) { s.bVerbose = s.bVerboseLogged = 1; }, "arghrad",
-         "arghrad -threads 4 -bounce 1 -chop 128 -l "},
+        {"logged verbosity wins in light", FullArghRad, [](CompileSettings& s) { s.bVerbose = s.bVerboseLogged = 1; },
+         "arghrad", "arghrad -threads 4 -bounce 1 -chop 128 -l "},
         {"a stored 5 is verbose", FullQrad3, [](CompileSettings& s) { s.bVerbose = 5; }, "qrad3",
          "qrad3 -threads 4 -bounce 1 -chop 128 -v "},
         {"scale 0.05", FullQrad3, [](CompileSettings& s) { s.fRadScale = 0.05f; }, "qrad3",
@@ -119,18 +124,27 @@ TEST(MapScript, EdgeCasesOfTheToolLines) {
         {"zero bounces are written", FullQrad3, [](CompileSettings& s) { s.nRadBounces = 0; }, "qrad3",
          "qrad3 -threads 4 -bounce 0 -chop 128 "},
         {"arghrad ambient: the absolute value wins", FullArghRad,
-         [](CompileSettings& s) { s.fRadAmbient = 0.3f; s.nRadAmbientAbs = 20; }, "arghrad",
-         "arghrad -threads 4 -bounce 1 -chop 128 -ambienta 20 "},
+         [](CompileSettings& s) {
+             s.fRadAmbient = 0.3f;
+             s.nRadAmbientAbs = 20;
+         },
+         "arghrad", "arghrad -threads 4 -bounce 1 -chop 128 -ambienta 20 "},
         {"qrad3 ambient: only the relative value", FullQrad3,
-         [](CompileSettings& s) { s.fRadAmbient = 0.3f; s.nRadAmbientAbs = 20; }, "qrad3",
-         "qrad3 -threads 4 -bounce 1 -chop 128 -ambient 0.30 "},
+         [](CompileSettings& s) {
+             s.fRadAmbient = 0.3f;
+             s.nRadAmbientAbs = 20;
+         },
+         "qrad3", "qrad3 -threads 4 -bounce 1 -chop 128 -ambient 0.30 "},
         {"arghrad maxlight with a zero absolute value", FullArghRad,
-         [](CompileSettings& s) { s.fRadMaxlight = 1.5f; s.nRadMaxlightAbs = -3; }, "arghrad",
-         "arghrad -threads 4 -bounce 1 -chop 128 -maxlight 1.50 "},
+         [](CompileSettings& s) {
+             s.fRadMaxlight = 1.5f;
+             s.nRadMaxlightAbs = -3;
+         },
+         "arghrad", "arghrad -threads 4 -bounce 1 -chop 128 -maxlight 1.50 "},
         {"negative ambient is left out", FullQrad3, [](CompileSettings& s) { s.fRadAmbient = -0.5f; }, "qrad3",
          "qrad3 -threads 4 -bounce 1 -chop 128 "},
-        {"unweighted grey wins", FullArghRad, [](CompileSettings& s) { s.bRadNoColor = s.bRadNoColorU = 1; },
-         "arghrad", "arghrad -threads 4 -bounce 1 -chop 128 -nocoloru "},
+        {"unweighted grey wins", FullArghRad, [](CompileSettings& s) { s.bRadNoColor = s.bRadNoColorU = 1; }, "arghrad",
+         "arghrad -threads 4 -bounce 1 -chop 128 -nocoloru "},
         {"moddir on bsp", FullArghRad, [](CompileSettings& s) { s.ModDir = "C:\\mod"; }, "qbsp3",
          "qbsp3 -chop 256 -moddir C:\\mod "},
         {"no moddir on vis", FullArghRad, [](CompileSettings& s) { s.ModDir = "C:\\mod"; }, "qvis3",
@@ -139,8 +153,9 @@ TEST(MapScript, EdgeCasesOfTheToolLines) {
          "copy C:\\KVtools\\kvmapdev\\mymapset\\mymap.bsp C:\\mod\\maps"},
         {"GAMEDIR stays the game's with a mod", FullArghRad, [](CompileSettings& s) { s.ModDir = "C:\\mod"; }, "SET",
          "SET GAMEDIR=C:\\Korvane\\data"},
-        {"a dotted folder gives the bsp path", FullArghRad, [](CompileSettings& s) { s.MapFile = "C:\\maps.old\\level"; },
-         "copy", "copy C:\\maps.bsp C:\\Korvane\\data\\maps"},
+        {"a dotted folder gives the bsp path", FullArghRad,
+         [](CompileSettings& s) { s.MapFile = "C:\\maps.old\\level"; }, "copy",
+         "copy C:\\maps.bsp C:\\Korvane\\data\\maps"},
     };
     for (const LineCase& c : cases) {
         CompileSettings s = ExampleSettings(c.compileType);
@@ -159,9 +174,15 @@ TEST(MapScript, EachCompileTypeRunsItsStages) {
         bool vis;
         const char* light;  // the program of the light stage, or "" for none
     } cases[] = {
-        {-1, true, "qrad3"},   {FullArghRad, true, "arghrad"},    {FullQrad3, true, "qrad3"},
-        {FastArghRad, true, "arghrad"}, {FastQrad3, true, "qrad3"}, {RelightArghRad, false, "arghrad"},
-        {RelightQrad3, false, "qrad3"}, {EntitiesOnly, false, ""}, {LeakTest, false, ""},
+        {-1, true, "qrad3"},
+        {FullArghRad, true, "arghrad"},
+        {FullQrad3, true, "qrad3"},
+        {FastArghRad, true, "arghrad"},
+        {FastQrad3, true, "qrad3"},
+        {RelightArghRad, false, "arghrad"},
+        {RelightQrad3, false, "qrad3"},
+        {EntitiesOnly, false, ""},
+        {LeakTest, false, ""},
         {8, true, "qrad3"},
     };
     for (const auto& c : cases) {
@@ -184,7 +205,8 @@ TEST(MapScript, RefusesAMapFileWithoutFolderOrExtension) {
 }
 
 TEST(MapScript, DerivedPaths) {
-    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux)
+        GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     EXPECT_EQ(MapFolderOf(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset");
     EXPECT_EQ(MapScriptPath(kMapFile), "C:\\KVtools\\kvmapdev\\mymapset\\kvwexel_map.bat");
     EXPECT_EQ(MapScriptPath("/home/u/maps/a.map"), "/home/u/maps\\kvwexel_map.bat");

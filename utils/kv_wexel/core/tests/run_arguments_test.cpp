@@ -42,7 +42,8 @@ TEST(RunArguments, OptionsGoBeforeOrAfterTheActionAndDashDashEndsThem) {
         {"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--", "-maps", "--halt-on-error"});
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.Why(), "too many arguments for make-wals: --halt-on-error");
-    parsed = ParseRunArguments({"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--halt-on-error", "--", "-maps"});
+    parsed = ParseRunArguments(
+        {"--write-only", "make-wals", "--tool-dir", "/t", "--save", "--halt-on-error", "--", "-maps"});
     ASSERT_TRUE(parsed) << parsed.Why();
     EXPECT_EQ(parsed->action, Action::MakeWals);
     EXPECT_EQ(parsed->target, "-maps");

@@ -77,7 +77,8 @@ CompileSettings PlainPaths() {
 }
 
 TEST(ScriptWriters, PathsWithBlanksAndSpecialCharactersStayOneWord) {
-    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux)
+        GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         ExpectMatchesFile(writer.specialPathsFile, ScriptText(writer.build(writer.special.Settings())));

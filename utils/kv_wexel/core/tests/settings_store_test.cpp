@@ -17,10 +17,18 @@ CompileSettings Distinct() {
     for (const SettingField& field : PersistedFields()) {
         ++next;
         switch (field.kind) {
-        case ValueKind::String: s.*field.text = "C:\\path" + std::to_string(next); break;
-        case ValueKind::Dword: s.*field.number = -next * 1000; break;
-        case ValueKind::Flag: s.*field.number = 1; break;
-        case ValueKind::Float: s.*field.decimal = 0.25f * float(next); break;
+            case ValueKind::String:
+                s.*field.text = "C:\\path" + std::to_string(next);
+                break;
+            case ValueKind::Dword:
+                s.*field.number = -next * 1000;
+                break;
+            case ValueKind::Flag:
+                s.*field.number = 1;
+                break;
+            case ValueKind::Float:
+                s.*field.decimal = 0.25f * float(next);
+                break;
         }
     }
     return s;
@@ -34,14 +42,15 @@ TEST(SettingsStore, SavesAllValuesInStoreOrderWithTheirKinds) {
     s.ToolDir = "C:\\KVtools";
     SaveSettings(store, s);
     const char* const order[] = {
-        "GameDir", "ModDir", "MapsDir", "nCompileType", "nCompileThreads", "bVerbose", "bVerboseLogged",
-        "nSurfaceChop", "bOldBounds", "bVerboseEnts", "bVerboseBrushes", "bNoWeld", "bNoCSG", "bNoShare",
-        "bNotJunc", "bNoWater", "bNoOpt", "bNoPrune", "bNoMerge", "bNoSubdiv", "bNoDetail", "bFullDetail",
-        "bNoHints", "bQBSP_GLView", "bVisNoSort", "nRadBounces", "nRadChop", "fRadScale", "fRadSurfScale",
-        "fRadEntScale", "fRadAmbient", "fRadMaxlight", "bRadExtra", "bRadNoPVS", "bRadDumpPatches", "bRadGLView",
-        "bBuggedColors", "nRadChopSky", "nRadChopWarp", "nRadChopLight", "nRadChopCurve", "nRadAmbientAbs",
-        "nRadMaxlightAbs", "fRadRadmin", "bRadNoColor", "bRadNoColorU", "bRadNoMinlimit", "bRadNoBModLight",
-        "bRadNoStopBleed", "bRadNoCurve", "bRadNoSplotchFix", "bRadOnlyBounce"};
+        "GameDir",         "ModDir",       "MapsDir",          "nCompileType",  "nCompileThreads", "bVerbose",
+        "bVerboseLogged",  "nSurfaceChop", "bOldBounds",       "bVerboseEnts",  "bVerboseBrushes", "bNoWeld",
+        "bNoCSG",          "bNoShare",     "bNotJunc",         "bNoWater",      "bNoOpt",          "bNoPrune",
+        "bNoMerge",        "bNoSubdiv",    "bNoDetail",        "bFullDetail",   "bNoHints",        "bQBSP_GLView",
+        "bVisNoSort",      "nRadBounces",  "nRadChop",         "fRadScale",     "fRadSurfScale",   "fRadEntScale",
+        "fRadAmbient",     "fRadMaxlight", "bRadExtra",        "bRadNoPVS",     "bRadDumpPatches", "bRadGLView",
+        "bBuggedColors",   "nRadChopSky",  "nRadChopWarp",     "nRadChopLight", "nRadChopCurve",   "nRadAmbientAbs",
+        "nRadMaxlightAbs", "fRadRadmin",   "bRadNoColor",      "bRadNoColorU",  "bRadNoMinlimit",  "bRadNoBModLight",
+        "bRadNoStopBleed", "bRadNoCurve",  "bRadNoSplotchFix", "bRadOnlyBounce"};
     ASSERT_EQ(store.writeOrder, std::vector<std::string>(std::begin(order), std::end(order)));
     EXPECT_EQ(store.values.at("GameDir"), MemorySettingsStore::Value(std::string()));
     EXPECT_EQ(store.values.at("nCompileThreads"), MemorySettingsStore::Value(std::uint32_t{4}));
@@ -58,10 +67,16 @@ TEST(SettingsStore, RoundTripsEveryValue) {
     LoadSettings(store, loaded);
     for (const SettingField& field : PersistedFields()) {
         switch (field.kind) {
-        case ValueKind::String: EXPECT_EQ(loaded.*field.text, saved.*field.text) << field.name; break;
-        case ValueKind::Dword:
-        case ValueKind::Flag: EXPECT_EQ(loaded.*field.number, saved.*field.number) << field.name; break;
-        case ValueKind::Float: EXPECT_EQ(loaded.*field.decimal, saved.*field.decimal) << field.name; break;
+            case ValueKind::String:
+                EXPECT_EQ(loaded.*field.text, saved.*field.text) << field.name;
+                break;
+            case ValueKind::Dword:
+            case ValueKind::Flag:
+                EXPECT_EQ(loaded.*field.number, saved.*field.number) << field.name;
+                break;
+            case ValueKind::Float:
+                EXPECT_EQ(loaded.*field.decimal, saved.*field.decimal) << field.name;
+                break;
         }
     }
 }

@@ -10,8 +10,8 @@ namespace kvwexel {
 namespace {
 
 using kvwexel_test::ExpectMatchesFile;
-using kvwexel_test::ScriptText;
 using kvwexel_test::LineStartingWith;
+using kvwexel_test::ScriptText;
 
 CompileSettings ExampleSettings() {
     CompileSettings s;
@@ -27,7 +27,8 @@ TEST(SetupScript, TheExampleInstallation) {
 }
 
 TEST(SetupScript, TheGameRootComesFromTheGamePath) {
-    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux)
+        GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     struct Case {
         const char* gameDir;
         const char* gameRoot;

@@ -85,7 +85,7 @@ TEST_F(TextureChecks, SidesThatAreNoPowerOfTwoOnlyAdvise) {
 }
 
 TEST_F(TextureChecks, WhatTheChecksPassOver) {
-    Put("colormap.bmp", BmpHeadersOnly(16, 16, 8));            // the palette picture
+    Put("colormap.bmp", BmpHeadersOnly(16, 16, 8));  // the palette picture
     Put("not_a_bmp.bmp", "GIF89a and then some bytes of a picture of another kind....");
     Put("short.bmp", BmpHeadersOnly(16, 16, 8).substr(0, 30));
     Put("v5header.bmp", BmpHeadersOnly(16, 16, 8, 124));
@@ -156,7 +156,8 @@ TEST_F(TextureChecks, AGfxFolderThatCannotBeMade) {
 TEST_F(TextureChecks, PathsLongerThanTheBufferAreRefused) {
     // A map folder whose gfx\clip.bmp takes exactly 259 bytes fits...
     const std::string prefix = temp / "";
-    const std::string longFolder = prefix + std::string(259 - prefix.size() - std::string("\\gfx\\clip.bmp").size(), 'm');
+    const std::string longFolder =
+        prefix + std::string(259 - prefix.size() - std::string("\\gfx\\clip.bmp").size(), 'm');
     fs::create_directories(fs::path(longFolder) / "gfx");
     kvtest::WriteFile(fs::path(longFolder) / "gfx" / "clip.bmp", kGoodTexture);
     EXPECT_TRUE(CheckTextureSet(ui, toolDir, longFolder));
@@ -166,8 +167,9 @@ TEST_F(TextureChecks, PathsLongerThanTheBufferAreRefused) {
     kvtest::WriteFile(fs::path(longFolder) / "gfx" / "clip2.bmp", kGoodTexture);
     EXPECT_FALSE(CheckTextureSet(ui, toolDir, longFolder));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "The path " + longFolder + "\\gfx\\clip2.bmp is too long.\n"
-                                   "A path may have at most 259 characters.");
+    EXPECT_EQ(ui.messages[0].text, "The path " + longFolder +
+                                       "\\gfx\\clip2.bmp is too long.\n"
+                                       "A path may have at most 259 characters.");
 
     // One more byte in the folder: refused before anything is made.
     const std::string longer = longFolder + "x";

@@ -10,8 +10,8 @@ namespace kvwexel {
 namespace {
 
 using kvwexel_test::ExpectMatchesFile;
-using kvwexel_test::ScriptText;
 using kvwexel_test::LineStartingWith;
+using kvwexel_test::ScriptText;
 
 CompileSettings ExampleSettings() {
     CompileSettings s;
@@ -44,7 +44,8 @@ TEST(TextureScript, AModFolderReceivesTheTextures) {
 }
 
 TEST(TextureScript, LinuxFoldersCutAtSlashes) {
-    if (sys::SystemPathRule() != sys::PathRule::Linux) GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
+    if (sys::SystemPathRule() != sys::PathRule::Linux)
+        GTEST_SKIP() << "Linux paths: only the Linux user-path rule cuts at '/'";
     CompileSettings s;
     s.MapFolder = "/home/u/maps/work";
     s.GameDir = "/games/k/data";

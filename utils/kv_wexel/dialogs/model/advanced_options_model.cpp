@@ -91,8 +91,8 @@ constexpr SpinSetup kSpins[] = {
 };
 
 constexpr NumericFieldSetup kNumericFields[] = {
-    {IDC_ADV_RAD_SCALE, 4, false, 6}, {IDC_ADV_RAD_SURF_SCALE, 4, false, 6}, {IDC_ADV_RAD_ENT_SCALE, 4, false, 6},
-    {IDC_ADV_RAD_AMBIENT, 4, false, 6}, {IDC_ADV_RAD_MAXLIGHT, 4, false, 6}, {IDC_ADV_RAD_RADMIN, 5, false, 6},
+    {IDC_ADV_RAD_SCALE, 4, false, 6},   {IDC_ADV_RAD_SURF_SCALE, 4, false, 6}, {IDC_ADV_RAD_ENT_SCALE, 4, false, 6},
+    {IDC_ADV_RAD_AMBIENT, 4, false, 6}, {IDC_ADV_RAD_MAXLIGHT, 4, false, 6},   {IDC_ADV_RAD_RADMIN, 5, false, 6},
 };
 
 const StepRule kStepRules[] = {
@@ -112,15 +112,18 @@ const StepRule kStepRules[] = {
 
 // "Bugged Colors", the spins, labels and push buttons have none.
 constexpr Tooltip kTooltips[] = {
-    {IDC_ADV_THREADS, "The number of computation threads for Qvis and Qrad/ArghRad to use, this should be the number of "
-           "CPU cores in your system."},
+    {IDC_ADV_THREADS,
+     "The number of computation threads for Qvis and Qrad/ArghRad to use, this should be the number of "
+     "CPU cores in your system."},
     {IDC_ADV_VERBOSE, "Enables global verbose output."},
     {IDC_ADV_VERBOSE_LOGGED, "Enables global verbose logged output."},
-    {IDC_ADV_SURFACE_CHOP, "The size of QBSP surface subdivisions, from 240 - 1024.  Larger values result in lower r_speeds."},
+    {IDC_ADV_SURFACE_CHOP,
+     "The size of QBSP surface subdivisions, from 240 - 1024.  Larger values result in lower r_speeds."},
     {IDC_ADV_OLD_BOUNDS, "Enables old +/- 4096 map bounds for maps meant for Korvane v1.2 and earlier."},
     {IDC_ADV_VERBOSE_ENTS, "Enables verbose output of entity info by QBSP."},
-    {IDC_ADV_VERBOSE_BRUSHES, "Enables verbose output of brush info by QBSP.  Handy for troubleshooting \"FloatPlane: bad normal\" "
-           "errors."},
+    {IDC_ADV_VERBOSE_BRUSHES,
+     "Enables verbose output of brush info by QBSP.  Handy for troubleshooting \"FloatPlane: bad normal\" "
+     "errors."},
     {IDC_ADV_NO_WELD, "Disables welding of vertices for adjacent surface polygons."},
     {IDC_ADV_NO_CSG, "Disables chopping of intersecting brushes."},
     {IDC_ADV_NO_SHARE, "Disables edges sharing faces."},
@@ -135,7 +138,8 @@ constexpr Tooltip kTooltips[] = {
     {IDC_ADV_NO_HINTS, "Disables hint brushes."},
     {IDC_ADV_QBSP_GLVIEW, "Enables output .gl text file of flat-shaded vertices."},
     {IDC_ADV_VIS_NO_SORT, "Disables sorting of VIS portals."},
-    {IDC_ADV_RAD_BOUNCES, "The number of radiosity bounces for Qrad/ArghRad to use, higher means light spreads further."},
+    {IDC_ADV_RAD_BOUNCES,
+     "The number of radiosity bounces for Qrad/ArghRad to use, higher means light spreads further."},
     {IDC_ADV_RAD_CHOP, "The surface patch size for Qrad/ArghRad to use, lower means higher quality."},
     {IDC_ADV_RAD_SCALE, "The lighting scale for Qrad/ArghRad to use, higher means brigher."},
     {IDC_ADV_RAD_SURF_SCALE, "The lighting scale for surface lights."},
@@ -202,15 +206,15 @@ AdvancedOptionsModel::AdvancedOptionsModel(const CompileSettings& values, bool f
     for (const AdvancedBinding& binding : kBindings) {
         const SettingField* field = FindField(binding.field);
         switch (binding.kind) {
-        case ValueControl::Integer:
-            exchange_.BindInteger(binding.control, values_.*(field->number), binding.low, binding.high);
-            break;
-        case ValueControl::Check:
-            exchange_.BindCheck(binding.control, values_.*(field->number));
-            break;
-        case ValueControl::Decimal:
-            exchange_.BindDecimal(binding.control, values_.*(field->decimal));
-            break;
+            case ValueControl::Integer:
+                exchange_.BindInteger(binding.control, values_.*(field->number), binding.low, binding.high);
+                break;
+            case ValueControl::Check:
+                exchange_.BindCheck(binding.control, values_.*(field->number));
+                break;
+            case ValueControl::Decimal:
+                exchange_.BindDecimal(binding.control, values_.*(field->decimal));
+                break;
         }
     }
 }
@@ -230,17 +234,20 @@ void AdvancedOptionsModel::TextChanged(ControlId edit) {
 
 void AdvancedOptionsModel::Clicked(ControlId button) {
     switch (button) {
-    case IDC_ADV_RESET_DEFAULTS:
-        values_ = WithDefaultOptions(values_, bFastMode_);
-        exchange_.Refresh();
-        break;
-    case kOkButton:
-        if (exchange_.Commit()) {
-            view_.EndDialog(true);
-        }
-        break;
-    case kCancelButton: view_.EndDialog(false); break;
-    default: break;  // a check box is taken at the next commit
+        case IDC_ADV_RESET_DEFAULTS:
+            values_ = WithDefaultOptions(values_, bFastMode_);
+            exchange_.Refresh();
+            break;
+        case kOkButton:
+            if (exchange_.Commit()) {
+                view_.EndDialog(true);
+            }
+            break;
+        case kCancelButton:
+            view_.EndDialog(false);
+            break;
+        default:
+            break;  // a check box is taken at the next commit
     }
 }
 

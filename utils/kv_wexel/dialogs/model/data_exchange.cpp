@@ -57,8 +57,7 @@ void DataExchange::BindInteger(ControlId edit, std::int32_t& field, std::int32_t
                              }
                              field = *value;
                              if (field < low || field > high) {
-                                 return FillMessage(kEnterIntegerBetween, std::to_string(low),
-                                                    std::to_string(high));
+                                 return FillMessage(kEnterIntegerBetween, std::to_string(low), std::to_string(high));
                              }
                              return std::nullopt;
                          },

@@ -84,20 +84,26 @@ std::optional<std::string> OneCharacter(std::string_view setting) {
 
 KeyDecision FilterNumericKey(const EditState& edit, EditKey key, const NumericRules& rules) {
     switch (key) {
-    case EditKey::Digit: return FilterDigit(edit, rules);
-    case EditKey::DecimalPoint: return FilterDecimal(edit, rules);
-    case EditKey::Comma: {
-        const KeyDecision decision = FilterDecimal(edit, rules);
-        return decision == KeyDecision::Pass ? KeyDecision::TypeSeparator : decision;
-    }
-    case EditKey::Minus: return FilterMinus(edit, rules);
-    case EditKey::Space: return KeyDecision::Refuse;
-    case EditKey::Copy:
-    case EditKey::Cut:
-    case EditKey::Paste:
-    case EditKey::NonTyping: return KeyDecision::Pass;
-    case EditKey::OtherCharacter:
-    case EditKey::OtherShortcut: break;
+        case EditKey::Digit:
+            return FilterDigit(edit, rules);
+        case EditKey::DecimalPoint:
+            return FilterDecimal(edit, rules);
+        case EditKey::Comma: {
+            const KeyDecision decision = FilterDecimal(edit, rules);
+            return decision == KeyDecision::Pass ? KeyDecision::TypeSeparator : decision;
+        }
+        case EditKey::Minus:
+            return FilterMinus(edit, rules);
+        case EditKey::Space:
+            return KeyDecision::Refuse;
+        case EditKey::Copy:
+        case EditKey::Cut:
+        case EditKey::Paste:
+        case EditKey::NonTyping:
+            return KeyDecision::Pass;
+        case EditKey::OtherCharacter:
+        case EditKey::OtherShortcut:
+            break;
     }
     return KeyDecision::Swallow;
 }
@@ -144,7 +150,8 @@ std::optional<PasteResult> PasteNumber(const EditState& edit, std::string_view c
     result.text = edit.text.substr(0, start) + pasted + edit.text.substr(end);
     result.caret = start + pasted.size();
     const std::size_t separator = result.text.find(rules.decimalSeparator);
-    if (separator != npos && DecimalsAfter(result.text, separator, rules) > static_cast<std::size_t>(rules.maxDecimals)) {
+    if (separator != npos &&
+        DecimalsAfter(result.text, separator, rules) > static_cast<std::size_t>(rules.maxDecimals)) {
         result.text.resize(AfterCharacters(result.text, separator + rules.decimalSeparator.size(),
                                            static_cast<std::size_t>(rules.maxDecimals)));
     }

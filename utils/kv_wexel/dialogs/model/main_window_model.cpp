@@ -26,17 +26,21 @@ constexpr NumericFieldSetup kNumericFields[] = {
 
 constexpr Tooltip kTooltips[] = {
     {IDC_GAME_DIR, "The path to Korvane's data folder, e.g. C:\\Korvane\\data"},
-    {IDC_MOD_DIR, "The path to the Korvane mod folder (optional), e.g. C:\\Korvane\\mymod  Compiled maps and "
-                  "textures will be copied here instead of Korvane's data folder."},
+    {IDC_MOD_DIR,
+     "The path to the Korvane mod folder (optional), e.g. C:\\Korvane\\mymod  Compiled maps and "
+     "textures will be copied here instead of Korvane's data folder."},
     {IDC_MAPS_DIR, "The path to the map editing folder, e.g. C:\\KVtools\\kvmapdev"},
     {IDC_MAP_FILE, "The path to the map or region file to compile, e.g. C:\\KVtools\\kvmapdev\\mymapset\\mymap.map"},
-    {IDC_MAP_FOLDER, "The path to the map folder where the texture set is to be built, e.g. "
-                     "C:\\KVtools\\kvmapdev\\mymapset"},
+    {IDC_MAP_FOLDER,
+     "The path to the map folder where the texture set is to be built, e.g. "
+     "C:\\KVtools\\kvmapdev\\mymapset"},
     {IDC_CONFIGURE_AND_COPY, "Sets up configuration and batch files, and copies essential editing files."},
-    {IDC_THREADS, "The number of computation threads for Qvis and Qrad/ArghRad to use, this should be the number "
-                  "of CPU cores in your system."},
-    {IDC_SURFACE_CHOP, "The size of QBSP surface subdivisions, from 240 - 1024.  Larger values result in lower "
-                       "r_speeds."},
+    {IDC_THREADS,
+     "The number of computation threads for Qvis and Qrad/ArghRad to use, this should be the number "
+     "of CPU cores in your system."},
+    {IDC_SURFACE_CHOP,
+     "The size of QBSP surface subdivisions, from 240 - 1024.  Larger values result in lower "
+     "r_speeds."},
     {IDC_RAD_SCALE, "The lighting scale for Qrad/ArghRad to use, higher means brigher."},
     {IDC_RAD_BOUNCES, "The number of radiosity bounces for Qrad/ArghRad to use, higher means light spreads further."},
 };
@@ -61,11 +65,7 @@ std::span<const Tooltip> MainWindowTooltips() { return kTooltips; }
 
 MainWindowModel::MainWindowModel(DialogView& view, UserInterface& ui, PathChoosers& choosers,
                                  AdvancedDialogRunner runAdvancedDialog)
-    : view_(view),
-      ui_(ui),
-      choosers_(choosers),
-      runAdvancedDialog_(std::move(runAdvancedDialog)),
-      exchange_(view, ui) {
+    : view_(view), ui_(ui), choosers_(choosers), runAdvancedDialog_(std::move(runAdvancedDialog)), exchange_(view, ui) {
     // In the order the values are committed and shown.
     exchange_.BindText(IDC_MAP_FILE, settings_.MapFile);
     exchange_.BindText(IDC_MAP_FOLDER, settings_.MapFolder);
@@ -76,8 +76,7 @@ MainWindowModel::MainWindowModel(DialogView& view, UserInterface& ui, PathChoose
     exchange_.BindText(IDC_MOD_DIR, settings_.ModDir);
     exchange_.BindText(IDC_GAME_DIR, settings_.GameDir);
     exchange_.BindText(IDC_MAPS_DIR, settings_.MapsDir);
-    exchange_.BindRadioGroup({std::begin(kCompileTypeButtons), std::end(kCompileTypeButtons)},
-                             settings_.nCompileType);
+    exchange_.BindRadioGroup({std::begin(kCompileTypeButtons), std::end(kCompileTypeButtons)}, settings_.nCompileType);
     exchange_.BindInteger(IDC_THREADS, settings_.nCompileThreads, 1, 64);
     exchange_.BindInteger(IDC_SURFACE_CHOP, settings_.nSurfaceChop, 240, 1024);
 }
@@ -116,29 +115,29 @@ void MainWindowModel::ApplySetupRule() {
 
 void MainWindowModel::TextChanged(ControlId edit) {
     switch (edit) {
-    case IDC_MAP_FILE:
-        ApplyStartRule(view_.Text(IDC_MAP_FILE));
-        exchange_.Commit();
-        break;
-    case IDC_MAP_FOLDER:
-        ApplyTextureRule(view_.Text(IDC_MAP_FOLDER));
-        exchange_.Commit();
-        break;
-    case IDC_GAME_DIR:
-    case IDC_MAPS_DIR:
-        ApplySetupRule();
-        exchange_.Commit();
-        break;
-    case IDC_MOD_DIR:
-        exchange_.Commit();
-        break;
-    case IDC_RAD_SCALE:
-        settings_.fRadScale = LeadingNumber(DecimalEditText(view_, IDC_RAD_SCALE));
-        exchange_.Commit();
-        break;
-    default:
-        // The integer fields are taken at the next commit.
-        break;
+        case IDC_MAP_FILE:
+            ApplyStartRule(view_.Text(IDC_MAP_FILE));
+            exchange_.Commit();
+            break;
+        case IDC_MAP_FOLDER:
+            ApplyTextureRule(view_.Text(IDC_MAP_FOLDER));
+            exchange_.Commit();
+            break;
+        case IDC_GAME_DIR:
+        case IDC_MAPS_DIR:
+            ApplySetupRule();
+            exchange_.Commit();
+            break;
+        case IDC_MOD_DIR:
+            exchange_.Commit();
+            break;
+        case IDC_RAD_SCALE:
+            settings_.fRadScale = LeadingNumber(DecimalEditText(view_, IDC_RAD_SCALE));
+            exchange_.Commit();
+            break;
+        default:
+            // The integer fields are taken at the next commit.
+            break;
     }
 }
 
@@ -148,19 +147,44 @@ void MainWindowModel::Clicked(ControlId button) {
         return;
     }
     switch (button) {
-    case IDC_BROWSE_MAP_FILE: BrowseMapFile(); break;
-    case IDC_BROWSE_MAP_FOLDER: BrowseMapFolder(); break;
-    case IDC_BROWSE_GAME_DIR: BrowseGameDir(); break;
-    case IDC_BROWSE_MOD_DIR: BrowseModDir(); break;
-    case IDC_BROWSE_MAPS_DIR: BrowseMapsDir(); break;
-    case IDC_START: Start(); break;
-    case IDC_MAKE_WALS: (void)RunAction(Action::MakeWals, settings_, ui_); break;
-    case IDC_OPEN_IN_EXPLORER: (void)RunAction(Action::OpenGfx, settings_, ui_); break;
-    case IDC_CONFIGURE_AND_COPY: (void)RunAction(Action::Setup, settings_, ui_); break;
-    case IDC_ADVANCED_OPTIONS: AdvancedOptions(); break;
-    case kOkButton: Ok(); break;
-    case kCancelButton: view_.EndDialog(false); break;
-    default: break;
+        case IDC_BROWSE_MAP_FILE:
+            BrowseMapFile();
+            break;
+        case IDC_BROWSE_MAP_FOLDER:
+            BrowseMapFolder();
+            break;
+        case IDC_BROWSE_GAME_DIR:
+            BrowseGameDir();
+            break;
+        case IDC_BROWSE_MOD_DIR:
+            BrowseModDir();
+            break;
+        case IDC_BROWSE_MAPS_DIR:
+            BrowseMapsDir();
+            break;
+        case IDC_START:
+            Start();
+            break;
+        case IDC_MAKE_WALS:
+            (void)RunAction(Action::MakeWals, settings_, ui_);
+            break;
+        case IDC_OPEN_IN_EXPLORER:
+            (void)RunAction(Action::OpenGfx, settings_, ui_);
+            break;
+        case IDC_CONFIGURE_AND_COPY:
+            (void)RunAction(Action::Setup, settings_, ui_);
+            break;
+        case IDC_ADVANCED_OPTIONS:
+            AdvancedOptions();
+            break;
+        case kOkButton:
+            Ok();
+            break;
+        case kCancelButton:
+            view_.EndDialog(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -199,7 +223,8 @@ void MainWindowModel::BrowseMapFolder() {
 
 void MainWindowModel::BrowseGameDir() {
     const std::string preselect = sys::ThroughLastSeparator(settings_.ToolDir, sys::SystemPathRule());
-    if (TakeChosenPath(choosers_.ChooseFolder("Select the Korvane data folder:", preselect), &CompileSettings::GameDir)) {
+    if (TakeChosenPath(choosers_.ChooseFolder("Select the Korvane data folder:", preselect),
+                       &CompileSettings::GameDir)) {
         ApplySetupRule();
     }
 }

@@ -73,14 +73,12 @@ std::optional<float> ParseDecimalText(const std::string& text) {
     return ToFloat(value);
 }
 
-float LeadingNumber(const std::string& text) {
-    return ToFloat(StringToDouble(text.c_str(), nullptr));
-}
+float LeadingNumber(const std::string& text) { return ToFloat(StringToDouble(text.c_str(), nullptr)); }
 
 std::string FormatDecimal(float value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                std::chars_format::general, 6);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
 }
 

@@ -14,8 +14,8 @@ bool ApplyStepRule(std::span<const StepRule> rules, ControlId spin, int delta, C
         }
         if (rule.integer) {
             std::int32_t& value = record.*rule.integer;
-            value = StepInteger(value, delta, static_cast<std::int32_t>(rule.step),
-                                static_cast<std::int32_t>(rule.low), static_cast<std::int32_t>(rule.high));
+            value = StepInteger(value, delta, static_cast<std::int32_t>(rule.step), static_cast<std::int32_t>(rule.low),
+                                static_cast<std::int32_t>(rule.high));
         } else {
             float& value = record.*rule.decimal;
             value = StepDecimal(value, delta, static_cast<float>(rule.step), static_cast<float>(rule.low),

@@ -2,8 +2,7 @@
 
 namespace kvwexel {
 
-std::int32_t StepInteger(std::int32_t value, int delta, std::int32_t step, std::int32_t low,
-                         std::int32_t high) {
+std::int32_t StepInteger(std::int32_t value, int delta, std::int32_t step, std::int32_t low, std::int32_t high) {
     // In 64 bits: a stored value near the 32-bit limits must not overflow.
     std::int64_t stepped = static_cast<std::int64_t>(value) + (delta < 0 ? -step : step);
     if (stepped <= low) {

@@ -7,8 +7,7 @@
 
 namespace kvwexel {
 
-std::int32_t StepInteger(std::int32_t value, int delta, std::int32_t step, std::int32_t low,
-                         std::int32_t high);
+std::int32_t StepInteger(std::int32_t value, int delta, std::int32_t step, std::int32_t low, std::int32_t high);
 
 // Done on the single-precision value with a single-precision step, so
 // repeated steps keep their rounding (1.0 stepped down 18 times is

@@ -114,26 +114,26 @@ void Perform(QtDialogView& view, const Wire& wire) {
     QWidget* control = view.Control(wire.control);
     QVERIFY2(control, std::to_string(wire.control).c_str());
     switch (wire.gesture) {
-    case Gesture::TypeDigit:
-        control->setFocus();
-        QTest::keyClick(control, Qt::Key_1);
-        break;
-    case Gesture::Click:
-        // On a check box or radio button: on its mark, at the left.
-        QTest::mouseClick(control, Qt::LeftButton, {},
-                          qobject_cast<QPushButton*>(control) ? control->rect().center()
-                                                               : QPoint(3, control->height() / 2));
-        break;
-    case Gesture::ArrowUp:
-        QTest::mouseClick(static_cast<SpinButton*>(control)->UpButton(), Qt::LeftButton);
-        break;
-    case Gesture::ArrowDown:
-        QTest::mouseClick(static_cast<SpinButton*>(control)->DownButton(), Qt::LeftButton);
-        break;
-    case Gesture::KeyDown:
-        control->setFocus();
-        QTest::keyClick(control, Qt::Key_Down);
-        break;
+        case Gesture::TypeDigit:
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_1);
+            break;
+        case Gesture::Click:
+            // On a check box or radio button: on its mark, at the left.
+            QTest::mouseClick(
+                control, Qt::LeftButton, {},
+                qobject_cast<QPushButton*>(control) ? control->rect().center() : QPoint(3, control->height() / 2));
+            break;
+        case Gesture::ArrowUp:
+            QTest::mouseClick(static_cast<SpinButton*>(control)->UpButton(), Qt::LeftButton);
+            break;
+        case Gesture::ArrowDown:
+            QTest::mouseClick(static_cast<SpinButton*>(control)->DownButton(), Qt::LeftButton);
+            break;
+        case Gesture::KeyDown:
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Down);
+            break;
     }
 }
 

@@ -99,8 +99,8 @@ TEST(WindowStart, AWorkingFolderTooLongForTheToolFolderKeepsTheWindowClosedWithS
         status = RunWindow(WindowArguments(dir / "run.reg", {}), system);
     }
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(system.errors, std::vector<std::string>{"The working folder is longer than 259 characters: " +
-                                                      deep.string()});
+    EXPECT_EQ(system.errors,
+              std::vector<std::string>{"The working folder is longer than 259 characters: " + deep.string()});
     EXPECT_FALSE(system.shown);
 }
 

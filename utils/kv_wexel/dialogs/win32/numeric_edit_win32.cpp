@@ -89,17 +89,17 @@ void Paste(HWND edit, EditRules rules) {
 
 LRESULT CALLBACK NumericEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     switch (message) {
-    case WM_PASTE:
-        // Every paste: the keyboard's, the context menu's, a sent one. It
-        // sets the text itself, so the typing limit does not cut it.
-        Paste(edit, Unpack(data));
-        return 0;
-    case WM_NCDESTROY:
-        RemovePropW(edit, kRulesProperty);
-        RemoveWindowSubclass(edit, NumericEditProc, kSubclassId);
-        break;
-    default:
-        break;
+        case WM_PASTE:
+            // Every paste: the keyboard's, the context menu's, a sent one. It
+            // sets the text itself, so the typing limit does not cut it.
+            Paste(edit, Unpack(data));
+            return 0;
+        case WM_NCDESTROY:
+            RemovePropW(edit, kRulesProperty);
+            RemoveWindowSubclass(edit, NumericEditProc, kSubclassId);
+            break;
+        default:
+            break;
     }
     return DefSubclassProc(edit, message, wParam, lParam);
 }
@@ -112,15 +112,19 @@ LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
             const EditKey key = EditKeyOf(message->wParam, GetKeyState(VK_CONTROL) < 0);
             const NumericRules numeric = NumericRulesOf(*rules);
             switch (FilterNumericKey(StateOf(message->hwnd), key, numeric)) {
-            case KeyDecision::Refuse: Warn(); return 1;
-            case KeyDecision::Swallow: return 1;
-            case KeyDecision::TypeSeparator:
-                // Typed as the edit types a character: within its limit, undoable.
-                for (wchar_t unit : sys::Widen(numeric.decimalSeparator)) {
-                    SendMessageW(message->hwnd, WM_CHAR, unit, 1);
-                }
-                return 1;
-            case KeyDecision::Pass: break;
+                case KeyDecision::Refuse:
+                    Warn();
+                    return 1;
+                case KeyDecision::Swallow:
+                    return 1;
+                case KeyDecision::TypeSeparator:
+                    // Typed as the edit types a character: within its limit, undoable.
+                    for (wchar_t unit : sys::Widen(numeric.decimalSeparator)) {
+                        SendMessageW(message->hwnd, WM_CHAR, unit, 1);
+                    }
+                    return 1;
+                case KeyDecision::Pass:
+                    break;
             }
         }
     }
@@ -148,10 +152,14 @@ EditKey EditKeyOf(WPARAM virtualKey, bool controlDown) {
     if (key >= 'A' && key <= 'Z') {
         if (!controlDown) return EditKey::OtherCharacter;
         switch (key) {
-        case 'C': return EditKey::Copy;
-        case 'X': return EditKey::Cut;
-        case 'V': return EditKey::Paste;
-        default: return EditKey::OtherShortcut;
+            case 'C':
+                return EditKey::Copy;
+            case 'X':
+                return EditKey::Cut;
+            case 'V':
+                return EditKey::Paste;
+            default:
+                return EditKey::OtherShortcut;
         }
     }
     // The codes of keys that type nothing: below the digits (Backspace to

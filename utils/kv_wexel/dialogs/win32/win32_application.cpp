@@ -22,8 +22,8 @@ class OwnConsoleHidden {
 public:
     OwnConsoleHidden() {
         DWORD processes[2];
-        if (HWND console = GetConsoleWindow(); console && GetConsoleProcessList(processes, 2) == 1 &&
-                                               IsWindowVisible(console)) {
+        if (HWND console = GetConsoleWindow();
+            console && GetConsoleProcessList(processes, 2) == 1 && IsWindowVisible(console)) {
             console_ = console;
             ShowWindow(console_, SW_HIDE);
         }

@@ -57,14 +57,14 @@ bool Win32DialogView::Notify(DialogEvents& events, UINT message, WPARAM wParam, 
     if (message == WM_COMMAND) {
         const auto control = static_cast<ControlId>(LOWORD(wParam));
         switch (HIWORD(wParam)) {
-        case EN_CHANGE:
-            if (showing_ == 0) events.TextChanged(control);
-            return true;
-        case BN_CLICKED:
-            events.Clicked(control);
-            return true;
-        default:
-            return false;
+            case EN_CHANGE:
+                if (showing_ == 0) events.TextChanged(control);
+                return true;
+            case BN_CLICKED:
+                events.Clicked(control);
+                return true;
+            default:
+                return false;
         }
     }
     if (message == WM_NOTIFY) {
@@ -95,9 +95,7 @@ void Win32DialogView::SetText(ControlId control, const std::string& text) {
     --showing_;
 }
 
-bool Win32DialogView::IsChecked(ControlId control) const {
-    return IsDlgButtonChecked(dialog_, control) == BST_CHECKED;
-}
+bool Win32DialogView::IsChecked(ControlId control) const { return IsDlgButtonChecked(dialog_, control) == BST_CHECKED; }
 
 // A button set by the program sends no click.
 void Win32DialogView::SetChecked(ControlId control, bool checked) {

@@ -63,8 +63,8 @@ void Win32AdvancedDialog::PlaceOverOwner() {
         return;
     }
     auto screenRect = [](const RECT& rect) { return ScreenRect{rect.left, rect.top, rect.right, rect.bottom}; };
-    const ScreenRect place = CentredOn(screenRect(ownerRect), own.right - own.left, own.bottom - own.top,
-                                       screenRect(monitor.rcWork));
+    const ScreenRect place =
+        CentredOn(screenRect(ownerRect), own.right - own.left, own.bottom - own.top, screenRect(monitor.rcWork));
     SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

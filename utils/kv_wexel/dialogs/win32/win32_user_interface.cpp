@@ -9,9 +9,12 @@ namespace {
 
 UINT BoxIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Error: return MB_ICONERROR;
-    case MessageIcon::Warning: return MB_ICONWARNING;
-    case MessageIcon::Information: return MB_ICONINFORMATION;
+        case MessageIcon::Error:
+            return MB_ICONERROR;
+        case MessageIcon::Warning:
+            return MB_ICONWARNING;
+        case MessageIcon::Information:
+            return MB_ICONINFORMATION;
     }
     return 0;
 }

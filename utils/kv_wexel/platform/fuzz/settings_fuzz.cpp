@@ -86,10 +86,14 @@ void CheckWrittenBack(const RegDocument& document, const std::vector<std::string
 
 std::optional<std::string> DataOf(const RegValue& value) {
     switch (value.kind) {
-    case RegKind::String: return RegStringData(value.text);
-    case RegKind::Dword: return RegDwordData(value.dword);
-    case RegKind::Binary: return RegBinaryData(value.bytes);
-    case RegKind::Other: break;
+        case RegKind::String:
+            return RegStringData(value.text);
+        case RegKind::Dword:
+            return RegDwordData(value.dword);
+        case RegKind::Binary:
+            return RegBinaryData(value.bytes);
+        case RegKind::Other:
+            break;
     }
     return std::nullopt;
 }
@@ -101,16 +105,16 @@ bool SameSettings(const CompileSettings& a, const CompileSettings& b) {
     }
     for (const SettingField& field : PersistedFields()) {
         switch (field.kind) {
-        case ValueKind::String:
-            if (a.*(field.text) != b.*(field.text)) return false;
-            break;
-        case ValueKind::Dword:
-        case ValueKind::Flag:
-            if (a.*(field.number) != b.*(field.number)) return false;
-            break;
-        case ValueKind::Float:
-            if (std::memcmp(&(a.*(field.decimal)), &(b.*(field.decimal)), sizeof(float)) != 0) return false;
-            break;
+            case ValueKind::String:
+                if (a.*(field.text) != b.*(field.text)) return false;
+                break;
+            case ValueKind::Dword:
+            case ValueKind::Flag:
+                if (a.*(field.number) != b.*(field.number)) return false;
+                break;
+            case ValueKind::Float:
+                if (std::memcmp(&(a.*(field.decimal)), &(b.*(field.decimal)), sizeof(float)) != 0) return false;
+                break;
         }
     }
     return true;
@@ -122,7 +126,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const char* prefix) {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
+                                                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
         Check(mkdtemp(pattern.data()) != nullptr);
         path_ = pattern;

@@ -45,7 +45,8 @@ protected:
     // whole (the stand-in renames it into place), so once it is there it is
     // complete.
     std::string AwaitLog() {
-        for (int i = 0; i < 1500 && !fs::exists(LogPath()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !fs::exists(LogPath()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return fs::exists(LogPath()) ? kvtest::ReadFile(LogPath()) : "(nothing started)";
     }
 
@@ -90,15 +91,17 @@ TEST_F(HandOverTest, WithoutATerminalOrKvbatNothingStartsAndTheProblemIsNamed) {
     AddStandIn("xterm");
     Outcome noKvbat = OpenScript("/x/kvwexel_dir.bat", "/x");
     EXPECT_FALSE(noKvbat);
-    EXPECT_EQ(noKvbat.Why(),
-              "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
+    EXPECT_EQ(
+        noKvbat.Why(),
+        "kvbat was not found beside kv_wexel or on the search path (PATH).\nIt is needed to run /x/kvwexel_dir.bat.");
     EXPECT_FALSE(fs::exists(LogPath()));
 }
 
 TEST_F(HandOverTest, FoldersOpenThroughXdgOpen) {
     Outcome missing = OpenFolder(work_.string());
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.Why(), "Couldn't open " + work_.string() + ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
+    EXPECT_EQ(missing.Why(), "Couldn't open " + work_.string() +
+                                 ": xdg-open was not found.\nPlease install the package \"xdg-utils\".");
     AddStandIn("xdg-open");
     // A relative name starting with '-' must not reach xdg-open as an option.
     fs::create_directories(work_ / "-gfx");

@@ -37,8 +37,8 @@ DWORD ChildRunning(const wchar_t* program) {
 // The text of the console this process is attached to, its lines joined
 // with LF and their trailing blanks cut.
 std::string ConsoleText() {
-    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     std::wstring text;
     if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
@@ -136,8 +136,9 @@ TEST(HandOverWin32Test, HaltOnErrorIsRefusedBeforeTheScriptRuns) {
     kvtest::WriteFile(dir.path() / "s.bat", "echo ran> ran.txt\r\n");
     Result<int> run = RunScriptHere((dir.path() / "s.bat").string(), dir.path().string(), true);
     ASSERT_FALSE(run);
-    EXPECT_EQ(run.Why(), "--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always runs a script "
-                         "to its end.");
+    EXPECT_EQ(run.Why(),
+              "--halt-on-error needs kvbat, which runs the scripts on Linux; cmd.exe always runs a script "
+              "to its end.");
     EXPECT_FALSE(fs::exists(dir.path() / "ran.txt"));
 }
 

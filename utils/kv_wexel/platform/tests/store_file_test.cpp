@@ -88,9 +88,9 @@ TEST(StoreFileTest, ValuesOfAnotherKindOrSizeAreAbsent) {
         std::string text = "kept";
         std::int32_t number = 77;
         float decimal = 7.5f;
-        bool found = c.readAs == ValueKind::String ? store.ReadString("v", text)
+        bool found = c.readAs == ValueKind::String  ? store.ReadString("v", text)
                      : c.readAs == ValueKind::Dword ? store.ReadDword("v", number)
-                                                     : store.ReadFloat("v", decimal);
+                                                    : store.ReadFloat("v", decimal);
         EXPECT_FALSE(found);
         EXPECT_EQ(text, "kept");
         EXPECT_EQ(number, 77);
@@ -164,10 +164,11 @@ std::string Utf16Le(std::string_view ascii) {
 }
 
 TEST(StoreFileTest, VersionFiveExportsAreReadAndRewrittenInTheirOwnForm) {
-    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n"
-                             "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
-                             "\"GameDir\"=\"C:\\\\x\"\r\n"
-                             "\"Unknown\"=hex(2):25,00,00,00\r\n";
+    const std::string head =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Korvane Community\\KVWexel]\r\n"
+        "\"GameDir\"=\"C:\\\\x\"\r\n"
+        "\"Unknown\"=hex(2):25,00,00,00\r\n";
     const std::string added = "\"nCompileThreads\"=dword:00000008\r\n";
     struct Form {
         const char* what;
@@ -196,7 +197,8 @@ TEST(StoreFileTest, VersionFiveExportsAreReadAndRewrittenInTheirOwnForm) {
 TEST(StoreFileTest, AFileThatIsNoExportReadsAsMissingAndIsNeverReplaced) {
     const std::string foreigns[] = {
         "[settings]\nGameDir=/x\n",
-        "\xFF\xFE" + Utf16Le("Windows Registry Editor Version 5.00\r\n") + std::string("\x00\xDC", 2),  // a lone surrogate
+        "\xFF\xFE" + Utf16Le("Windows Registry Editor Version 5.00\r\n") +
+            std::string("\x00\xDC", 2),  // a lone surrogate
         "\xFF\xFE" + Utf16Le("REGEDIT5\r\n"),
     };
     for (const std::string& foreign : foreigns) {

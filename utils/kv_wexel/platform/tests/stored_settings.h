@@ -32,10 +32,18 @@ inline CompileSettings DistinctSettings() {
     for (const SettingField& field : PersistedFields()) {
         ++n;
         switch (field.kind) {
-        case ValueKind::String: s.*field.text = "C:\\path " + std::to_string(n) + " \"q\" \\\\x"; break;
-        case ValueKind::Dword: s.*field.number = -1000 * n - 7; break;
-        case ValueKind::Flag: s.*field.number = 1 - (s.*field.number); break;
-        case ValueKind::Float: s.*field.decimal = 0.001f * static_cast<float>(n) + 3.25f; break;
+            case ValueKind::String:
+                s.*field.text = "C:\\path " + std::to_string(n) + " \"q\" \\\\x";
+                break;
+            case ValueKind::Dword:
+                s.*field.number = -1000 * n - 7;
+                break;
+            case ValueKind::Flag:
+                s.*field.number = 1 - (s.*field.number);
+                break;
+            case ValueKind::Float:
+                s.*field.decimal = 0.001f * static_cast<float>(n) + 3.25f;
+                break;
         }
     }
     return s;
@@ -45,10 +53,16 @@ inline void ExpectSameStoredFields(const CompileSettings& a, const CompileSettin
     for (const SettingField& field : PersistedFields()) {
         SCOPED_TRACE(field.name);
         switch (field.kind) {
-        case ValueKind::String: EXPECT_EQ(a.*field.text, b.*field.text); break;
-        case ValueKind::Dword:
-        case ValueKind::Flag: EXPECT_EQ(a.*field.number, b.*field.number); break;
-        case ValueKind::Float: EXPECT_EQ(a.*field.decimal, b.*field.decimal); break;
+            case ValueKind::String:
+                EXPECT_EQ(a.*field.text, b.*field.text);
+                break;
+            case ValueKind::Dword:
+            case ValueKind::Flag:
+                EXPECT_EQ(a.*field.number, b.*field.number);
+                break;
+            case ValueKind::Float:
+                EXPECT_EQ(a.*field.decimal, b.*field.decimal);
+                break;
         }
     }
 }

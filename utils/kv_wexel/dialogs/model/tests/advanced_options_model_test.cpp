@@ -17,11 +17,11 @@ using kvwexel_test::RecordingView;
 // The spin beside each edit, as the dialog's template pairs them.
 ControlId SpinOf(ControlId edit) {
     const std::pair<ControlId, ControlId> pairs[] = {
-        {IDC_ADV_THREADS, 1109},          {IDC_ADV_SURFACE_CHOP, 1114},     {IDC_ADV_RAD_BOUNCES, 1073},
-        {IDC_ADV_RAD_CHOP, 1116},         {IDC_ADV_RAD_SCALE, 1074},        {IDC_ADV_RAD_SURF_SCALE, 1076},
-        {IDC_ADV_RAD_ENT_SCALE, 1078},    {IDC_ADV_RAD_AMBIENT, 1096},      {IDC_ADV_RAD_MAXLIGHT, 1098},
-        {IDC_ADV_RAD_CHOP_SKY, 1087},     {IDC_ADV_RAD_CHOP_WARP, 1089},    {IDC_ADV_RAD_CHOP_LIGHT, 1091},
-        {IDC_ADV_RAD_CHOP_CURVE, 1093},   {IDC_ADV_RAD_AMBIENT_ABS, 1100},  {IDC_ADV_RAD_MAXLIGHT_ABS, 1102},
+        {IDC_ADV_THREADS, 1109},        {IDC_ADV_SURFACE_CHOP, 1114},    {IDC_ADV_RAD_BOUNCES, 1073},
+        {IDC_ADV_RAD_CHOP, 1116},       {IDC_ADV_RAD_SCALE, 1074},       {IDC_ADV_RAD_SURF_SCALE, 1076},
+        {IDC_ADV_RAD_ENT_SCALE, 1078},  {IDC_ADV_RAD_AMBIENT, 1096},     {IDC_ADV_RAD_MAXLIGHT, 1098},
+        {IDC_ADV_RAD_CHOP_SKY, 1087},   {IDC_ADV_RAD_CHOP_WARP, 1089},   {IDC_ADV_RAD_CHOP_LIGHT, 1091},
+        {IDC_ADV_RAD_CHOP_CURVE, 1093}, {IDC_ADV_RAD_AMBIENT_ABS, 1100}, {IDC_ADV_RAD_MAXLIGHT_ABS, 1102},
         {IDC_ADV_RAD_RADMIN, 1105},
     };
     for (const auto& [buddy, spin] : pairs) {

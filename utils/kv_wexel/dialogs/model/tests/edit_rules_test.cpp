@@ -16,10 +16,14 @@ NumericRules Rules(bool allowNegative, int maxDecimals = 6) {
 
 const char* Name(KeyDecision decision) {
     switch (decision) {
-    case KeyDecision::Pass: return "pass";
-    case KeyDecision::Refuse: return "refuse";
-    case KeyDecision::Swallow: return "swallow";
-    case KeyDecision::TypeSeparator: return "type the separator";
+        case KeyDecision::Pass:
+            return "pass";
+        case KeyDecision::Refuse:
+            return "refuse";
+        case KeyDecision::Swallow:
+            return "swallow";
+        case KeyDecision::TypeSeparator:
+            return "type the separator";
     }
     return "?";
 }
@@ -131,15 +135,30 @@ TEST(NumericPaste, FollowsTheLocaleCharacters) {
     NumericRules rules = Rules(true);
     rules.decimalSeparator = "\xD9\xAB";  // U+066B, the Arabic decimal separator
     rules.negativeSign = "\xE2\x88\x92";  // U+2212
-    EXPECT_EQ(FilterClipboardText("1\xD9\xAB" "5.5", rules), "1\xD9\xAB" "5");
-    EXPECT_EQ(FilterClipboardText("\xE2\x88\x92" "3", rules), "\xE2\x88\x92" "3");
-    const std::string text = "1\xD9\xAB" "23456";
+    EXPECT_EQ(FilterClipboardText("1\xD9\xAB"
+                                  "5.5",
+                                  rules),
+              "1\xD9\xAB"
+              "5");
+    EXPECT_EQ(FilterClipboardText("\xE2\x88\x92"
+                                  "3",
+                                  rules),
+              "\xE2\x88\x92"
+              "3");
+    const std::string text =
+        "1\xD9\xAB"
+        "23456";
     EXPECT_EQ(FilterNumericKey({text, text.size(), text.size()}, EditKey::Digit, rules), KeyDecision::Pass);
     EXPECT_EQ(FilterNumericKey({text + "7", text.size() + 1, text.size() + 1}, EditKey::Digit, rules),
               KeyDecision::Refuse);
-    const auto pasted = PasteNumber({"", 0, 0}, "9\xD9\xAB" "12345678", rules);
+    const auto pasted = PasteNumber({"", 0, 0},
+                                    "9\xD9\xAB"
+                                    "12345678",
+                                    rules);
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->text, "9\xD9\xAB" "123456");
+    EXPECT_EQ(pasted->text,
+              "9\xD9\xAB"
+              "123456");
     EXPECT_EQ(pasted->caret, pasted->text.size());
     const NumericRules comma = [] {
         NumericRules r;
@@ -164,7 +183,8 @@ TEST(NumericLocale, KeepsTheDefaultsForLongerSettings) {
 TEST(IntegerFields, TakeOnlyDigitsFromTheKeyboard) {
     EXPECT_EQ(FilterDigitsKey("7"), KeyDecision::Pass);
     EXPECT_EQ(FilterDigitsKey(""), KeyDecision::Pass);  // a key that types nothing
-    for (const char* typed : {"x", " ", "-", "\xC3\xA9"}) EXPECT_EQ(FilterDigitsKey(typed), KeyDecision::Refuse) << typed;
+    for (const char* typed : {"x", " ", "-", "\xC3\xA9"})
+        EXPECT_EQ(FilterDigitsKey(typed), KeyDecision::Refuse) << typed;
 }
 
 TEST(TypingLimit, CountsTheCharactersThatStay) {
@@ -174,7 +194,10 @@ TEST(TypingLimit, CountsTheCharactersThatStay) {
     EXPECT_FALSE(ExceedsTypingLimit({"1234", 4, 4}, "", 4));   // types nothing
     EXPECT_FALSE(ExceedsTypingLimit({"0.0999998", 9, 9}, "", 4));
     EXPECT_FALSE(ExceedsTypingLimit({"123456", 6, 6}, "7", 0));  // no limit
-    EXPECT_TRUE(ExceedsTypingLimit({"1\xD9\xAB" "23", 5, 5}, "4", 4));
+    EXPECT_TRUE(ExceedsTypingLimit({"1\xD9\xAB"
+                                    "23",
+                                    5, 5},
+                                   "4", 4));
 }
 
 }  // namespace

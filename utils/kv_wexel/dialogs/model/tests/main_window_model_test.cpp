@@ -16,7 +16,6 @@
 namespace kvwexel {
 namespace {
 
-
 // A path as the user writes it on this system: only the backslash separates
 // the parts of a user's path on Windows.
 std::string UserPath(std::string path) {
@@ -43,9 +42,8 @@ struct Window {
     // The advanced dialog's answer: its values after OK, or nothing.
     std::function<std::optional<CompileSettings>(const CompileSettings&, bool)> advanced =
         [](const CompileSettings&, bool) { return std::nullopt; };
-    MainWindowModel model{view, ui, choosers, [this](const CompileSettings& values, bool fastMode) {
-                              return advanced(values, fastMode);
-                          }};
+    MainWindowModel model{view, ui, choosers,
+                          [this](const CompileSettings& values, bool fastMode) { return advanced(values, fastMode); }};
     Hands user{view, model};
 
     void Open(const std::string& toolDir = "/k/tools") {
@@ -240,9 +238,9 @@ TEST(MainWindowModel, TheRadiositySpinStepsTheSinglePrecisionValueDownToItsMinim
         w.user.Spin(IDC_RAD_SCALE_SPIN, -1);
         shown.push_back(w.view.Text(IDC_RAD_SCALE));
     }
-    const std::vector<std::string> expected = {"0.95", "0.9", "0.85", "0.8", "0.75", "0.7", "0.65",
-                                               "0.6", "0.55", "0.5", "0.45", "0.4", "0.35", "0.3",
-                                               "0.25", "0.2", "0.15", "0.0999998", "0.05", "0.05"};
+    const std::vector<std::string> expected = {"0.95", "0.9",  "0.85", "0.8",       "0.75", "0.7",  "0.65",
+                                               "0.6",  "0.55", "0.5",  "0.45",      "0.4",  "0.35", "0.3",
+                                               "0.25", "0.2",  "0.15", "0.0999998", "0.05", "0.05"};
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(w.ui.messages.empty());
 }

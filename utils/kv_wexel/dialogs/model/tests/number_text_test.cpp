@@ -57,14 +57,20 @@ struct IntegerStep {
 
 TEST(SpinSteps, IntegersStepThenClamp) {
     const IntegerStep cases[] = {
-        {256, -1, 16, 240, 1024, 240}, {240, -1, 16, 240, 1024, 240}, {250, -1, 16, 240, 1024, 240},
-        {250, 1, 16, 240, 1024, 266},  {1020, 1, 16, 240, 1024, 1024}, {0, -1, 32, 0, 1024, 0},
-        {0, 1, 32, 0, 1024, 32},       {1000, 1, 32, 0, 1024, 1024},  {128, -5, 32, 32, 1024, 96},
-        {128, 3, 32, 32, 1024, 160},   {std::numeric_limits<std::int32_t>::max(), 1, 32, 0, 1024, 1024},
+        {256, -1, 16, 240, 1024, 240},
+        {240, -1, 16, 240, 1024, 240},
+        {250, -1, 16, 240, 1024, 240},
+        {250, 1, 16, 240, 1024, 266},
+        {1020, 1, 16, 240, 1024, 1024},
+        {0, -1, 32, 0, 1024, 0},
+        {0, 1, 32, 0, 1024, 32},
+        {1000, 1, 32, 0, 1024, 1024},
+        {128, -5, 32, 32, 1024, 96},
+        {128, 3, 32, 32, 1024, 160},
+        {std::numeric_limits<std::int32_t>::max(), 1, 32, 0, 1024, 1024},
     };
     for (const IntegerStep& c : cases) {
-        EXPECT_EQ(StepInteger(c.value, c.delta, c.step, c.low, c.high), c.expected)
-            << c.value << " by " << c.delta;
+        EXPECT_EQ(StepInteger(c.value, c.delta, c.step, c.low, c.high), c.expected) << c.value << " by " << c.delta;
     }
 }
 
@@ -76,9 +82,9 @@ TEST(SpinSteps, DecimalsStepInSinglePrecision) {
         value = StepDecimal(value, -1, 0.05f, 0.05f, 10.0f);
         shown.push_back(FormatDecimal(value));
     }
-    const std::vector<std::string> expected = {"0.95", "0.9", "0.85", "0.8", "0.75", "0.7", "0.65",
-                                               "0.6", "0.55", "0.5", "0.45", "0.4", "0.35", "0.3",
-                                               "0.25", "0.2", "0.15", "0.0999998", "0.05", "0.05"};
+    const std::vector<std::string> expected = {"0.95", "0.9",  "0.85", "0.8",       "0.75", "0.7",  "0.65",
+                                               "0.6",  "0.55", "0.5",  "0.45",      "0.4",  "0.35", "0.3",
+                                               "0.25", "0.2",  "0.15", "0.0999998", "0.05", "0.05"};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(StepDecimal(0.0f, 1, 0.05f, 0.05f, 10.0f), 0.05f);
     EXPECT_EQ(StepDecimal(25.0f, -1, 0.05f, 0.05f, 10.0f), 10.0f);

@@ -14,11 +14,10 @@ TEST(SpinRules, ASpinThatSetsItsBuddyStepsFromTheShownNumberWithinItsRange) {
         int delta;
         BuddyStep step;
     } cases[] = {
-        {0, "15", 1, {16, true}},
-        {16, "16", 1, {16, false}},     // the end of the range stops it
-        {16, "99", -1, {15, true}},     // out of range: from the spin's own position
-        {3, "x", 1, {4, true}},         // no number: from its own position too
-        {0, " 7 ", -5, {6, true}},      // one step whatever the reported change
+        {0, "15", 1, {16, true}},   {16, "16", 1, {16, false}},  // the end of the range stops it
+        {16, "99", -1, {15, true}},                              // out of range: from the spin's own position
+        {3, "x", 1, {4, true}},                                  // no number: from its own position too
+        {0, " 7 ", -5, {6, true}},                               // one step whatever the reported change
         {0, "0", -1, {0, false}},
     };
     for (const auto& c : cases) {

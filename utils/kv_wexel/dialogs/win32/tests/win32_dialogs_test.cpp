@@ -276,10 +276,18 @@ const Wire kAdvancedWires[] = {
 
 void Perform(HWND dialog, const Wire& wire) {
     switch (wire.gesture) {
-    case Gesture::TypeDigit: PressKey(dialog, wire.control, '1'); break;
-    case Gesture::Click: Click(dialog, wire.control); break;
-    case Gesture::KeyUp: PressKey(dialog, wire.control, VK_UP); break;
-    case Gesture::KeyDown: PressKey(dialog, wire.control, VK_DOWN); break;
+        case Gesture::TypeDigit:
+            PressKey(dialog, wire.control, '1');
+            break;
+        case Gesture::Click:
+            Click(dialog, wire.control);
+            break;
+        case Gesture::KeyUp:
+            PressKey(dialog, wire.control, VK_UP);
+            break;
+        case Gesture::KeyDown:
+            PressKey(dialog, wire.control, VK_DOWN);
+            break;
     }
 }
 
@@ -358,7 +366,8 @@ TEST_F(Win32DialogsTest, TheModelsRequestsShowInTheControls) {
         view.FocusRefused(IDC_THREADS);
         EXPECT_EQ(GetFocus(), Item(dialog, IDC_THREADS));
         DWORD start = 1, end = 0;
-        SendMessageW(Item(dialog, IDC_THREADS), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SendMessageW(Item(dialog, IDC_THREADS), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, 0u);
         EXPECT_EQ(end, 1u);
         EXPECT_TRUE(events.calls.empty());
