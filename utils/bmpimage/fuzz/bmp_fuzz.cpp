@@ -22,8 +22,11 @@
 #include "bmpimage/bmpformat.h"
 #include "bmpimage/bmpimage.h"
 #include "bmpimage/bmpview.h"
+#include "fuzz_support.h"
 
 namespace {
+
+using fuzz::Check;
 
 // Pictures whose pixels take more than this are read through ViewBMP only:
 // ReadBMP of a header that claims up to kMaxBMPPixelBytes allocates all of
@@ -55,10 +58,6 @@ private:
 const ScratchFolder& Scratch() {
     static ScratchFolder folder;
     return folder;
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {

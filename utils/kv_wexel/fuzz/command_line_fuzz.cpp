@@ -20,14 +20,13 @@
 #include "kv_wexel/core/run_arguments.h"
 #include "kv_wexel/core/setting_values.h"
 #include "sys/path_text.h"
+#include "fuzz_support.h"
 
 namespace {
 
-using namespace kvwexel;
+using fuzz::Check;
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
+using namespace kvwexel;
 
 std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;

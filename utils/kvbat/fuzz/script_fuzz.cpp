@@ -26,35 +26,14 @@
 #include "kvbat/percent_expansion.h"
 #include "kvbat/script_reader.h"
 #include "sys/fs.h"
+#include "fuzz_support.h"
 
 namespace {
 
+using fuzz::Check;
+using fuzz::ScratchFolder;
+
 using namespace kvbat;
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-// A folder of the target's own, removed when the process ends; in memory
-// where there is a memory file system (no disk waits for a replaced file).
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const char* prefix) {
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
-        Check(mkdtemp(pattern.data()) != nullptr);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 struct Sandbox {
     std::string folder;

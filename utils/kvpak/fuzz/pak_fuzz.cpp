@@ -17,12 +17,11 @@
 #include "kvpak/pak_codec.h"
 #include "kvpak/pak_reader.h"
 #include "sys/fs.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::Check;
 
 void FuzzDecoder(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return;

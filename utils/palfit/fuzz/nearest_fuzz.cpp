@@ -18,8 +18,11 @@
 
 #include "palfit/nearest_color.h"
 #include "palfit/palfit.h"
+#include "fuzz_support.h"
 
 namespace {
+
+using fuzz::Check;
 
 // The folder palette.act is written to, removed when the process ends; in
 // memory where there is a memory file system.
@@ -44,10 +47,6 @@ private:
 const ScratchFolder& Scratch() {
     static ScratchFolder folder;
     return folder;
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 void CheckColour(PaletteMatcher& matcher, const Palette768& palette, int red, int green, int blue) {

@@ -21,16 +21,15 @@
 #include "palgen/median.h"
 #include "palgen/median_counted.h"
 #include "palgen/run.h"
+#include "fuzz_support.h"
 
 namespace {
+
+using fuzz::Check;
 
 // Lists longer than this make the literal pass too slow for the fuzzer.
 constexpr std::size_t kMaxColours = 48;
 constexpr int kMaxDepth = 14;  // palgen's first pass
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 // A palgen run whose messages collect in memory.
 class CapturedRun {

@@ -23,14 +23,14 @@
 #include "kv_wexel/platform/store_file.h"
 #include "sys/fs.h"
 #include "sys/unicode.h"
+#include "fuzz_support.h"
 
 namespace {
 
-using namespace kvwexel;
+using fuzz::Check;
+using fuzz::ScratchFolder;
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
+using namespace kvwexel;
 
 // The header test written out on its own: the first line, without its
 // line end and trailing blanks, of the text after a mark.
@@ -119,27 +119,6 @@ bool SameSettings(const CompileSettings& a, const CompileSettings& b) {
     }
     return true;
 }
-
-// A folder of the target's own, removed when the process ends; in memory
-// where there is a memory file system (no disk waits for a replaced file).
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const char* prefix) {
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
-        Check(mkdtemp(pattern.data()) != nullptr);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 const std::string& StorePath() {
     static const ScratchFolder folder("settings_fuzz");
