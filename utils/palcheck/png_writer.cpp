@@ -3,16 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <new>
 #include <memory>
+
+#include "palcheck/deflate.h"
 
 namespace palcheck {
 
 namespace {
-
-// The fastest compression: the page holds hundreds of pictures and is
-// written once; more effort gains little on the noise of textures.
-constexpr int kCompressionLevel = 1;
 
 void PutU32(std::string& out, std::uint32_t value) {
     out += char(value >> 24);
@@ -56,12 +53,9 @@ std::string Encode(const Bytes& filtered, int width, int height, int colourType,
                                0};
     PutChunk(out, "IHDR", header, sizeof header);
     if (palette) PutChunk(out, "PLTE", palette, 256 * 3);
-    // The filtered rows (a filter byte before each) deflated as one zlib stream.
-    uLongf size = compressBound(uLong(filtered.size));
-    Bytes compressed(size);
-    if (compress2(compressed.data.get(), &size, filtered.data.get(), uLong(filtered.size), kCompressionLevel) != Z_OK)
-        throw std::bad_alloc();  // the only way compress2 fails with a buffer of compressBound's size
-    PutChunk(out, "IDAT", compressed.data.get(), size);
+    // The filtered rows (a filter byte before each) as one zlib stream.
+    std::string compressed = ZlibCompress(filtered.data.get(), filtered.size);
+    PutChunk(out, "IDAT", reinterpret_cast<const std::uint8_t*>(compressed.data()), compressed.size());
     PutChunk(out, "IEND", nullptr, 0);
     return out;
 }

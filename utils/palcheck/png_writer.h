@@ -1,5 +1,5 @@
 // PNG files in memory, for pictures embedded in a page: 8-bit truecolour or
-// indexed, compressed with zlib.
+// indexed, each compressed as one zlib stream.
 #pragma once
 
 #include <cstdint>
