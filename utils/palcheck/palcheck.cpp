@@ -35,6 +35,10 @@ constexpr const char* kUsage =
 // Textures are checked on two cores from this many bytes of files on.
 constexpr std::uint64_t kSecondCoreBytes = std::uint64_t(256) << 10;
 
+// How many textures the two threads may hold checked ahead of the one the
+// figures are taken from: enough that neither waits for the other.
+constexpr std::size_t kTexturesAhead = 8;
+
 constexpr std::size_t kColourBits = std::size_t(1) << 24;
 
 // The colours met by one lane, a bit each.
@@ -234,7 +238,7 @@ CheckedSet CheckTextures(const PalcheckOptions& options, const PaletteSource& pa
 
     CheckedSet set;
     sys::OrderedWork<Checked> work(
-        files.size(), 1,
+        files.size(), kTexturesAhead,
         [&](std::size_t i, sys::Lane lane, Checked& checked) {
             CheckTexture(options, palette, files[i], matcher, *lanes[std::size_t(lane)], checked);
         },

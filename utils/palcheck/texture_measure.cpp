@@ -10,47 +10,92 @@ namespace palcheck {
 
 namespace {
 
-constexpr std::uint64_t kEmptySlot = ~std::uint64_t(0);
-constexpr std::size_t kFirstSlots = std::size_t(1) << 16;
-constexpr std::size_t kRecentSlots = std::size_t(1) << 14;
-// Beyond this the cache starts again empty rather than grow: a set of
-// millions of colours must not take memory in proportion to them.
-constexpr std::size_t kMostSlots = std::size_t(1) << 21;
+// The cache's slots, 2^15 (256 kB, which the processor keeps close): the
+// colours of a texture mostly fit, and a larger table that the processor
+// must fetch from memory costs more than measuring again the few colours
+// that come back from afar.
+constexpr int kSlotBits = 15;
 
-std::size_t SlotOf(std::uint32_t key, std::size_t mask) {
-    return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+std::size_t SlotOf(std::uint32_t key) {
+    return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
-// The sums of a thumbnail's pixels while the texture is measured.
-struct ThumbnailSums {
-    ThumbnailSums(int width, int height) {
-        step = std::max(1, (std::max(width, height) + kThumbnailSide - 1) / kThumbnailSide);
-        thumbWidth = (width + step - 1) / step;
-        thumbHeight = (height + step - 1) / step;
-        std::size_t cells = std::size_t(thumbWidth) * std::size_t(thumbHeight);
-        original.assign(cells * 3, 0);
-        mapped.assign(cells * 3, 0);
-        count.assign(cells, 0);
-        worst.assign(cells, 0.0f);
+// A slot holds key << 32 | the difference's float bits, with the sign bit
+// (a difference is never negative) set to tell it from an empty slot, 0.
+constexpr std::uint64_t kFilled = std::uint64_t(1) << 31;
+
+bool Holds(std::uint64_t slot, std::uint32_t key) { return slot >> 31 == (std::uint64_t(key) << 1 | 1); }
+
+float DifferenceIn(std::uint64_t slot) { return std::bit_cast<float>(std::uint32_t(slot & ~kFilled)); }
+
+// sum / count rounded half up. In doubles, as the processor divides them
+// much faster than integers; exact, as sum < 2^32 and the quotient's
+// distance from the next integer (at least 1 / count) is far beyond a
+// double's rounding.
+std::uint8_t RoundedAverage(std::uint32_t sum, std::uint32_t count) {
+    return std::uint8_t(double(sum + count / 2) / double(count));
+}
+
+// The thumbnails of a texture, made one band of rows at a time: each cell
+// the average of step x step pixels (fewer at the right and bottom edges),
+// and in the difference map the worst difference of its pixels.
+class ThumbnailBuilder {
+public:
+    ThumbnailBuilder(int width, int height)
+        : step(std::max(1, (std::max(width, height) + kThumbnailSide - 1) / kThumbnailSide)),
+          width((width + step - 1) / step),
+          height((height + step - 1) / step),
+          original_(Cells() * 3),
+          mapped_(Cells() * 3),
+          difference_(Cells()),
+          originalSums_(std::size_t(this->width) * 3),
+          mappedSums_(std::size_t(this->width) * 3),
+          counts_(std::size_t(this->width)),
+          worst_(std::size_t(this->width)) {}
+
+    void StartBand() {
+        std::fill(originalSums_.begin(), originalSums_.end(), 0);
+        std::fill(mappedSums_.begin(), mappedSums_.end(), 0);
+        std::fill(counts_.begin(), counts_.end(), 0);
+        std::fill(worst_.begin(), worst_.end(), 0.0f);
     }
 
-    std::vector<std::uint8_t> Averages(const std::vector<std::uint32_t>& sums) const {
-        std::vector<std::uint8_t> rgb(sums.size());
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            rgb[i] = std::uint8_t((sums[i] + count[i / 3] / 2) / count[i / 3]);
-        return rgb;
+    void Add(int column, const std::uint8_t* original, const std::uint8_t* mapped, float difference) {
+        std::size_t cell = std::size_t(column);
+        for (std::size_t c = 0; c < 3; ++c) {
+            originalSums_[3 * cell + c] += original[c];
+            mappedSums_[3 * cell + c] += mapped[c];
+        }
+        ++counts_[cell];
+        worst_[cell] = std::max(worst_[cell], difference);
     }
 
-    std::vector<std::uint8_t> DifferenceIndices() const {
-        std::vector<std::uint8_t> indices(worst.size());
-        for (std::size_t i = 0; i < worst.size(); ++i)
-            indices[i] = std::uint8_t(std::lround(std::min(1.0, worst[i] / kDifferenceScaleTop) * 255));
-        return indices;
+    void EndBand(int row) {
+        std::size_t first = std::size_t(row) * std::size_t(width);
+        for (std::size_t cell = 0; cell < std::size_t(width); ++cell) {
+            std::uint32_t count = counts_[cell];
+            for (std::size_t c = 0; c < 3; ++c) {
+                original_[3 * (first + cell) + c] = RoundedAverage(originalSums_[3 * cell + c], count);
+                mapped_[3 * (first + cell) + c] = RoundedAverage(mappedSums_[3 * cell + c], count);
+            }
+            difference_[first + cell] =
+                std::uint8_t(std::lround(std::min(1.0, worst_[cell] / kDifferenceScaleTop) * 255));
+        }
     }
 
-    int step, thumbWidth, thumbHeight;
-    std::vector<std::uint32_t> original, mapped, count;
-    std::vector<float> worst;
+    const std::uint8_t* Original() const { return original_.data(); }
+    const std::uint8_t* Mapped() const { return mapped_.data(); }
+    const std::uint8_t* Difference() const { return difference_.data(); }
+
+    const int step, width, height;
+
+private:
+    std::size_t Cells() const { return std::size_t(width) * std::size_t(height); }
+
+    std::vector<std::uint8_t> original_, mapped_, difference_;
+    // The band being summed, a cell per thumbnail column.
+    std::vector<std::uint32_t> originalSums_, mappedSums_, counts_;
+    std::vector<float> worst_;
 };
 
 }  // namespace
@@ -69,54 +114,17 @@ const Palette& DifferencePalette() {
     return palette;
 }
 
-DifferenceCache::DifferenceCache(const Palette& palette)
-    : recent_(kRecentSlots, kEmptySlot), slots_(kFirstSlots, kEmptySlot) {
+DifferenceCache::DifferenceCache(const Palette& palette) : slots_(std::size_t(1) << kSlotBits, 0) {
     for (int i = 0; i < 256; ++i) paletteLab_[i] = LabFromSrgb(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
 }
 
 float DifferenceCache::Difference(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t index) {
     std::uint32_t key = std::uint32_t(red) << 24 | std::uint32_t(green) << 16 | std::uint32_t(blue) << 8 | index;
-    std::uint64_t& recent = recent_[SlotOf(key, kRecentSlots - 1)];
-    if (recent != kEmptySlot && std::uint32_t(recent >> 32) == key) return std::bit_cast<float>(std::uint32_t(recent));
-    float difference = Remembered(key);
-    recent = std::uint64_t(key) << 32 | std::bit_cast<std::uint32_t>(difference);
+    std::uint64_t& slot = slots_[SlotOf(key)];
+    if (Holds(slot, key)) return DifferenceIn(slot);
+    float difference = float(Ciede2000(LabFromSrgb(red, green, blue), paletteLab_[index]));
+    slot = std::uint64_t(key) << 32 | std::bit_cast<std::uint32_t>(difference) | kFilled;
     return difference;
-}
-
-float DifferenceCache::Remembered(std::uint32_t key) {
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = SlotOf(key, mask);; slot = (slot + 1) & mask) {
-        std::uint64_t held = slots_[slot];
-        if (held == kEmptySlot) break;
-        if (std::uint32_t(held >> 32) == key) return std::bit_cast<float>(std::uint32_t(held));
-    }
-    std::uint8_t index = std::uint8_t(key);
-    float difference = float(Ciede2000(
-        LabFromSrgb(std::uint8_t(key >> 24), std::uint8_t(key >> 16), std::uint8_t(key >> 8)), paletteLab_[index]));
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    mask = slots_.size() - 1;
-    std::size_t slot = SlotOf(key, mask);
-    while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
-    slots_[slot] = std::uint64_t(key) << 32 | std::bit_cast<std::uint32_t>(difference);
-    ++used_;
-    return difference;
-}
-
-void DifferenceCache::Grow() {
-    if (slots_.size() >= kMostSlots) {
-        std::fill(slots_.begin(), slots_.end(), kEmptySlot);
-        used_ = 0;
-        return;
-    }
-    std::vector<std::uint64_t> old(slots_.size() * 2, kEmptySlot);
-    old.swap(slots_);
-    std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t held : old) {
-        if (held == kEmptySlot) continue;
-        std::size_t slot = SlotOf(std::uint32_t(held >> 32), mask);
-        while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
-        slots_[slot] = held;
-    }
 }
 
 TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& palette, DifferenceCache& cache) {
@@ -127,32 +135,33 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
         figures.psnr = PsnrOfMeanSquaredError(0);
         return measured;
     }
-    ThumbnailSums thumb(texture.width, texture.height);
+    ThumbnailBuilder thumb(texture.width, texture.height);
     double differenceSum = 0;
     std::uint64_t squaredErrorSum = 0;
     std::int64_t visible = 0;
-    for (int y = 0; y < texture.height; ++y) {
-        std::size_t thumbRow = std::size_t(y / thumb.step) * std::size_t(thumb.thumbWidth);
-        for (int x = 0; x < texture.width; ++x) {
-            std::size_t at = std::size_t(y) * std::size_t(texture.width) + std::size_t(x);
-            const std::uint8_t* original = texture.rgb + 3 * at;
-            std::uint8_t index = texture.indices[at];
-            const std::uint8_t* mapped = palette.data() + 3 * index;
-            float difference = cache.Difference(original[0], original[1], original[2], index);
-            differenceSum += difference;
-            figures.worstDifference = std::max(figures.worstDifference, double(difference));
-            if (difference > kVisibleDifference) ++visible;
-            measured.entries.set(index);
-            std::size_t cell = thumbRow + std::size_t(x / thumb.step);
-            thumb.worst[cell] = std::max(thumb.worst[cell], difference);
-            ++thumb.count[cell];
-            for (int c = 0; c < 3; ++c) {
-                int error = int(original[c]) - int(mapped[c]);
-                squaredErrorSum += std::uint64_t(error * error);
-                thumb.original[3 * cell + c] += original[c];
-                thumb.mapped[3 * cell + c] += mapped[c];
+    for (int bandTop = 0, row = 0; bandTop < texture.height; bandTop += thumb.step, ++row) {
+        thumb.StartBand();
+        for (int y = bandTop; y < std::min(texture.height, bandTop + thumb.step); ++y) {
+            std::size_t rowStart = std::size_t(y) * std::size_t(texture.width);
+            for (int x = 0, column = 0; x < texture.width; ++column) {
+                for (int cellEnd = std::min(texture.width, x + thumb.step); x < cellEnd; ++x) {
+                    const std::uint8_t* original = texture.rgb + 3 * (rowStart + std::size_t(x));
+                    std::uint8_t index = texture.indices[rowStart + std::size_t(x)];
+                    const std::uint8_t* mapped = palette.data() + 3 * index;
+                    float difference = cache.Difference(original[0], original[1], original[2], index);
+                    differenceSum += difference;
+                    figures.worstDifference = std::max(figures.worstDifference, double(difference));
+                    if (difference > kVisibleDifference) ++visible;
+                    measured.entries.set(index);
+                    thumb.Add(column, original, mapped, difference);
+                    for (int c = 0; c < 3; ++c) {
+                        int error = int(original[c]) - int(mapped[c]);
+                        squaredErrorSum += std::uint64_t(error * error);
+                    }
+                }
             }
         }
+        thumb.EndBand(row);
     }
     double pixels = double(figures.pixels);
     figures.meanDifference = differenceSum / pixels;
@@ -165,11 +174,10 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
         pictures.original = EncodePngRgb(texture.rgb, texture.width, texture.height);
         pictures.mapped = EncodePngIndexed(texture.indices, texture.width, texture.height, palette.data());
     } else {
-        pictures.original = EncodePngRgb(thumb.Averages(thumb.original).data(), thumb.thumbWidth, thumb.thumbHeight);
-        pictures.mapped = EncodePngRgb(thumb.Averages(thumb.mapped).data(), thumb.thumbWidth, thumb.thumbHeight);
+        pictures.original = EncodePngRgb(thumb.Original(), thumb.width, thumb.height);
+        pictures.mapped = EncodePngRgb(thumb.Mapped(), thumb.width, thumb.height);
     }
-    pictures.difference = EncodePngIndexed(thumb.DifferenceIndices().data(), thumb.thumbWidth, thumb.thumbHeight,
-                                           DifferencePalette().data());
+    pictures.difference = EncodePngIndexed(thumb.Difference(), thumb.width, thumb.height, DifferencePalette().data());
     return measured;
 }
 

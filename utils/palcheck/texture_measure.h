@@ -41,8 +41,10 @@ constexpr double kDifferenceScaleTop = 20.0;
 // i / 255 * kDifferenceScaleTop.
 const Palette& DifferencePalette();
 
-// Remembers the differences of the colour pairs already measured, so that a
-// colour that comes back costs a lookup. One per thread.
+// Remembers the differences of the colour pairs measured last, a slot each
+// by a hash of the pair, so that a colour that comes back costs a lookup.
+// Its size is fixed: a pair that loses its slot to another is measured
+// again when it comes back. One per thread.
 class DifferenceCache {
 public:
     explicit DifferenceCache(const Palette& palette);
@@ -50,16 +52,8 @@ public:
     float Difference(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t index);
 
 private:
-    float Remembered(std::uint32_t key);
-    void Grow();
-
     std::array<Lab, 256> paletteLab_;
-    // The pairs met last, a slot each by a hash of the pair: most pixels find
-    // theirs here, in memory the processor keeps close.
-    std::vector<std::uint64_t> recent_;
-    // Every pair met: key << 32 | float bits, ~0 marking an empty slot.
     std::vector<std::uint64_t> slots_;
-    std::size_t used_ = 0;
 };
 
 // A texture as the measurement takes it: its original colours (red, green,
