@@ -1,7 +1,9 @@
 #include "palcheck/texture_measure.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -73,13 +75,64 @@ TEST(MeasureTexture, LargeTexturesGiveThumbnailsOfAtMostTheirSide) {
     }
 }
 
+// The pixels of an RGB picture of ours: its one IDAT chunk inflated by zlib,
+// each row's "Sub" filter undone.
+std::vector<std::uint8_t> RgbPixels(const std::string& png) {
+    std::uint32_t width = Dimension(png, 16), height = Dimension(png, 20);
+    std::size_t at = png.find("IDAT");
+    std::uint32_t size = Dimension(png, int(at) - 4);
+    std::vector<std::uint8_t> filtered((width * 3 + 1) * height);
+    uLongf filteredSize = uLongf(filtered.size());
+    EXPECT_EQ(uncompress(filtered.data(), &filteredSize, reinterpret_cast<const Bytef*>(png.data() + at + 4), size),
+              Z_OK);
+    std::vector<std::uint8_t> rgb;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = filtered.data() + y * (width * 3 + 1);
+        EXPECT_EQ(row[0], 1) << "the Sub filter";
+        for (std::uint32_t i = 0; i < width * 3; ++i)
+            rgb.push_back(std::uint8_t(row[1 + i] + (i >= 3 ? rgb[rgb.size() - 3] : 0)));
+    }
+    return rgb;
+}
+
+// Each thumbnail pixel is the average of a cell of step x step pixels,
+// rounded half up; the last column's cells hold what is left.
+TEST(MeasureTexture, ThumbnailPixelsAverageTheirCells) {
+    Palette palette = GreyPalette();
+    palcheck::DifferenceCache cache(palette);
+    const int width = 260, height = 2, step = 3;
+    std::vector<std::uint8_t> rgb, indices;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgb.insert(rgb.end(), {std::uint8_t(x % 200), std::uint8_t(y * 101), 7});
+            indices.push_back(std::uint8_t(x));
+        }
+    }
+    auto measured = palcheck::MeasureTexture({rgb.data(), indices.data(), width, height}, palette, cache);
+    std::vector<std::uint8_t> expectedOriginal, expectedMapped;
+    for (int cell = 0; cell < (width + step - 1) / step; ++cell) {
+        std::uint32_t sums[3] = {}, greys = 0, count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = cell * step; x < std::min(width, cell * step + step); ++x, ++count) {
+                for (int c = 0; c < 3; ++c) sums[c] += rgb[3 * (y * width + x) + c];
+                greys += indices[y * width + x];
+            }
+        }
+        for (int c = 0; c < 3; ++c) expectedOriginal.push_back(std::uint8_t((sums[c] + count / 2) / count));
+        expectedMapped.insert(expectedMapped.end(), 3, std::uint8_t((greys + count / 2) / count));
+    }
+    EXPECT_EQ(expectedOriginal[1], 51) << "50.5 rounds up";
+    EXPECT_EQ(RgbPixels(measured.thumbnails.original), expectedOriginal);
+    EXPECT_EQ(RgbPixels(measured.thumbnails.mapped), expectedMapped);
+}
+
 TEST(DifferenceCache, GivesWhatTheFormulaGives) {
     std::mt19937 random(11);
     Palette palette{};
     for (auto& channel : palette) channel = std::uint8_t(random());
     palcheck::DifferenceCache cache(palette);
-    // Few colours asked many times, and many colours asked once (the table
-    // grows several times).
+    // Few colours asked many times, and many colours asked once (that take
+    // one another's slots).
     for (int i = 0; i < 60000; ++i) {
         std::uint32_t colour = i % 2 ? random() % 50 * 0x030507u : random();
         std::uint8_t r = std::uint8_t(colour >> 16), g = std::uint8_t(colour >> 8), b = std::uint8_t(colour);
