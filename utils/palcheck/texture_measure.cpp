@@ -36,6 +36,15 @@ std::uint8_t RoundedAverage(std::uint32_t sum, std::uint32_t count) {
     return std::uint8_t(double(sum + count / 2) / double(count));
 }
 
+// The difference map's colour of a difference: its share of
+// kDifferenceScaleTop in 255ths, rounded half up (as std::lround, which is
+// much slower).
+std::uint8_t DifferenceIndex(float difference) {
+    double scaled = std::min(1.0, difference / kDifferenceScaleTop) * 255;
+    int whole = int(scaled);
+    return std::uint8_t(scaled - whole >= 0.5 ? whole + 1 : whole);
+}
+
 // The thumbnails of a texture, made one band of rows at a time: each cell
 // the average of step x step pixels (fewer at the right and bottom edges),
 // and in the difference map the worst difference of its pixels.
@@ -78,8 +87,7 @@ public:
                 original_[3 * (first + cell) + c] = RoundedAverage(originalSums_[3 * cell + c], count);
                 mapped_[3 * (first + cell) + c] = RoundedAverage(mappedSums_[3 * cell + c], count);
             }
-            difference_[first + cell] =
-                std::uint8_t(std::lround(std::min(1.0, worst_[cell] / kDifferenceScaleTop) * 255));
+            difference_[first + cell] = DifferenceIndex(worst_[cell]);
         }
     }
 
@@ -136,9 +144,12 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
         return measured;
     }
     ThumbnailBuilder thumb(texture.width, texture.height);
+    // Totals in locals, which the compiler can keep in registers.
     double differenceSum = 0;
+    float worst = 0;
     std::uint64_t squaredErrorSum = 0;
     std::int64_t visible = 0;
+    std::bitset<256> entries;
     for (int bandTop = 0, row = 0; bandTop < texture.height; bandTop += thumb.step, ++row) {
         thumb.StartBand();
         for (int y = bandTop; y < std::min(texture.height, bandTop + thumb.step); ++y) {
@@ -150,9 +161,9 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
                     const std::uint8_t* mapped = palette.data() + 3 * index;
                     float difference = cache.Difference(original[0], original[1], original[2], index);
                     differenceSum += difference;
-                    figures.worstDifference = std::max(figures.worstDifference, double(difference));
+                    worst = std::max(worst, difference);
                     if (difference > kVisibleDifference) ++visible;
-                    measured.entries.set(index);
+                    entries.set(index);
                     thumb.Add(column, original, mapped, difference);
                     for (int c = 0; c < 3; ++c) {
                         int error = int(original[c]) - int(mapped[c]);
@@ -164,6 +175,8 @@ TextureMeasurement MeasureTexture(const TexturePixels& texture, const Palette& p
         thumb.EndBand(row);
     }
     double pixels = double(figures.pixels);
+    measured.entries = entries;
+    figures.worstDifference = worst;
     figures.meanDifference = differenceSum / pixels;
     figures.psnr = PsnrOfMeanSquaredError(double(squaredErrorSum) / (3 * pixels));
     figures.visibleShare = double(visible) / pixels;
