@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "kv_wexel/core/setting_values.h"
 #include "kv_wexel/platform/run_store.h"
 #include "stored_settings.h"
 #include "sys/win32_text.h"
@@ -132,6 +133,23 @@ TEST_F(RegistryStoreTest, ValuesOfAnotherKindOrSizeAreAbsent) {
     EXPECT_EQ(loaded.bVerbose, 5);
     EXPECT_EQ(loaded.bNoCSG, 1);
     EXPECT_EQ(loaded.fRadMaxlight, 1.0f);
+}
+
+// "--set ncompilethreads=8" saved over a value the user named
+// "NCOMPILEthreads": one value, its stored spelling kept, as the registry
+// matches value names in any letter case.
+TEST_F(RegistryStoreTest, ASetInAnotherLetterCaseKeepsTheStoredSpelling) {
+    PutRaw("NCOMPILEthreads", REG_DWORD, {2, 0, 0, 0});
+    std::unique_ptr<RunStore> store = OpenRegistryRunStore(subKey_);
+    CompileSettings settings;
+    store->Load(settings);
+    EXPECT_EQ(settings.nCompileThreads, 2);
+    ASSERT_TRUE(ApplySetting(settings, "ncompilethreads=8"));
+    ASSERT_TRUE(store->Save(settings));
+    std::map<std::string, RawValue> values = RawValues();
+    EXPECT_EQ(values.size(), 52u);
+    EXPECT_EQ(values.count("nCompileThreads"), 0u);
+    EXPECT_EQ(values["NCOMPILEthreads"].bytes, (std::vector<BYTE>{8, 0, 0, 0}));
 }
 
 TEST_F(RegistryStoreTest, AMissingKeyAndAPathTooLongLoadNothing) {
