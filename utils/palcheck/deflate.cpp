@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace palcheck {
@@ -150,29 +151,34 @@ std::vector<std::uint16_t> Codes(const std::vector<std::uint8_t>& lengths) {
     return codes;
 }
 
+// Writes bits from the lowest of each byte on into memory that has room for
+// them all (the caller makes sure), so that the whole state can stay in the
+// processor's registers.
 class BitWriter {
 public:
-    explicit BitWriter(std::string& out) : out_(out) {}
+    explicit BitWriter(std::uint8_t* out) : at_(out) {}
 
     void Put(std::uint32_t bits, int count) {
         buffer_ |= std::uint64_t(bits) << filled_;
         filled_ += count;
         if (filled_ >= 32) {
-            char word[4] = {char(buffer_), char(buffer_ >> 8), char(buffer_ >> 16), char(buffer_ >> 24)};
-            out_.append(word, 4);
+            for (int i = 0; i < 4; ++i) at_[i] = std::uint8_t(buffer_ >> (8 * i));
+            at_ += 4;
             buffer_ >>= 32;
             filled_ -= 32;
         }
     }
 
-    // The last bits, the rest of their byte 0.
-    void Flush() {
-        for (; filled_ > 0; filled_ -= 8, buffer_ >>= 8) out_ += char(buffer_);
+    // The last bits, the rest of their byte 0; returns the end of what was
+    // written.
+    std::uint8_t* Finish() {
+        for (; filled_ > 0; filled_ -= 8, buffer_ >>= 8) *at_++ = std::uint8_t(buffer_);
         filled_ = 0;
+        return at_;
     }
 
 private:
-    std::string& out_;
+    std::uint8_t* at_;
     std::uint64_t buffer_ = 0;
     int filled_ = 0;
 };
@@ -204,7 +210,7 @@ std::vector<Token> CodeLengthTokens(const std::vector<std::uint8_t>& lengths) {
 }
 
 // The bytes as one final block with dynamic Huffman codes (RFC 1951, 3.2.7).
-void WriteBlock(const std::uint8_t* bytes, std::size_t size, BitWriter& bits) {
+std::uint8_t* WriteBlock(const std::uint8_t* bytes, std::size_t size, std::uint8_t* out) {
     std::vector<std::uint32_t> counts(kLiteralLengthCodes, 0);
     ForEachToken(bytes, size, [&](const Token& token) { ++counts[token.symbol]; });
     std::vector<std::uint8_t> lengths = CodeLengths(counts, kLongestCode);
@@ -225,6 +231,7 @@ void WriteBlock(const std::uint8_t* bytes, std::size_t size, BitWriter& bits) {
     std::size_t lengthLengthsSent = kCodeLengthOrder.size();
     while (lengthLengthsSent > 4 && lengthLengths[kCodeLengthOrder[lengthLengthsSent - 1]] == 0) --lengthLengthsSent;
 
+    BitWriter bits(out);
     bits.Put(1, 1);  // the final block
     bits.Put(2, 2);  // with dynamic Huffman codes
     bits.Put(std::uint32_t(literalLengthCodes - kFirstLengthCode), 5);
@@ -242,21 +249,22 @@ void WriteBlock(const std::uint8_t* bytes, std::size_t size, BitWriter& bits) {
             bits.Put(0, 1);  // distance code 0: the byte before
         }
     });
-    bits.Flush();
+    return bits.Finish();
 }
 
 }  // namespace
 
 std::string ZlibCompress(const std::uint8_t* bytes, std::size_t size) {
-    std::string out;
-    out.reserve(size + size / 8 + 256);
-    out += char(0x78);  // deflate with a 32 kB window
-    out += char(0x01);  // the fastest level; 0x7801 is a multiple of 31, as the header's check asks
-    BitWriter bits(out);
-    WriteBlock(bytes, size, bits);
+    // Room for the worst case: a literal takes at most 15 bits, a run of 4 or
+    // more bytes 21, and the codes' description less than 1 kB.
+    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(2 + 2 * size + 1024 + 4);
+    std::uint8_t* start = buffer.get();
+    start[0] = 0x78;  // deflate with a 32 kB window
+    start[1] = 0x01;  // the fastest level; 0x7801 is a multiple of 31, as the header's check asks
+    std::uint8_t* end = WriteBlock(bytes, size, start + 2);
     std::uint32_t adler = std::uint32_t(adler32_z(adler32_z(0, nullptr, 0), bytes, size));
-    for (int shift = 24; shift >= 0; shift -= 8) out += char(adler >> shift);
-    return out;
+    for (int shift = 24; shift >= 0; shift -= 8) *end++ = std::uint8_t(adler >> shift);
+    return std::string(reinterpret_cast<const char*>(start), std::size_t(end - start));
 }
 
 }  // namespace palcheck
