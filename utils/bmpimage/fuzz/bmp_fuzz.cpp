@@ -7,7 +7,6 @@
 // with a message; both readers agree on which, on the message and on every
 // pixel; the headers kv_wexel sees are those of the picture; a picture that
 // is read, written and read again comes back equal.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -34,29 +33,8 @@ using fuzz::Check;
 // else.
 constexpr std::uint64_t kWholeReadBytes = std::uint64_t(1) << 20;
 
-// A folder of the target's own for the files it reads and writes, removed
-// when the process ends; in memory where there is a memory file system, as
-// a disk's file system may wait for the disk when a file replaces another.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                               : std::filesystem::temp_directory_path();
-        path_ = (base / ("bmp_fuzz." + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-const ScratchFolder& Scratch() {
-    static ScratchFolder folder;
+const fuzz::ScratchFolder& Scratch() {
+    static const fuzz::ScratchFolder folder("bmp_fuzz");
     return folder;
 }
 
@@ -109,8 +87,8 @@ void TouchRows(const BMPView& view, std::vector<std::uint8_t>& scratch) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = Scratch().File("input.bmp");
-    const std::string output = Scratch().File("output.bmp");
+    const std::string input = Scratch().Path() + "/input.bmp";
+    const std::string output = Scratch().Path() + "/output.bmp";
     WriteInput(input, data, size);
 
     // kv_wexel: the headers, when the first bytes hold ours.

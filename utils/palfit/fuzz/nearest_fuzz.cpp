@@ -7,7 +7,6 @@
 //                     other entries black
 //   3 bytes each      pixels, each also tried with its neighbours on every
 //                     channel and at the corners of its cell of the matcher
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,28 +23,8 @@ namespace {
 
 using fuzz::Check;
 
-// The folder palette.act is written to, removed when the process ends; in
-// memory where there is a memory file system.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                               : std::filesystem::temp_directory_path();
-        path_ = (base / ("nearest_fuzz." + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const ScratchFolder& Scratch() {
-    static ScratchFolder folder;
+const fuzz::ScratchFolder& Scratch() {
+    static const fuzz::ScratchFolder folder("nearest_fuzz");
     return folder;
 }
 
