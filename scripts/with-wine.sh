@@ -8,6 +8,18 @@
 # with no server running, every wine start stalls for seconds.
 set -euo pipefail
 
+# Debian's wine64 has no preloader to hold the low addresses a Windows
+# program expects, and its loader is not position independent: with address
+# randomisation its heap starts anywhere in the gigabyte above it, and about
+# one start in a few thousand it covers the page wine needs for the shared
+# user data, and the program dies before its first line ("failed to map the
+# shared user data"). Without randomisation the heap starts right after the
+# loader every time. The setting passes to every process started from here.
+if [ -z "${KV_WINE_FIXED_LAYOUT:-}" ]; then
+  export KV_WINE_FIXED_LAYOUT=1
+  exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
+fi
+
 # Wine's windows need an X display (the desktop process takes the one it
 # starts with): a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
