@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The slowest test takes seconds; one that runs for minutes hangs, and is
+# stopped and failed rather than left to hold up the whole run.
+test_timeout=300
+
 if [ "${1:-}" = "--windows" ]; then
   # The Linux programs too: the sample data is built with both and compared.
   scripts/install-deps.sh
@@ -14,7 +18,7 @@ if [ "${1:-}" = "--windows" ]; then
   scripts/build-windows.sh
   status=0
   scripts/with-wine.sh bash -c \
-    'status=0; ctest --test-dir build-windows --output-on-failure -j "$(nproc)" || status=1
+    'status=0; ctest --test-dir build-windows --output-on-failure --timeout '"$test_timeout"' -j "$(nproc)" || status=1
      scripts/compare-builds.sh || status=1; exit $status' || status=1
   scripts/check-windows-zip.sh || status=1
   exit $status
@@ -26,4 +30,4 @@ build_dir=build
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
 fi
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure --timeout "$test_timeout" -j "$(nproc)"
