@@ -39,7 +39,7 @@ struct ProgramCase {
 kvtest::RunResult RunInProcess(const ProgramCase& c) {
     kvtest::TempDir folder;
     kvtest::InFolder in(folder.path());
-    sys::Console console{std::fopen("/dev/null", "rb"), std::tmpfile(), std::tmpfile()};
+    sys::Console console{std::fopen("/dev/null", "rb"), kvtest::ScratchStream(), kvtest::ScratchStream()};
     kvtest::RunResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -85,6 +85,18 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+std::FILE* ScratchStream() {
+    const std::string path = UniqueTemporaryName("stream");
+#ifdef _WIN32
+    std::FILE* file = std::fopen(path.c_str(), "w+bD");  // D: removed when closed
+#else
+    std::FILE* file = std::fopen(path.c_str(), "w+b");
+    std::remove(path.c_str());
+#endif
+    if (!file) throw std::runtime_error("cannot make the scratch file " + path);
+    return file;
+}
+
 std::string ReadBack(std::FILE* file) {
     std::fflush(file);
     std::string text(std::size_t(std::ftell(file)), '\0');

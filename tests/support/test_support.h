@@ -57,6 +57,12 @@ std::string WithLfLineEnds(std::string text);
 // Windows does): a test that needs "a" and "A" side by side cannot run there.
 bool FolderNamesIgnoreCase();
 
+// A stream on a new, empty scratch file, where std::tmpfile() would do: the
+// Windows C library takes tmpfile's names from the clock, and two test
+// programs asking at the same moment can be given the same name, one of them
+// then getting no stream at all. The file goes when the stream is closed.
+std::FILE* ScratchStream();
+
 // All that was written to a scratch file (a console's stream in a test).
 std::string ReadBack(std::FILE* file);
 

@@ -126,7 +126,7 @@ TEST(Kvcsv, FolderThatCannotBeListedIsAnError) {
     PutFile(dir.path(), "a.csv", "1");
     PutFile(dir.path(), "locked/t.csv", "2");
     KvcsvState state;
-    state.console.out = std::tmpfile();
+    state.console.out = kvtest::ScratchStream();
     {
         kvtest::InFolder in(dir.path());
         state.folderReader = [](const std::string& native) -> std::optional<std::vector<sys::FolderEntry>> {

@@ -24,7 +24,7 @@ void Put(const std::string& name, const std::string& bytes) { PutFile(".", name,
 class PakBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        console_ = std::tmpfile();
+        console_ = kvtest::ScratchStream();
         pak_.console.out = console_;
         in_ = std::make_unique<InFolder>(dir_.path());
     }
@@ -308,7 +308,7 @@ TEST_F(PakBuilderTest, TwoBuildersNeverMeet) {
     Put("a.txt", "aaaa");
     Put("b.wal", "bb");
     PakBuilder first, second;
-    std::FILE* secondConsole = std::tmpfile();
+    std::FILE* secondConsole = kvtest::ScratchStream();
     first.console.out = console_;
     second.console.out = secondConsole;
     ASSERT_TRUE(PakOpen(first, "one.pak"));

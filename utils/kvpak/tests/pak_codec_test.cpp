@@ -10,6 +10,7 @@
 
 #include "literal_compressor.h"
 #include "test_bytes.h"
+#include "test_support.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ void ExpectDecodesTo(const Bytes& stream, const Bytes& expected, const std::stri
 }
 
 std::string Captured(const std::function<void(std::FILE*)>& action) {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = ScratchStream();
     action(file);
-    std::string text(std::size_t(std::ftell(file)), '\0');
-    std::rewind(file);
-    EXPECT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+    std::string text = ReadBack(file);
     std::fclose(file);
     return text;
 }

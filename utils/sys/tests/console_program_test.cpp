@@ -49,7 +49,7 @@ const sys::NoticeBeforeRun kPackNotice = [](const std::vector<std::string>& args
 // own with these keys (nullopt: a shared console).
 ProgramRun RunProgram(std::vector<std::string> args, std::optional<std::u32string> ownKeys,
                       const sys::NoticeBeforeRun& askFirst = kPackNotice) {
-    sys::Console console{nullptr, std::tmpfile(), std::tmpfile()};
+    sys::Console console{nullptr, kvtest::ScratchStream(), kvtest::ScratchStream()};
     ScriptedKeys keys(console.out, ownKeys.value_or(U""));
     ProgramRun outcome;
     sys::ProgramMain main = [&](const std::vector<std::string>&, sys::Console& given) {
