@@ -56,6 +56,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 # on a virtual X server): wine draws their frames, and a closing window is
 # not waited for.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+# A program that crashes ends at once with wine's message ("Unhandled page
+# fault ...") and a failure status, instead of waiting for ever in wine's
+# debugger, which no one sees.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f \
+  </dev/null >/dev/null 2>&1 || true
 
 status=0
 "$@" || status=$?
